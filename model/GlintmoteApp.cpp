@@ -1,0 +1,88 @@
+#include "model/GlintmoteApp.h"
+
+#include <cassert>
+
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
+
+namespace {
+
+CGlintmoteApp* g_runningApp = nullptr;
+
+}  // namespace
+
+CGlintmoteApp& GlintmoteApp()
+{
+    assert(g_runningApp != nullptr);
+    return *g_runningApp;
+}
+
+CGlintmoteApp::CGlintmoteApp()
+{
+    assert(g_runningApp == nullptr);
+    g_runningApp = this;
+}
+
+CGlintmoteApp::~CGlintmoteApp()
+{
+    g_runningApp = nullptr;
+}
+
+std::string CGlintmoteApp::StartupFileFromArguments(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().empty())
+        return "-";
+    return arguments.front();
+}
+
+void CGlintmoteApp::ApplyPreviewColorSelection()
+{
+    switch (m_previewColorSel)
+    {
+    case 0: m_previewColor = m_defaultBgColor; break;
+    case 1: m_previewColor = {0, 0, 0}; break;
+    case 2: m_previewColor = {128, 128, 128}; break;
+    case 3: m_previewColor = {255, 255, 255}; break;
+    default: break;
+    }
+}
+
+bool CGlintmoteApp::InitInstance(const CStartupContext& context)
+{
+    m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
+                                                : std::make_unique<CSingleInstanceLock>(context.lockFolder);
+    if (!m_instanceLock->TryAcquire())
+        return false;
+
+    m_settings = context.settings;
+    if (m_settings)
+        Read(*m_settings);
+    ApplyPreviewColorSelection();
+    if (!m_libraryPath.empty())
+        m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
+
+    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder);
+    if (m_libraryPath.empty())
+        m_libraryPath = m_programFolder;
+
+    m_startupFile = StartupFileFromArguments(context.arguments);
+
+    if (context.createMainWindow && !context.createMainWindow())
+        return false;
+    return true;
+}
+
+void CGlintmoteApp::SaveSettings()
+{
+    if (!m_settings)
+        return;
+    Write(*m_settings);
+    m_settings->Sync();
+}
+
+void CGlintmoteApp::ExitInstance()
+{
+    m_stageSizes.clear();
+    m_instanceLock.reset();
+}

@@ -1,0 +1,272 @@
+#pragma once
+
+// Binary archive of project (.spf) and library (.sel) files: little-endian scalars,
+// length-prefixed strings, counted object arrays and objects written through a pointer with
+// class records and one shared class/object index. The byte layout is the one the files have
+// always had; see docs in the repository's shared notes.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CSerializable;
+
+// The one error type of every archive fault: what went wrong and the byte offset where.
+class CArchiveError : public std::runtime_error
+{
+public:
+    enum class Kind
+    {
+        EndOfData,     // a record runs past the end of the data
+        UnknownClass,  // a class name that no registered class has
+        BadSchema,     // a schema the class does not read
+        BadIndex,      // a class or object reference outside the load table
+        WrongClass,    // an object of another class than the one expected
+        BadCount,      // a count or size larger than the data could hold
+        BadValue,      // a field value that the record does not allow
+        WriteFailed,   // the data could not be written
+        ReadFailed,    // the file could not be read
+    };
+
+    // A fault in the data: what() ends with " at offset N".
+    CArchiveError(Kind kind, const std::string& message, std::uint64_t offset);
+    // A fault of a file as a whole (opening, reading, writing): no offset, offset() is 0.
+    CArchiveError(Kind kind, const std::string& message);
+
+    Kind kind() const { return m_kind; }
+    std::uint64_t offset() const { return m_offset; }
+    // The message without the offset suffix.
+    const std::string& message() const { return m_message; }
+
+private:
+    Kind m_kind;
+    std::string m_message;
+    std::uint64_t m_offset;
+};
+
+// Describes one archived class: its name in files, the schema it writes, the schemas it reads
+// and how to make an empty object of it. Instances are static members of the classes
+// (see DECLARE_ARCHIVED_CLASS) and register themselves by name.
+class CClassInfo
+{
+public:
+    using Factory = std::unique_ptr<CSerializable> (*)();
+
+    // An empty `readableSchemas` means the class reads every schema (and judges it itself).
+    CClassInfo(const char* name, std::uint16_t schema, std::initializer_list<std::uint16_t> readableSchemas,
+               Factory factory, const CClassInfo* base = nullptr);
+
+    const std::string& name() const { return m_name; }
+    std::uint16_t schema() const { return m_schema; }
+    bool CanRead(std::uint16_t schema) const;
+    std::unique_ptr<CSerializable> Create() const { return m_factory(); }
+    // True when this class is `other` or derives from it.
+    bool IsA(const CClassInfo& other) const;
+
+    static const CClassInfo* Find(const std::string& name);
+
+private:
+    std::string m_name;
+    std::uint16_t m_schema;
+    std::vector<std::uint16_t> m_readableSchemas;
+    Factory m_factory;
+    const CClassInfo* m_base;
+};
+
+// Base of every class that is written through a pointer or as an element of an object array.
+class CSerializable
+{
+public:
+    virtual ~CSerializable() = default;
+    virtual const CClassInfo& GetClassInfo() const = 0;
+    // Writes or reads the object's own record; on reading, ar.GetObjectSchema() gives the
+    // schema of the class record that introduced the object.
+    virtual void Serialize(CArchive& ar) = 0;
+};
+
+// In the class body: the class's static CClassInfo and its override.
+#define DECLARE_ARCHIVED_CLASS(ClassName)                                             \
+public:                                                                               \
+    static const CClassInfo classInfo;                                                \
+    const CClassInfo& GetClassInfo() const override { return ClassName::classInfo; } \
+                                                                                      \
+private:
+
+// In the class's source file: name, written schema, then every schema it reads (none listed:
+// it reads them all).
+#define IMPLEMENT_ARCHIVED_CLASS(ClassName, schema, ...)                                         \
+    const CClassInfo ClassName::classInfo(#ClassName, schema, {__VA_ARGS__},                    \
+                                          []() -> std::unique_ptr<CSerializable> {              \
+                                              return std::make_unique<ClassName>();              \
+                                          })
+
+// The same for a class derived from another archived class, so that reading accepts it where
+// its base is expected.
+#define IMPLEMENT_ARCHIVED_DERIVED_CLASS(ClassName, BaseName, schema, ...)                      \
+    const CClassInfo ClassName::classInfo(                                                       \
+        #ClassName, schema, {__VA_ARGS__},                                                       \
+        []() -> std::unique_ptr<CSerializable> { return std::make_unique<ClassName>(); },        \
+        &BaseName::classInfo)
+
+class CArchive
+{
+public:
+    // Objects nested deeper than this are refused on reading, so hostile data cannot exhaust
+    // the stack.
+    static constexpr int kMaxObjectDepth = 256;
+
+    // A loading archive over bytes (the archive keeps its own copy).
+    static CArchive ForLoading(std::vector<std::uint8_t> bytes);
+    // A storing archive that collects bytes in memory; Bytes() gives them.
+    static CArchive ForStoring();
+
+    bool IsLoading() const { return m_loading; }
+    bool IsStoring() const { return !m_loading; }
+
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    // Loading: the offset of the next byte to read; storing: the number of bytes written.
+    std::uint64_t Position() const { return m_pos; }
+    std::uint64_t BytesLeft() const { return m_bytes.size() - m_pos; }
+
+    // Scalars.
+    void WriteByte(std::uint8_t v);
+    void WriteWord(std::uint16_t v);
+    void WriteInt(std::int32_t v);
+    void WriteDword(std::uint32_t v);
+    void WriteFloat(float v);
+    void WriteDouble(double v);
+    // A BOOL: a 4-byte int, 1 or 0; on reading any non-zero value is true.
+    void WriteBool(bool v);
+    std::uint8_t ReadByte();
+    std::uint16_t ReadWord();
+    std::int32_t ReadInt();
+    std::uint32_t ReadDword();
+    float ReadFloat();
+    double ReadDouble();
+    bool ReadBool();
+    void WriteBytes(const std::uint8_t* data, std::size_t size);
+    // Reads exactly `size` bytes; checked against the bytes left before anything is allocated.
+    std::vector<std::uint8_t> ReadBytes(std::uint64_t size);
+
+    // Reads or writes by direction: for records whose fields are the same both ways.
+    void Exchange(std::uint8_t& v) { m_loading ? void(v = ReadByte()) : WriteByte(v); }
+    void Exchange(std::uint16_t& v) { m_loading ? void(v = ReadWord()) : WriteWord(v); }
+    void Exchange(std::int32_t& v) { m_loading ? void(v = ReadInt()) : WriteInt(v); }
+    void Exchange(std::uint32_t& v) { m_loading ? void(v = ReadDword()) : WriteDword(v); }
+    void Exchange(float& v) { m_loading ? void(v = ReadFloat()) : WriteFloat(v); }
+    void Exchange(double& v) { m_loading ? void(v = ReadDouble()) : WriteDouble(v); }
+    void Exchange(bool& v) { m_loading ? void(v = ReadBool()) : WriteBool(v); }
+    void Exchange(std::string& v) { m_loading ? void(v = ReadString()) : WriteString(v); }
+
+    // Length-prefixed narrow strings. Written as the UTF-8 bytes they hold; on reading, text
+    // that is not valid UTF-8 is taken as Windows-1252 and converted. Wide strings (the
+    // 0xFF 0xFFFE prefix) are read from UTF-16LE.
+    void WriteString(const std::string& s);
+    std::string ReadString();
+
+    // Element counts of arrays: WORD, or 0xFFFF and a DWORD. ReadCount refuses a count whose
+    // elements, at `minElementBytes` each, could not fit in the bytes left.
+    void WriteCount(std::uint64_t count);
+    std::uint64_t ReadCount(std::uint64_t minElementBytes);
+
+    // Objects through a pointer: null, a new object with its class record, or (when storing
+    // an object already written) its index.
+    void WriteObject(const CSerializable* object);
+    // Reads an object that the caller will own: null, or a new object of class T or a class
+    // derived from it. A back-reference to an object already read is refused: every object
+    // of these files has exactly one owner.
+    template <class T>
+    std::unique_ptr<T> ReadObject()
+    {
+        std::unique_ptr<CSerializable> object = ReadObjectOf(T::classInfo);
+        return std::unique_ptr<T>(static_cast<T*>(object.release()));
+    }
+
+    // Object arrays: count, then each element through a pointer. Null elements are refused on
+    // reading (owned arrays never hold them).
+    template <class T>
+    void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items)
+    {
+        WriteCount(items.size());
+        for (const auto& item : items)
+            WriteObject(item.get());
+    }
+    template <class T>
+    std::vector<std::unique_ptr<T>> ReadObjectArray()
+    {
+        const std::uint64_t count = ReadCount(2);
+        std::vector<std::unique_ptr<T>> items;
+        items.reserve(count);
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            const std::uint64_t at = Position();
+            auto item = ReadObject<T>();
+            if (!item)
+                Fail(CArchiveError::Kind::BadValue, "null element in an object array", at);
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+    // Reads or writes by direction; reading replaces the array's content.
+    template <class T>
+    void ExchangeObjectArray(std::vector<std::unique_ptr<T>>& items)
+    {
+        if (m_loading)
+            items = ReadObjectArray<T>();
+        else
+            WriteObjectArray(items);
+    }
+
+    // The schema of the class record that introduced the object being read (inside Serialize,
+    // also after nested objects have been read); while storing, the class's own schema.
+    std::uint16_t GetObjectSchema() const { return m_objectSchema; }
+
+    // Raises the archive error of the given kind at an offset (the current one by default).
+    [[noreturn]] void Fail(CArchiveError::Kind kind, const std::string& message) const;
+    [[noreturn]] static void Fail(CArchiveError::Kind kind, const std::string& message, std::uint64_t offset);
+
+private:
+    explicit CArchive(bool loading, std::vector<std::uint8_t> bytes);
+
+    void Need(std::uint64_t size) const;
+    std::uint32_t ReadStringLength(bool& wide);
+    std::unique_ptr<CSerializable> ReadObjectOf(const CClassInfo& expected);
+    // The class record of a 0xFFFF tag; appends the class to the load table.
+    const CClassInfo& ReadNewClass(std::uint64_t tagOffset, std::uint16_t& schema);
+    const CClassInfo& LookUpClass(std::uint32_t index, std::uint64_t tagOffset, std::uint16_t& schema) const;
+    [[noreturn]] void RefuseObjectReference(std::uint32_t index, std::uint64_t tagOffset) const;
+    void WriteIndexTag(std::uint32_t index, std::uint32_t bigFlag);
+    void WriteClass(const CClassInfo& info);
+
+    bool m_loading;
+    std::vector<std::uint8_t> m_bytes;
+    std::uint64_t m_pos = 0;
+    std::uint16_t m_objectSchema = 0;
+
+    // Storing: index of every class (by info) and object (by address) written so far.
+    std::map<const void*, std::uint32_t> m_storeMap;
+    std::uint32_t m_nextIndex = 1;
+    // Loading: the entry of index i is at position i - 1 (index 0 is the null pointer); a class
+    // entry has `info` set and `schema`, an object entry has neither.
+    struct LoadEntry
+    {
+        const CClassInfo* info = nullptr;
+        std::uint16_t schema = 0;
+    };
+    std::vector<LoadEntry> m_loadTable;
+    // Loading: objects being read now, one inside another.
+    int m_depth = 0;
+};
+
+// Whole-file helpers. Reading returns the file's bytes; writing goes to a temporary file beside
+// the target that is renamed over it, so a failed save never leaves a truncated file. Both
+// raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure. Files
+// larger than 1 GiB are refused.
+std::vector<std::uint8_t> ReadArchiveFile(const std::string& path);
+void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,279 @@
+// Archive records of the key and gradient-point classes and of the keyed point.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/AlphaPoint.h"
+#include "model/ColorPoint.h"
+#include "model/DataKey.h"
+#include "model/DataOverLifeKey.h"
+#include "model/EPoint.h"
+#include "model/Key.h"
+#include "model/PointKey.h"
+
+namespace
+{
+
+// Builds expected archive bytes field by field, little-endian.
+class ByteWriter
+{
+public:
+    ByteWriter& Byte(std::uint8_t v)
+    {
+        m_bytes.push_back(v);
+        return *this;
+    }
+    ByteWriter& Word(std::uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
+    ByteWriter& Int(std::int32_t v)
+    {
+        const auto u = static_cast<std::uint32_t>(v);
+        return Word(u & 0xFFFF).Word(u >> 16);
+    }
+    ByteWriter& Float(float v)
+    {
+        std::int32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return Int(bits);
+    }
+    // A class record seen for the first time: 0xFFFF, schema, name length and name.
+    ByteWriter& NewClass(const std::string& name, std::uint16_t schema)
+    {
+        Word(0xFFFF).Word(schema).Word(static_cast<std::uint16_t>(name.size()));
+        for (char c : name)
+            Byte(static_cast<std::uint8_t>(c));
+        return *this;
+    }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+template <class T>
+std::vector<std::uint8_t> StoreArray(const std::vector<std::unique_ptr<T>>& items)
+{
+    CArchive ar = CArchive::ForStoring();
+    ar.WriteObjectArray(items);
+    return ar.Bytes();
+}
+
+template <class T>
+std::vector<std::uint8_t> StoreOne(const T& item)
+{
+    std::vector<std::unique_ptr<T>> items;
+    items.push_back(std::make_unique<T>(item));
+    return StoreArray(items);
+}
+
+template <class T>
+std::vector<std::unique_ptr<T>> LoadArray(const std::vector<std::uint8_t>& bytes)
+{
+    CArchive ar = CArchive::ForLoading(bytes);
+    auto items = ar.ReadObjectArray<T>();
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    return items;
+}
+
+template <class T>
+CArchiveError::Kind LoadErrorKind(const std::vector<std::uint8_t>& bytes)
+{
+    try
+    {
+        LoadArray<T>(bytes);
+    }
+    catch (const CArchiveError& error)
+    {
+        return error.kind();
+    }
+    ADD_FAILURE() << "the load did not fail";
+    return CArchiveError::Kind::WriteFailed;
+}
+
+} // namespace
+
+TEST(KeyRecords, DataKeyArrayHasClassRecordOnceThenClassReference)
+{
+    std::vector<std::unique_ptr<CDataKey>> keys;
+    keys.push_back(std::make_unique<CDataKey>(2.5f));
+    keys.push_back(std::make_unique<CDataKey>(-1.0f));
+    keys[1]->m_frame = 300;
+
+    const auto expected = ByteWriter()
+                              .Word(2)
+                              .NewClass("CDataKey", 1)
+                              .Int(0)
+                              .Float(2.5f)
+                              .Word(0x8001)
+                              .Int(300)
+                              .Float(-1.0f)
+                              .Bytes();
+    const auto bytes = StoreArray(keys);
+    EXPECT_EQ(bytes, expected);
+
+    const auto loaded = LoadArray<CDataKey>(bytes);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0]->m_frame, 0);
+    EXPECT_EQ(loaded[0]->m_value, 2.5f);
+    EXPECT_EQ(loaded[1]->m_frame, 300);
+    EXPECT_EQ(loaded[1]->m_value, -1.0f);
+}
+
+TEST(KeyRecords, KeyRecordIsNineFieldsInOrderAndRoundTrips)
+{
+    CKey key;
+    key.m_frame = 7;
+    key.m_x = 1.5f;
+    key.m_y = -2.0f;
+    key.m_inX = -3.0f;
+    key.m_inY = 4.0f;
+    key.m_outX = 5.0f;
+    key.m_outY = -6.0f;
+    key.m_curved = 1;
+    key.m_linear = 0;
+
+    const auto expected = ByteWriter()
+                              .Word(1)
+                              .NewClass("CKey", 2)
+                              .Int(7)
+                              .Float(1.5f)
+                              .Float(-2.0f)
+                              .Float(-3.0f)
+                              .Float(4.0f)
+                              .Float(5.0f)
+                              .Float(-6.0f)
+                              .Int(1)
+                              .Int(0)
+                              .Bytes();
+    const auto bytes = StoreOne(key);
+    ASSERT_EQ(bytes, expected);
+
+    const auto loaded = LoadArray<CKey>(bytes);
+    ASSERT_EQ(loaded.size(), 1u);
+    const CKey& k = *loaded[0];
+    EXPECT_EQ(k.m_frame, 7);
+    EXPECT_EQ(k.m_x, 1.5f);
+    EXPECT_EQ(k.m_y, -2.0f);
+    EXPECT_EQ(k.m_inX, -3.0f);
+    EXPECT_EQ(k.m_inY, 4.0f);
+    EXPECT_EQ(k.m_outX, 5.0f);
+    EXPECT_EQ(k.m_outY, -6.0f);
+    EXPECT_EQ(k.m_curved, 1);
+    EXPECT_EQ(k.m_linear, 0);
+}
+
+TEST(KeyRecords, SmallRecordsAreTheirFieldsInOrderAndRoundTrip)
+{
+    CPointKey pointKey;
+    pointKey.m_frame = 12;
+    pointKey.m_x = 3.0f;
+    pointKey.m_y = -4.0f;
+    const auto pointBytes = StoreOne(pointKey);
+    EXPECT_EQ(pointBytes, ByteWriter().Word(1).NewClass("CPointKey", 1).Int(12).Float(3.0f).Float(-4.0f).Bytes());
+    const auto points = LoadArray<CPointKey>(pointBytes);
+    EXPECT_EQ(points[0]->m_frame, 12);
+    EXPECT_EQ(points[0]->m_x, 3.0f);
+    EXPECT_EQ(points[0]->m_y, -4.0f);
+
+    CDataOverLifeKey overLife(0.75f);
+    overLife.m_position = 0.5f;
+    const auto curveBytes = StoreOne(overLife);
+    EXPECT_EQ(curveBytes, ByteWriter().Word(1).NewClass("CDataOverLifeKey", 1).Float(0.5f).Float(0.75f).Bytes());
+    const auto curve = LoadArray<CDataOverLifeKey>(curveBytes);
+    EXPECT_EQ(curve[0]->m_position, 0.5f);
+    EXPECT_EQ(curve[0]->m_value, 0.75f);
+
+    CColorPoint color(10, 20, 30);
+    color.m_position = 0.25f;
+    const auto colorBytes = StoreOne(color);
+    EXPECT_EQ(colorBytes,
+              ByteWriter().Word(1).NewClass("CColorPoint", 1).Byte(10).Byte(20).Byte(30).Float(0.25f).Bytes());
+    const auto colors = LoadArray<CColorPoint>(colorBytes);
+    EXPECT_EQ(colors[0]->m_red, 10);
+    EXPECT_EQ(colors[0]->m_green, 20);
+    EXPECT_EQ(colors[0]->m_blue, 30);
+    EXPECT_EQ(colors[0]->m_position, 0.25f);
+
+    CAlphaPoint alpha(200);
+    alpha.m_position = 1.0f;
+    const auto alphaBytes = StoreOne(alpha);
+    EXPECT_EQ(alphaBytes, ByteWriter().Word(1).NewClass("CAlphaPoint", 1).Byte(200).Float(1.0f).Bytes());
+    const auto alphas = LoadArray<CAlphaPoint>(alphaBytes);
+    EXPECT_EQ(alphas[0]->m_alpha, 200);
+    EXPECT_EQ(alphas[0]->m_position, 1.0f);
+}
+
+TEST(KeyRecords, ConstructorsGiveTheDocumentedStart)
+{
+    const CKey key;
+    EXPECT_EQ(key.m_frame, 0);
+    EXPECT_EQ(key.m_x, 0.0f);
+    EXPECT_EQ(key.m_y, 0.0f);
+    EXPECT_EQ(key.m_linear, 1);
+    EXPECT_EQ(CDataKey(4.0f).m_frame, 0);
+    EXPECT_EQ(CDataKey(4.0f).m_value, 4.0f);
+    EXPECT_EQ(CDataOverLifeKey(4.0f).m_position, 0.0f);
+    EXPECT_EQ(CDataOverLifeKey(4.0f).m_value, 4.0f);
+    const CColorPoint black;
+    EXPECT_EQ(black.m_red + black.m_green + black.m_blue, 0);
+    EXPECT_EQ(black.m_position, 0.0f);
+    EXPECT_EQ(CAlphaPoint().m_alpha, 0);
+    EXPECT_EQ(CAlphaPoint(255).m_position, 0.0f);
+}
+
+TEST(KeyRecords, OtherSchemasAreRefused)
+{
+    for (std::uint16_t schema : {1, 3})
+    {
+        ByteWriter record;
+        record.Word(1).NewClass("CKey", schema).Int(0);
+        for (int i = 0; i < 6; ++i)
+            record.Float(0.0f);
+        record.Int(0).Int(1);
+        EXPECT_EQ(LoadErrorKind<CKey>(record.Bytes()), CArchiveError::Kind::BadSchema) << "schema " << schema;
+    }
+    EXPECT_EQ(LoadErrorKind<CDataKey>(ByteWriter().Word(1).NewClass("CDataKey", 2).Int(0).Float(0.0f).Bytes()),
+              CArchiveError::Kind::BadSchema);
+    EXPECT_EQ(LoadErrorKind<CEPoint>(ByteWriter().Word(1).NewClass("CEPoint", 2).Float(0.0f).Float(0.0f).Word(0).Bytes()),
+              CArchiveError::Kind::BadSchema);
+}
+
+TEST(KeyRecords, KeyedPointStoresPositionThenKeysButNotItsMotion)
+{
+    std::vector<std::unique_ptr<CEPoint>> points;
+    points.push_back(std::make_unique<CEPoint>(1.0f, 2.0f));
+    CEPoint& point = *points[0];
+    point.m_dx = 9.0f;
+    point.m_dy = 9.0f;
+    point.SetKey(0, 1.0f, 2.0f);
+    point.SetKey(10, 5.0f, 6.0f);
+
+    const auto expected = ByteWriter()
+                              .Word(1)
+                              .NewClass("CEPoint", 3)
+                              .Float(1.0f)
+                              .Float(2.0f)
+                              .Word(2)
+                              .NewClass("CPointKey", 1)
+                              .Int(0)
+                              .Float(1.0f)
+                              .Float(2.0f)
+                              .Word(0x8003) // CEPoint took index 1, the point 2, CPointKey 3
+                              .Int(10)
+                              .Float(5.0f)
+                              .Float(6.0f)
+                              .Bytes();
+    const auto bytes = StoreArray(points);
+    EXPECT_EQ(bytes, expected);
+
+    const auto loaded = LoadArray<CEPoint>(bytes);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->m_x, 1.0f);
+    EXPECT_EQ(loaded[0]->m_y, 2.0f);
+    EXPECT_EQ(loaded[0]->m_dx, 0.0f);
+    ASSERT_EQ(loaded[0]->m_keys.size(), 2u);
+    EXPECT_EQ(loaded[0]->m_keys[1]->m_frame, 10);
+    EXPECT_EQ(loaded[0]->m_keys[1]->m_y, 6.0f);
+}
