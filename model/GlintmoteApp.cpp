@@ -2,6 +2,11 @@
 
 #include <cassert>
 
+#include "model/EmitterGroup.h"
+#include "model/EmitterType.h"
+#include "model/MultiTexture.h"
+#include "model/TextureGroup.h"
+
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -66,6 +71,10 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (m_libraryPath.empty())
         m_libraryPath = m_programFolder;
 
+    InstallDefaultLibrary(context.executablePath);
+    if (!LoadLibraryAtStartup())
+        return false;
+
     m_startupFile = StartupFileFromArguments(context.arguments);
 
     if (context.createMainWindow && !context.createMainWindow())
@@ -83,6 +92,9 @@ void CGlintmoteApp::SaveSettings()
 
 void CGlintmoteApp::ExitInstance()
 {
+    ClearEmitterLibrary();
+    m_projectEmitterTypes.clear();
+    m_projectShapes.clear();
     m_stageSizes.clear();
     m_instanceLock.reset();
 }

@@ -4,16 +4,24 @@
 // the editors read and write, start-up and shutdown. Exactly one exists while the program runs;
 // GlintmoteApp() reaches it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/AppSettings.h"
+#include "model/ShapeTextures.h"
 #include "platform/Random.h"
 
+class CArchive;
+class CEmParticleType;
+class CEmitterGroup;
+class CEmitterType;
+class CMultiTexture;
 class CSettingsStore;
 class CSingleInstanceLock;
+class CTextureGroup;
 class CUserInterface;
 
 // What start-up needs from its surroundings; tests fill it with their own folders and hooks.
@@ -51,8 +59,54 @@ public:
     // Sets m_previewColor from m_previewColorSel.
     void ApplyPreviewColorSelection();
 
+    // The emitter library: its file, its backups and the shapes it shares with the project.
+
+    // The library file: the library folder and name + ".sel", or the file of that name in any
+    // case of letters when there is no such file as written.
+    std::string LibraryFilePath() const;
+    // Reads the library file. On success the library read replaces the one held; on any
+    // failure (reported by message) the library held stays as it was.
+    bool LoadEmitterLibrary();
+    // Writes a numbered backup, then the library file (through a temporary file, so a failed
+    // save leaves the old file whole). False, after its message, when the library file could
+    // not be written; the caller then keeps the library marked modified.
+    bool SaveEmitterLibrary();
+    void ClearEmitterLibrary();
+    // The library whole, in the library file's layout; `ar` loading replaces the library only
+    // when the whole archive was read (CArchiveError otherwise, with nothing changed).
+    void SerializeLibrary(CArchive& ar);
+
+    // The first shape of the first shape folder that holds one, passing over folder
+    // `skipFolder` (-1 for none); null when there is none.
+    CMultiTexture* FindFirstShape(int skipFolder) const;
+    // The first project shape with the same frames as `shape` (names aside); null when none.
+    CMultiTexture* FindProjectShape(const CMultiTexture* shape) const;
+    // The position of the first library shape with the same frames as `shape`.
+    bool FindLibraryShape(const CMultiTexture* shape, int& folder, int& index) const;
+    // Points the particle type at the project's copy of its shape, adding a copy when the
+    // project has none. A type without a shape is left alone.
+    void AddShapeToProject(CEmParticleType& particleType);
+    void AddEmitterTypeShapesToProject(CEmitterType& emitterType);
+    // Removes a project emitter type and the project shapes that no other project emitter type
+    // uses.
+    void ReleaseProjectEmitterType(CEmitterType* emitterType);
+    // The index of the shape's first frame in the library (project false) or project texture
+    // lists; 0 when the shape is not there.
+    int GetShapeTextureBase(const CMultiTexture* shape, bool project) const;
+
+    // The shapes' OpenGL textures; each needs an OpenGL context current.
+    void BuildLibraryTextures() { m_shapeTextures.BuildLibraryTextures(m_shapeFolders); }
+    void BuildProjectTextures() { m_shapeTextures.BuildProjectTextures(m_projectShapes); }
+    void FreeLibraryTextures() { m_shapeTextures.FreeLibraryTextures(); }
+    void FreeProjectTextures() { m_shapeTextures.FreeProjectTextures(); }
+
     // Library and project content.
+    std::vector<std::unique_ptr<CEmitterGroup>> m_emitterFolders;
+    std::vector<std::unique_ptr<CTextureGroup>> m_shapeFolders;
+    std::vector<std::unique_ptr<CEmitterType>> m_projectEmitterTypes;
+    std::vector<std::unique_ptr<CMultiTexture>> m_projectShapes;
     std::uint32_t m_libraryCounter = 0;
+    CShapeTextureLists m_shapeTextures;
     std::string m_programFolder;
 
     // Shared editing state.
@@ -106,6 +160,17 @@ public:
     CRand m_cRand;
 
 private:
+    // Start-up: loads the library, asking for another file until one loads or the user gives up.
+    bool LoadLibraryAtStartup();
+    // Puts the installed default library into the program folder when the program runs from
+    // the user's data folder and has no library there yet.
+    void InstallDefaultLibrary(const std::string& executablePath);
+    // Appends a copy of the shape to the project unless it has one; true when it appended.
+    bool ShareShapeWithProject(CEmParticleType& particleType);
+    // Before OpenGL is set up there is no context to build in; the stage builds the project
+    // textures when it makes its context.
+    void RebuildProjectTexturesIfReady();
+
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
     CSettingsStore* m_settings = nullptr;
 };

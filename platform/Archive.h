@@ -171,7 +171,8 @@ public:
     std::string ReadString();
 
     // Element counts of arrays: WORD, or 0xFFFF and a DWORD. ReadCount refuses a count whose
-    // elements, at `minElementBytes` each, could not fit in the bytes left.
+    // elements, at `minElementBytes` each, could not fit in the bytes left; 0 reads the count
+    // unchecked, so a caller that allocates for its elements must pass at least 1.
     void WriteCount(std::uint64_t count);
     std::uint64_t ReadCount(std::uint64_t minElementBytes);
 

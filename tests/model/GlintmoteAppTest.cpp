@@ -1,12 +1,37 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "model/EmitterGroup.h"
 #include "model/GlintmoteApp.h"
+#include "model/TextureGroup.h"
+#include "platform/Archive.h"
+#include "platform/ScriptedUserInterface.h"
 #include "platform/SettingsStore.h"
 
 namespace {
+
+// The bytes of a library file: the default library, or with `emptyFolders` one shape folder
+// and one emitter folder that hold nothing.
+std::vector<std::uint8_t> LibraryBytes(bool emptyFolders = false)
+{
+    CGlintmoteApp app;
+    if (emptyFolders)
+    {
+        app.m_shapeFolders.push_back(std::make_unique<CTextureGroup>());
+        app.m_emitterFolders.push_back(std::make_unique<CEmitterGroup>());
+    }
+    else
+    {
+        BuildDefaultLibrary(app);
+    }
+    CArchive ar = CArchive::ForStoring();
+    app.SerializeLibrary(ar);
+    return ar.Bytes();
+}
 
 class GlintmoteAppTest : public ::testing::Test
 {
@@ -15,6 +40,7 @@ protected:
     {
         QDir().mkpath(m_dir.filePath("runtime"));
         QDir().mkpath(m_dir.filePath("bin"));
+        WriteArchiveFile(Path("bin/Default.sel"), LibraryBytes());
     }
 
     std::string Path(const char* name) const { return m_dir.filePath(name).toStdString(); }
@@ -30,6 +56,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
 };
 
 TEST_F(GlintmoteAppTest, SettingsReadFromTheStoreAreLimitedToWhatThePreferencesAllow)
@@ -133,7 +161,9 @@ TEST_F(GlintmoteAppTest, PreviewColorFollowsTheSelection)
 TEST_F(GlintmoteAppTest, StartUpFindsTheProgramFolderAndTheLibraryFolder)
 {
     CSettingsStore store(Path("startup.ini"));
-    store.WriteString("Settings", "LibraryPath", "/srv/libraries");
+    QDir().mkpath(m_dir.filePath("libraries"));
+    WriteArchiveFile(Path("libraries/Default.sel"), LibraryBytes());
+    store.WriteString("Settings", "LibraryPath", Path("libraries"));
     CGlintmoteApp app;
     CStartupContext context = Context(store);
     context.arguments = {"scene.spf"};
@@ -143,7 +173,8 @@ TEST_F(GlintmoteAppTest, StartUpFindsTheProgramFolderAndTheLibraryFolder)
     ASSERT_TRUE(app.InitInstance(context));
     EXPECT_TRUE(windowCreated);
     EXPECT_EQ(app.m_programFolder, Path("bin") + "/");
-    EXPECT_EQ(app.m_libraryPath, "/srv/libraries/");
+    EXPECT_EQ(app.m_libraryPath, Path("libraries") + "/");
+    EXPECT_EQ(app.m_emitterFolders.size(), 2u);
     EXPECT_EQ(app.m_startupFile, "scene.spf");
     app.ExitInstance();
 }
@@ -165,6 +196,127 @@ TEST_F(GlintmoteAppTest, AFailedMainWindowEndsStartUp)
     CStartupContext context = Context(store);
     context.createMainWindow = [] { return false; };
     EXPECT_FALSE(app.InitInstance(context));
+}
+
+// Start-up with a library that does not load: what the user is told and asked, in order.
+class LibraryAtStartupTest : public GlintmoteAppTest
+{
+protected:
+    const std::string kMustSelect = "A valid library file MUST be selected\nin order for Sparvane to run.";
+
+    std::string DoesNotExist(const std::string& name) const
+    {
+        return "The library file: " + Path("bin") + "/" + name + " does not exist.\nA valid library file MUST be selected.";
+    }
+
+    CStartupContext ContextCountingWindows(CSettingsStore& store)
+    {
+        CStartupContext context = Context(store);
+        context.createMainWindow = [this] {
+            ++m_windowsCreated;
+            return true;
+        };
+        return context;
+    }
+
+    int m_windowsCreated = 0;
+};
+
+TEST_F(LibraryAtStartupTest, WithoutALibraryCancelInTheOpenDialogEndsTheProgram)
+{
+    QFile::remove(m_dir.filePath("bin/Default.sel"));
+    CSettingsStore store(Path("missing.ini"));
+    CGlintmoteApp app;
+    m_ui.QueueFile(std::nullopt);
+
+    EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
+
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Error opening library: Default", DoesNotExist("Default"), kMustSelect}));
+    ASSERT_EQ(m_ui.FileDialogs().size(), 1u);
+    const CFileDialogOptions& dialog = m_ui.FileDialogs()[0].options;
+    EXPECT_FALSE(m_ui.FileDialogs()[0].save);
+    EXPECT_EQ(dialog.filter, "Sparvane Emitter Library files (*.sel)|*.sel||");
+    EXPECT_EQ(dialog.defaultExtension, "sel");
+    EXPECT_EQ(m_windowsCreated, 0);
+}
+
+TEST_F(LibraryAtStartupTest, ACorruptLibraryIsRefusedLikeAMissingOneAndLeavesNothingBehind)
+{
+    std::vector<std::uint8_t> truncated = LibraryBytes();
+    truncated.resize(truncated.size() - 200);
+    WriteArchiveFile(Path("bin/Default.sel"), truncated);
+    CSettingsStore store(Path("corrupt.ini"));
+    CGlintmoteApp app;
+    m_ui.QueueFile(std::nullopt);
+
+    EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
+
+    const std::vector<std::string> texts = m_ui.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].rfind("Error reading library: Default\n", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1], DoesNotExist("Default"));
+    EXPECT_EQ(texts[2], kMustSelect);
+    EXPECT_TRUE(app.m_shapeFolders.empty());
+    EXPECT_TRUE(app.m_emitterFolders.empty());
+    EXPECT_EQ(app.m_libraryBusy, 0);
+}
+
+TEST_F(LibraryAtStartupTest, TheLibraryChosenInTheOpenDialogIsLoadedAndKept)
+{
+    QFile::remove(m_dir.filePath("bin/Default.sel"));
+    QDir().mkpath(m_dir.filePath("elsewhere"));
+    WriteArchiveFile(Path("elsewhere/Broken.sel"), {1, 2, 3});
+    WriteArchiveFile(Path("elsewhere/My.Effects.sel"), LibraryBytes());
+    CSettingsStore store(Path("chosen.ini"));
+    CGlintmoteApp app;
+    m_ui.QueueFile(Path("elsewhere/Broken.sel"));
+    m_ui.QueueFile(Path("elsewhere/My.Effects.sel"));
+
+    ASSERT_TRUE(app.InitInstance(ContextCountingWindows(store)));
+
+    EXPECT_EQ(app.m_libraryName, "My.Effects");
+    EXPECT_EQ(app.m_libraryPath, Path("elsewhere") + "/");
+    EXPECT_EQ(app.m_emitterFolders.size(), 2u);
+    EXPECT_EQ(m_windowsCreated, 1);
+    EXPECT_TRUE(m_ui.ScriptUsedUp());
+    // The broken choice sent the user back to the dialog.
+    EXPECT_EQ(m_ui.FileDialogs().size(), 2u);
+    app.ExitInstance();
+}
+
+TEST_F(LibraryAtStartupTest, ALibraryWithoutEmitterTypesEndsTheProgram)
+{
+    WriteArchiveFile(Path("bin/Default.sel"), LibraryBytes(true));
+    CSettingsStore store(Path("notypes.ini"));
+    CGlintmoteApp app;
+
+    EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
+
+    ASSERT_EQ(m_ui.Shown().size(), 1u);
+    EXPECT_EQ(m_ui.Shown()[0].text, "No Emitter Types defined.");
+    EXPECT_EQ(m_ui.Shown()[0].icon, MessageIcon::Stop);
+    EXPECT_EQ(m_windowsCreated, 0);
+}
+
+TEST_F(LibraryAtStartupTest, AnInstalledProgramStartsWithACopyOfTheInstalledDefaultLibrary)
+{
+    // No folder where the executable is: the data folder is the program folder.
+    QDir().mkpath(m_dir.filePath("prefix/share/sparvane"));
+    WriteArchiveFile(Path("prefix/share/sparvane/Default.sel"), LibraryBytes());
+    QFile::setPermissions(m_dir.filePath("prefix/share/sparvane/Default.sel"), QFileDevice::ReadOwner);
+    CSettingsStore store(Path("installed.ini"));
+    CGlintmoteApp app;
+    CStartupContext context = ContextCountingWindows(store);
+    context.executablePath = Path("prefix/bin/sparvane");
+
+    ASSERT_TRUE(app.InitInstance(context));
+
+    EXPECT_EQ(app.m_programFolder, Path("data") + "/");
+    EXPECT_EQ(app.LibraryFilePath(), Path("data/Default.sel"));
+    EXPECT_TRUE(m_ui.Texts().empty());
+    // The copy can be saved over.
+    EXPECT_TRUE(app.SaveEmitterLibrary());
+    app.ExitInstance();
 }
 
 }  // namespace

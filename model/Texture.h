@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Archive.h"
+
+// One frame of a shape: a block of pixels, either 32-bit red, green, blue, alpha or one alpha
+// byte per pixel, `m_height` rows of `m_bytesPerLine` bytes.
+class CTexture : public CSerializable
+{
+    DECLARE_ARCHIVED_CLASS(CTexture)
+
+public:
+    CTexture() = default;
+
+    void Serialize(CArchive& ar) override;
+
+    // Bytes one pixel takes: 4 with colour, 1 (alpha only) without.
+    int BytesPerPixel() const { return m_hasColor ? 4 : 1; }
+
+    std::string m_name = "New Shape";
+    int m_hasColor = 0;
+    int m_width = 0;
+    int m_height = 0;
+    int m_bitsPerPixel = 0;
+    int m_bytesPerLine = 0;
+    std::vector<std::uint8_t> m_pixels;
+};

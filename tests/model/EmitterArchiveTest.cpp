@@ -1,0 +1,240 @@
+// The emitter's archive record: its exact bytes, the schemas it reads and the values it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "EmitterFixture.h"
+#include "model/Emitter.h"
+#include "model/PropertyIds.h"
+
+namespace
+{
+
+// What may differ from a default emitter in a hand-made record.
+struct RecordFields
+{
+    std::uint16_t schema = 19;
+    std::int32_t shape = EMITTER_SHAPE_POINT;
+    std::int32_t emitAtPoints = 0;
+    std::int32_t typeIndex = 0;
+    std::int32_t emitAtPointsRows = 0;
+    int emptyTrack = -1;
+};
+
+constexpr std::uint32_t kSeed = 0x12345678;
+
+// A default emitter's record, written through a pointer, built field by field.
+std::vector<std::uint8_t> DefaultEmitterRecord(const RecordFields& fields = {})
+{
+    ArchiveBytes w;
+    w.NewClass("CEmitter", fields.schema); // class index 1, the emitter is object 2
+    w.Float(1.0f);                          // velocity
+    w.Float(0.5f);                          // visibility
+    w.Float(1.0f).Float(1.0f).Float(1.0f);  // size, life, number
+    w.Float(1.0f).Float(1.0f).Float(1.0f);  // zoom, weight, spin
+    w.Float(1.0f).Float(1.0f);              // motion randomness, bounce
+    w.Float(0.0f).Float(360.0f);            // emission angle and range
+    w.Int(0).Int(1000).Int(0);              // reserved 1 and 2, preload frames
+    w.Int(static_cast<std::int32_t>(kSeed));
+    w.Byte(0);                              // empty name
+    w.Int(fields.shape);
+    w.Float(10.0f).Float(10.0f);            // radii
+    w.Int(0).Int(1).Int(1);                 // circle, in, out
+    w.Int(128).Int(128).Int(128).Float(0.0f);
+    w.Int(fields.emitAtPoints);
+    w.Int(fields.typeIndex);
+    w.Word(0);                              // position keys
+    w.Word(0);                              // line points
+    const float trackValues[CEmitter::kTrackCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                                      0.5f, 0.0f, 0.0f, 360.0f, 1.0f, 0.0f, 10.0f, 10.0f};
+    bool keyClassWritten = false;
+    for (int track = 0; track < CEmitter::kTrackCount; ++track)
+    {
+        if (track == fields.emptyTrack)
+        {
+            w.Word(0);
+            continue;
+        }
+        w.Word(1);
+        if (keyClassWritten)
+            w.ClassRef(3); // CDataKey is class index 3, after the emitter's class and object
+        else
+            w.NewClass("CDataKey", 1);
+        keyClassWritten = true;
+        w.Int(0).Float(trackValues[track]);
+    }
+    if (fields.schema != 18)
+        w.Int(fields.emitAtPointsRows);
+    return w.Get();
+}
+
+std::vector<std::uint8_t> Store(const CEmitter& emitter)
+{
+    return StoreObject(emitter);
+}
+
+std::unique_ptr<CEmitter> Load(const std::vector<std::uint8_t>& bytes)
+{
+    return LoadObject<CEmitter>(bytes);
+}
+
+class EmitterArchiveTest : public EmitterFixture
+{
+};
+
+TEST_F(EmitterArchiveTest, DefaultEmitterRecordHasTheFieldsInFileOrder)
+{
+    static_assert(kSeed == kClockMs);
+    const CEmitter emitter;
+    EXPECT_EQ(Store(emitter), DefaultEmitterRecord());
+}
+
+TEST_F(EmitterArchiveTest, RecordRoundTripsTheArchivedFieldsAndSetsUpTheLoadedEmitter)
+{
+    CEmitter emitter;
+    emitter.m_velocity = 2.5f;
+    emitter.m_bounce = 0.25f;
+    emitter.m_reserved2 = 7;
+    emitter.m_preloadFrames = 12;
+    emitter.m_seed = 0xCAFEF00D;
+    emitter.m_name = "Fountain";
+    emitter.m_shape = EMITTER_SHAPE_AREA;
+    emitter.m_radiusY = 33.0f;
+    emitter.m_circle = 1;
+    emitter.m_emitOut = 0;
+    emitter.m_tintRed = 255;
+    emitter.m_tintGreen = 0;
+    emitter.m_tintBlue = 0;
+    emitter.m_tintStrength = 0.75f;
+    emitter.m_emitAtPoints = 5;
+    emitter.m_emitAtPointsRows = 3;
+    SetPositionPathKey(emitter.m_positionKeys, 4, 10.0f, 20.0f);
+    SetValueKey(emitter.m_tracks[PROP_EMISSION_RANGE], 30, 45.0f);
+    emitter.m_linePoints.push_back(std::make_unique<CEPoint>(3.0f, 4.0f));
+
+    const auto loaded = Load(Store(emitter));
+    EXPECT_EQ(loaded->m_velocity, 2.5f);
+    EXPECT_EQ(loaded->m_bounce, 0.25f);
+    EXPECT_EQ(loaded->m_reserved2, 7);
+    EXPECT_EQ(loaded->m_preloadFrames, 12);
+    EXPECT_EQ(loaded->m_seed, 0xCAFEF00Du);
+    EXPECT_EQ(loaded->m_name, "Fountain");
+    EXPECT_EQ(loaded->m_shape, EMITTER_SHAPE_AREA);
+    EXPECT_EQ(loaded->m_radiusY, 33.0f);
+    EXPECT_EQ(loaded->m_circle, 1);
+    EXPECT_EQ(loaded->m_emitOut, 0);
+    EXPECT_EQ(loaded->m_tintStrength, 0.75f);
+    EXPECT_EQ(loaded->m_emitAtPoints, 5);
+    EXPECT_EQ(loaded->m_emitAtPointsRows, 3);
+    ASSERT_EQ(loaded->m_positionKeys.size(), 1u);
+    EXPECT_EQ(loaded->m_positionKeys[0]->m_y, 20.0f);
+    ASSERT_EQ(loaded->m_tracks[PROP_EMISSION_RANGE].size(), 2u);
+    EXPECT_EQ(loaded->m_tracks[PROP_EMISSION_RANGE][1]->m_value, 45.0f);
+    for (const auto& track : loaded->m_tracks)
+        EXPECT_FALSE(track.empty());
+    ASSERT_EQ(loaded->m_linePoints.size(), 1u);
+    EXPECT_TRUE(loaded->m_linePoints[0]->m_keys.empty()); // not a line: its points stay as they are
+
+    EXPECT_EQ(loaded->m_layerRelative, 1);
+    EXPECT_EQ(loaded->m_tintHue, 0);
+    EXPECT_EQ(loaded->m_tintSaturation, 255);
+}
+
+TEST_F(EmitterArchiveTest, LoadedLinePointsWithoutKeysGetAKeyAtFrameZero)
+{
+    CEmitter emitter;
+    emitter.m_shape = EMITTER_SHAPE_LINE;
+    emitter.m_linePoints.push_back(std::make_unique<CEPoint>(-7.0f, 2.0f));
+    emitter.m_linePoints.push_back(std::make_unique<CEPoint>(9.0f, 1.0f));
+    emitter.m_linePoints[1]->SetKey(0, 9.0f, 1.0f);
+    emitter.m_linePoints[1]->SetKey(6, 12.0f, 1.0f);
+
+    const auto loaded = Load(Store(emitter));
+    ASSERT_EQ(loaded->m_linePoints[0]->m_keys.size(), 1u);
+    const CPointKey& key = *loaded->m_linePoints[0]->m_keys[0];
+    EXPECT_EQ(key.m_frame, 0);
+    EXPECT_EQ(key.m_x, -7.0f);
+    EXPECT_EQ(key.m_y, 2.0f);
+    EXPECT_EQ(loaded->m_linePoints[1]->m_keys.size(), 2u);
+}
+
+TEST_F(EmitterArchiveTest, TypeIndexIsWrittenFromTheProjectTypesWhenTheTypeIsAmongThem)
+{
+    for (int i = 0; i < 3; ++i)
+        m_app.m_projectEmitterTypes.push_back(std::make_unique<CEmitterType>());
+    CEmitterType outsideTheProject;
+
+    CEmitter emitter;
+    emitter.m_emitterType = m_app.m_projectEmitterTypes[2].get();
+    EXPECT_EQ(Load(Store(emitter))->m_typeIndex, 2);
+
+    emitter.m_emitterType = &outsideTheProject;
+    emitter.m_typeIndex = 1;
+    EXPECT_EQ(Load(Store(emitter))->m_typeIndex, 1);
+}
+
+TEST_F(EmitterArchiveTest, SchemaEighteenHasNoEmissionRows)
+{
+    RecordFields fields;
+    fields.schema = 18;
+    fields.emitAtPoints = 4;
+    const auto loaded = Load(DefaultEmitterRecord(fields));
+    EXPECT_EQ(loaded->m_emitAtPoints, 4);
+    EXPECT_EQ(loaded->m_emitAtPointsRows, 0);
+}
+
+TEST_F(EmitterArchiveTest, RecordsThatTheEmitterCannotHoldAreRefused)
+{
+    const auto with = [](auto change) {
+        RecordFields fields;
+        change(fields);
+        return fields;
+    };
+    const struct
+    {
+        const char* what;
+        RecordFields fields;
+        CArchiveError::Kind kind;
+    } cases[] = {
+        {"schema 17", with([](RecordFields& f) { f.schema = 17; }), CArchiveError::Kind::BadSchema},
+        {"schema 20", with([](RecordFields& f) { f.schema = 20; }), CArchiveError::Kind::BadSchema},
+        {"shape 4", with([](RecordFields& f) { f.shape = 4; }), CArchiveError::Kind::BadValue},
+        {"shape -1", with([](RecordFields& f) { f.shape = -1; }), CArchiveError::Kind::BadValue},
+        {"points -1", with([](RecordFields& f) { f.emitAtPoints = -1; }), CArchiveError::Kind::BadValue},
+        {"points 1001", with([](RecordFields& f) { f.emitAtPoints = 1001; }), CArchiveError::Kind::BadValue},
+        {"rows -2", with([](RecordFields& f) { f.emitAtPointsRows = -2; }), CArchiveError::Kind::BadValue},
+        {"rows 1001", with([](RecordFields& f) { f.emitAtPointsRows = 1001; }), CArchiveError::Kind::BadValue},
+        {"type index -1", with([](RecordFields& f) { f.typeIndex = -1; }), CArchiveError::Kind::BadValue},
+        {"empty Active track", with([](RecordFields& f) { f.emptyTrack = PROP_ACTIVE; }), CArchiveError::Kind::BadValue},
+        {"empty first track", with([](RecordFields& f) { f.emptyTrack = PROP_LIFE; }), CArchiveError::Kind::BadValue},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadErrorKind<CEmitter>(DefaultEmitterRecord(c.fields)), c.kind) << c.what;
+
+    RecordFields limits;
+    limits.shape = EMITTER_SHAPE_AREA;
+    limits.emitAtPoints = 1000;
+    limits.emitAtPointsRows = 1000;
+    limits.typeIndex = 250;
+    const auto loaded = Load(DefaultEmitterRecord(limits));
+    EXPECT_EQ(loaded->m_emitAtPointsRows, 1000);
+    EXPECT_EQ(loaded->m_typeIndex, 250);
+}
+
+TEST_F(EmitterArchiveTest, LoadedEmitterKeepsItsEllipseRadiiThroughAShapeReset)
+{
+    CEmitter emitter;
+    emitter.m_shape = EMITTER_SHAPE_ELLIPSE;
+    emitter.m_radiusX = 20.0f;
+    emitter.m_radiusY = 40.0f;
+    const auto loaded = Load(Store(emitter));
+    loaded->ResetShapeGeometry(1.0f);
+    EXPECT_EQ(loaded->m_circle, 0);
+    EXPECT_EQ(loaded->m_radiusX, 20.0f);
+    EXPECT_EQ(loaded->m_radiusY, 40.0f);
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <set>
+
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "model/Emitter.h"
+#include "model/EmitterGroup.h"
+#include "model/GlintmoteApp.h"
+#include "model/TextureGroup.h"
+#include "platform/Archive.h"
+#include "platform/ScriptedUserInterface.h"
+
+namespace {
+
+std::vector<std::uint8_t> StoreLibrary(CGlintmoteApp& app)
+{
+    CArchive ar = CArchive::ForStoring();
+    app.SerializeLibrary(ar);
+    return ar.Bytes();
+}
+
+void LoadLibrary(CGlintmoteApp& app, std::vector<std::uint8_t> bytes)
+{
+    CArchive ar = CArchive::ForLoading(std::move(bytes));
+    app.SerializeLibrary(ar);
+}
+
+// A one-row alpha frame holding the given pixels.
+std::unique_ptr<CTexture> Frame(std::vector<std::uint8_t> pixels)
+{
+    auto frame = std::make_unique<CTexture>();
+    frame->m_width = static_cast<int>(pixels.size());
+    frame->m_height = 1;
+    frame->m_bitsPerPixel = 8;
+    frame->m_bytesPerLine = frame->m_width;
+    frame->m_pixels = std::move(pixels);
+    return frame;
+}
+
+std::unique_ptr<CMultiTexture> Shape(const std::string& name, std::initializer_list<std::vector<std::uint8_t>> frames)
+{
+    auto shape = std::make_unique<CMultiTexture>();
+    shape->m_name = name;
+    for (const auto& pixels : frames)
+        shape->m_frames.push_back(Frame(pixels));
+    return shape;
+}
+
+std::unique_ptr<CEmitterType> TypeShowing(std::initializer_list<CMultiTexture*> shapes)
+{
+    auto type = std::make_unique<CEmitterType>();
+    for (CMultiTexture* shape : shapes)
+    {
+        type->m_particleTypes.push_back(std::make_unique<CEmParticleType>());
+        type->m_particleTypes.back()->m_shape = shape;
+    }
+    return type;
+}
+
+class EmitterLibraryTest : public ::testing::Test
+{
+protected:
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CGlintmoteApp m_app;
+};
+
+TEST_F(EmitterLibraryTest, TheDefaultLibraryLoadsBackAndWritesTheSameBytes)
+{
+    BuildDefaultLibrary(m_app);
+    const std::vector<std::uint8_t> written = StoreLibrary(m_app);
+    m_app.ClearEmitterLibrary();
+
+    LoadLibrary(m_app, written);
+
+    EXPECT_EQ(StoreLibrary(m_app), written);
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+    EXPECT_EQ(m_app.m_libraryLoaded, 1);
+    EXPECT_EQ(m_app.m_libraryCounter, 5u);
+
+    // Every emitter shape, a shape of several frames, alpha and colour frames, and every
+    // particle type on a shape of the library.
+    std::set<int> emitterShapes;
+    std::set<int> frameKinds;
+    std::size_t mostFrames = 0;
+    for (const auto& folder : m_app.m_shapeFolders)
+    {
+        for (const auto& shape : folder->m_shapes)
+        {
+            mostFrames = std::max(mostFrames, shape->m_frames.size());
+            for (const auto& frame : shape->m_frames)
+                frameKinds.insert(frame->m_hasColor);
+        }
+    }
+    for (const auto& folder : m_app.m_emitterFolders)
+    {
+        ASSERT_EQ(folder->m_emitters.size(), folder->m_emitterTypes.size());
+        for (const auto& emitter : folder->m_emitters)
+            emitterShapes.insert(emitter->m_shape);
+        for (const auto& type : folder->m_emitterTypes)
+        {
+            for (const auto& particleType : type->m_particleTypes)
+            {
+                int f = -1;
+                int s = -1;
+                ASSERT_TRUE(m_app.FindLibraryShape(particleType->m_shape, f, s)) << particleType->m_name;
+                EXPECT_EQ(m_app.m_shapeFolders[f]->m_shapes[s].get(), particleType->m_shape);
+            }
+        }
+    }
+    EXPECT_EQ(emitterShapes, (std::set<int>{EMITTER_SHAPE_POINT, EMITTER_SHAPE_LINE, EMITTER_SHAPE_ELLIPSE,
+                                            EMITTER_SHAPE_AREA}));
+    EXPECT_EQ(frameKinds, (std::set<int>{0, 1}));
+    EXPECT_GT(mostFrames, 1u);
+}
+
+TEST_F(EmitterLibraryTest, ParticleTypesWithoutAShapeRoundTrip)
+{
+    auto folder = std::make_unique<CTextureGroup>();
+    folder->m_shapes.push_back(Shape("dot", {{1, 2}}));
+    CMultiTexture* dot = folder->m_shapes.back().get();
+    m_app.m_shapeFolders.push_back(std::move(folder));
+    auto emitters = std::make_unique<CEmitterGroup>();
+    emitters->m_emitterTypes.push_back(TypeShowing({nullptr, dot}));
+    for (auto& particleType : emitters->m_emitterTypes.back()->m_particleTypes)
+    {
+        particleType->m_colorPoints.push_back(std::make_unique<CColorPoint>());
+        particleType->m_alphaPoints.push_back(std::make_unique<CAlphaPoint>(255));
+    }
+    emitters->m_emitters.push_back(std::make_unique<CEmitter>());
+    m_app.m_emitterFolders.push_back(std::move(emitters));
+    m_app.m_libraryCounter = 77;
+    const std::vector<std::uint8_t> written = StoreLibrary(m_app);
+    m_app.ClearEmitterLibrary();
+
+    LoadLibrary(m_app, written);
+
+    const auto& particleTypes = m_app.m_emitterFolders.at(0)->m_emitterTypes.at(0)->m_particleTypes;
+    EXPECT_EQ(particleTypes.at(0)->m_shape, nullptr);
+    EXPECT_EQ(particleTypes.at(1)->m_shape, m_app.m_shapeFolders.at(0)->m_shapes.at(0).get());
+    EXPECT_EQ(m_app.m_libraryCounter, 77u);
+    EXPECT_EQ(StoreLibrary(m_app), written);
+}
+
+class EmitterLibraryFileTest : public EmitterLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        BuildDefaultLibrary(m_app);
+        m_library = StoreLibrary(m_app);
+        m_app.m_libraryPath = m_dir.path().toStdString() + "/";
+        m_app.m_programFolder = m_app.m_libraryPath;
+    }
+
+    void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes)
+    {
+        WriteArchiveFile(m_dir.filePath(name).toStdString(), bytes);
+    }
+
+    QTemporaryDir m_dir;
+    std::vector<std::uint8_t> m_library;
+};
+
+TEST_F(EmitterLibraryFileTest, TheLibraryFileIsFoundWhateverTheCaseOfItsName)
+{
+    WriteFile("default.SEL", m_library);
+    m_app.ClearEmitterLibrary();
+
+    ASSERT_TRUE(m_app.LoadEmitterLibrary());
+    EXPECT_EQ(m_app.m_emitterFolders.size(), 2u);
+    EXPECT_EQ(m_app.m_libraryLoaded, 1);
+    EXPECT_TRUE(m_ui.Texts().empty());
+
+    // Saving goes back to the file that was read.
+    ASSERT_TRUE(m_app.SaveEmitterLibrary());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("Default.sel")));
+}
+
+TEST_F(EmitterLibraryFileTest, AFileThatDoesNotReadWholeChangesNothingThatWasLoaded)
+{
+    std::vector<std::uint8_t> wrongMagic = m_library;
+    wrongMagic[1] = 'X';
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"in the shape folders", {m_library.begin(), m_library.begin() + 40}},
+        {"in the emitter folders", {m_library.begin(), m_library.end() - 300}},
+        {"without the counter", {m_library.begin(), m_library.end() - 1}},
+        {"another kind of file", wrongMagic},
+    };
+    const CTextureGroup* shapeFolder = m_app.m_shapeFolders.front().get();
+    const CEmitterGroup* emitterFolder = m_app.m_emitterFolders.front().get();
+    for (const auto& c : cases)
+    {
+        WriteFile("Default.sel", c.bytes);
+        CScriptedUserInterface ui;
+        CCurrentUiScope scope(ui);
+
+        EXPECT_FALSE(m_app.LoadEmitterLibrary()) << c.name;
+
+        ASSERT_EQ(ui.Texts().size(), 1u) << c.name;
+        EXPECT_EQ(ui.Texts()[0].rfind("Error reading library: Default\n", 0), 0u) << ui.Texts()[0];
+        EXPECT_EQ(m_app.m_libraryBusy, 0) << c.name;
+        EXPECT_EQ(m_app.m_libraryLoaded, 1) << c.name;
+        ASSERT_EQ(m_app.m_shapeFolders.size(), 2u) << c.name;
+        EXPECT_EQ(m_app.m_shapeFolders.front().get(), shapeFolder) << c.name;
+        EXPECT_EQ(m_app.m_emitterFolders.front().get(), emitterFolder) << c.name;
+        EXPECT_EQ(StoreLibrary(m_app), m_library) << c.name;
+    }
+}
+
+TEST_F(EmitterLibraryFileTest, AMissingFileIsReportedByName)
+{
+    m_app.m_libraryName = "Nowhere";
+    EXPECT_FALSE(m_app.LoadEmitterLibrary());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error opening library: Nowhere"});
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+    EXPECT_EQ(m_app.m_emitterFolders.size(), 2u);
+}
+
+// Library shapes in two folders and an empty project.
+class ShapeSharingTest : public EmitterLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        m_app.m_shapeFolders.push_back(std::make_unique<CTextureGroup>());
+        m_app.m_shapeFolders.push_back(std::make_unique<CTextureGroup>());
+        m_app.m_shapeFolders.push_back(std::make_unique<CTextureGroup>());
+        m_first = AddLibraryShape(0, Shape("first", {{1, 1}, {2, 2}, {3, 3}}));
+        m_second = AddLibraryShape(2, Shape("second", {{4}, {5}}));
+        m_third = AddLibraryShape(2, Shape("third", {{6, 6}}));
+    }
+
+    CMultiTexture* AddLibraryShape(std::size_t folder, std::unique_ptr<CMultiTexture> shape)
+    {
+        m_app.m_shapeFolders[folder]->m_shapes.push_back(std::move(shape));
+        return m_app.m_shapeFolders[folder]->m_shapes.back().get();
+    }
+
+    CEmitterType* AddProjectType(std::initializer_list<CMultiTexture*> shapes)
+    {
+        m_app.m_projectEmitterTypes.push_back(TypeShowing(shapes));
+        CEmitterType* type = m_app.m_projectEmitterTypes.back().get();
+        m_app.AddEmitterTypeShapesToProject(*type);
+        return type;
+    }
+
+    CMultiTexture* m_first = nullptr;
+    CMultiTexture* m_second = nullptr;
+    CMultiTexture* m_third = nullptr;
+};
+
+TEST_F(ShapeSharingTest, LibraryShapesAreFoundByTheirFramesAndCountedFolderByFolder)
+{
+    EXPECT_EQ(m_app.FindFirstShape(-1), m_first);
+    EXPECT_EQ(m_app.FindFirstShape(0), m_second);
+    EXPECT_EQ(m_app.FindFirstShape(2), m_first);
+
+    auto renamedCopy = Shape("another name", {{6, 6}});
+    int folder = -1;
+    int index = -1;
+    ASSERT_TRUE(m_app.FindLibraryShape(renamedCopy.get(), folder, index));
+    EXPECT_EQ(folder, 2);
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(m_app.FindLibraryShape(Shape("empty", {}).get(), folder, index));
+    EXPECT_FALSE(m_app.FindLibraryShape(nullptr, folder, index));
+
+    EXPECT_EQ(m_app.GetShapeTextureBase(m_first, false), 0);
+    EXPECT_EQ(m_app.GetShapeTextureBase(m_second, false), 3);
+    EXPECT_EQ(m_app.GetShapeTextureBase(m_third, false), 5);
+    EXPECT_EQ(m_app.GetShapeTextureBase(renamedCopy.get(), false), 0);
+    EXPECT_EQ(m_app.GetShapeTextureBase(nullptr, true), 0);
+}
+
+TEST_F(ShapeSharingTest, ParticleTypesShowOneProjectCopyOfEachPicture)
+{
+    CEmitterType* type = AddProjectType({m_second, m_second, nullptr});
+    ASSERT_EQ(m_app.m_projectShapes.size(), 1u);
+    CMultiTexture* copy = m_app.m_projectShapes[0].get();
+    EXPECT_NE(copy, m_second);
+    EXPECT_EQ(type->m_particleTypes[0]->m_shape, copy);
+    EXPECT_EQ(type->m_particleTypes[1]->m_shape, copy);
+    EXPECT_EQ(type->m_particleTypes[2]->m_shape, nullptr);
+
+    // The same frames under another name share the copy.
+    auto renamed = Shape("renamed", {{4}, {5}});
+    CEmParticleType particleType;
+    particleType.m_shape = renamed.get();
+    m_app.AddShapeToProject(particleType);
+    EXPECT_EQ(particleType.m_shape, copy);
+
+    // The same first frame but another second frame is another picture.
+    auto secondDiffers = Shape("differs", {{4}, {9}});
+    particleType.m_shape = secondDiffers.get();
+    m_app.AddShapeToProject(particleType);
+    ASSERT_EQ(m_app.m_projectShapes.size(), 2u);
+    EXPECT_EQ(particleType.m_shape, m_app.m_projectShapes[1].get());
+    EXPECT_EQ(m_app.GetShapeTextureBase(particleType.m_shape, true), 2);
+    EXPECT_EQ(m_app.FindProjectShape(secondDiffers.get()), m_app.m_projectShapes[1].get());
+}
+
+TEST_F(ShapeSharingTest, AProjectShapeGoesWithTheLastTypeThatShowsIt)
+{
+    CEmitterType* firstUser = AddProjectType({m_first, nullptr});
+    CEmitterType* secondUser = AddProjectType({m_first});
+    ASSERT_EQ(m_app.m_projectShapes.size(), 1u);
+
+    m_app.ReleaseProjectEmitterType(firstUser);
+    EXPECT_EQ(m_app.m_projectEmitterTypes.size(), 1u);
+    EXPECT_EQ(m_app.m_projectShapes.size(), 1u);
+
+    m_app.ReleaseProjectEmitterType(secondUser);
+    EXPECT_TRUE(m_app.m_projectEmitterTypes.empty());
+    EXPECT_TRUE(m_app.m_projectShapes.empty());
+}
+
+TEST_F(ShapeSharingTest, ReleasingATypeRemovesEveryShapeOnlyItShows)
+{
+    AddProjectType({m_first});
+    CEmitterType* released = AddProjectType({m_second, m_third});
+    AddProjectType({m_first});
+    ASSERT_EQ(m_app.m_projectShapes.size(), 3u);
+    const CMultiTexture* kept = m_app.m_projectShapes[0].get();
+
+    m_app.ReleaseProjectEmitterType(released);
+
+    ASSERT_EQ(m_app.m_projectShapes.size(), 1u);
+    EXPECT_EQ(m_app.m_projectShapes[0].get(), kept);
+    EXPECT_EQ(m_app.m_projectEmitterTypes.size(), 2u);
+}
+
+TEST_F(ShapeSharingTest, ATypeOutsideTheProjectIsLeftWithoutTheShapesThatWent)
+{
+    auto outside = TypeShowing({m_third});
+    m_app.AddEmitterTypeShapesToProject(*outside);
+    ASSERT_EQ(m_app.m_projectShapes.size(), 1u);
+
+    m_app.ReleaseProjectEmitterType(outside.get());
+
+    EXPECT_TRUE(m_app.m_projectShapes.empty());
+    EXPECT_EQ(outside->m_particleTypes[0]->m_shape, nullptr);
+}
+
+}  // namespace

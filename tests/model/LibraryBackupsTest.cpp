@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <set>
+
+#include "model/GlintmoteApp.h"
+#include "platform/Archive.h"
+#include "platform/ScriptedUserInterface.h"
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const QString& path)
+{
+    return ReadArchiveFile(path.toStdString());
+}
+
+class LibraryBackupsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app.m_programFolder = m_dir.path().toStdString() + "/";
+        m_app.m_libraryPath = m_app.m_programFolder;
+        m_app.m_libraryName = "Default";
+    }
+
+    QString BackupFolder() const { return m_dir.filePath("library_backups"); }
+
+    void PutBackups(const std::vector<std::string>& names, const QByteArray& content = "old")
+    {
+        QDir().mkpath(BackupFolder());
+        for (const std::string& name : names)
+        {
+            QFile file(QDir(BackupFolder()).filePath(QString::fromStdString(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    }
+
+    std::set<std::string> BackupsPresent() const
+    {
+        std::set<std::string> names;
+        for (const QString& entry : QDir(BackupFolder()).entryList(QDir::Files))
+            names.insert(entry.toStdString());
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CGlintmoteApp m_app;
+};
+
+std::vector<std::string> Numbered(int first, int last)
+{
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "Default_%05d.bak", i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(LibraryBackupsTest, TheFirstSaveMakesTheFolderAndBackupZeroHoldingTheLibrary)
+{
+    ASSERT_TRUE(m_app.SaveEmitterLibrary());
+
+    EXPECT_EQ(BackupsPresent(), (std::set<std::string>{"Default_00000.bak"}));
+    const auto library = FileBytes(m_dir.filePath("Default.sel"));
+    EXPECT_EQ(FileBytes(QDir(BackupFolder()).filePath("Default_00000.bak")), library);
+    EXPECT_TRUE(m_ui.Texts().empty());
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+}
+
+TEST_F(LibraryBackupsTest, EachSaveWritesTheNextNumberAndDeletesTheOldestOnceEnoughExist)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> present;
+        int kept;
+        std::vector<std::string> added;
+        std::vector<std::string> removed;
+    } cases[] = {
+        {"ten of ten", Numbered(0, 9), 10, {"Default_00010.bak"}, {"Default_00000.bak"}},
+        {"nine of ten", Numbered(0, 8), 10, {"Default_00009.bak"}, {}},
+        {"setting lowered below the count", Numbered(0, 9), 5, {"Default_00010.bak"}, {"Default_00000.bak"}},
+        {"gaps", {"Default_00003.bak", "Default_00042.bak"}, 10, {"Default_00043.bak"}, {}},
+        {"names that are no backups",
+         {"Default_00001.bak", "Default_abcde.bak", "Default_00007.bak.old", "Default_0009.bak", "Other_00005.bak"},
+         1,
+         {"Default_00002.bak"},
+         {"Default_00001.bak"}},
+        {"past the five digits", {"Default_99999.bak"}, 10, {"Default_100000.bak"}, {}},
+        {"a six-digit name is never overwritten", {"Default_99999.bak", "Default_100000.bak"}, 10,
+         {"Default_100001.bak"}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        QDir(BackupFolder()).removeRecursively();
+        PutBackups(c.present);
+        m_app.m_numLibraryBackups = c.kept;
+
+        ASSERT_TRUE(m_app.SaveEmitterLibrary()) << c.name;
+
+        std::set<std::string> expected(c.present.begin(), c.present.end());
+        expected.insert(c.added.begin(), c.added.end());
+        for (const std::string& name : c.removed)
+            expected.erase(name);
+        EXPECT_EQ(BackupsPresent(), expected) << c.name;
+    }
+    // Existing files were left as they were.
+    QFile kept(QDir(BackupFolder()).filePath("Default_100000.bak"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+}
+
+TEST_F(LibraryBackupsTest, AFailedBackupDoesNotStopTheSave)
+{
+    // A file where the backup folder should be: no backup can be written.
+    m_app.m_programFolder = m_dir.filePath("plainfile").toStdString() + "/";
+    QFile blocker(m_dir.filePath("plainfile"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_TRUE(m_app.SaveEmitterLibrary());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving backup of library: Default"});
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("Default.sel")));
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+}
+
+TEST_F(LibraryBackupsTest, AFailedSaveIsReportedToTheCaller)
+{
+    m_app.m_libraryPath = m_dir.filePath("missing/folder").toStdString() + "/";
+
+    EXPECT_FALSE(m_app.SaveEmitterLibrary());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving library: Default"});
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+}
+
+}  // namespace
