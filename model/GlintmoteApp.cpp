@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <QGuiApplication>
+
 #include "model/EmitterGroup.h"
 #include "model/EmitterType.h"
 #include "model/MultiTexture.h"
@@ -79,7 +81,21 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
 
     if (context.createMainWindow && !context.createMainWindow())
         return false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        LoadCursors();
     return true;
+}
+
+void CGlintmoteApp::LoadCursors()
+{
+    m_cursors = LoadStageCursors();
+    const QCursor& zoom = m_cursors[StageCursor::Zoom];
+    if (m_labeledCursor.Init(zoom))
+    {
+        const QPoint hotSpot = zoom.hotSpot();
+        m_labeledCursor.SetLabelArea(-hotSpot.x(), 32 - hotSpot.y() - m_labeledCursor.TextHeight(), 32,
+                                     m_labeledCursor.TextHeight());
+    }
 }
 
 void CGlintmoteApp::SaveSettings()
@@ -95,6 +111,13 @@ void CGlintmoteApp::ExitInstance()
     ClearEmitterLibrary();
     m_projectEmitterTypes.clear();
     m_projectShapes.clear();
+    for (CDataTrack& keys : m_graphRefFrameKeys)
+        keys.clear();
+    for (COverLifeCurve& keys : m_graphRefLifeKeys)
+        keys.clear();
+    m_graphKeys = {};
     m_stageSizes.clear();
+    m_gradientClipboard.clear();
+    m_pointClipboard.reset();
     m_instanceLock.reset();
 }

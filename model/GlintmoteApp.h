@@ -4,15 +4,22 @@
 // the editors read and write, start-up and shutdown. Exactly one exists while the program runs;
 // GlintmoteApp() reaches it.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QCursor>
+
 #include "model/AppSettings.h"
+#include "model/ColorPoint.h"
+#include "model/GraphTarget.h"
 #include "model/ShapeTextures.h"
+#include "platform/LabeledCursor.h"
 #include "platform/Random.h"
+#include "platform/StageCursors.h"
 
 class CArchive;
 class CEmParticleType;
@@ -58,6 +65,8 @@ public:
     static std::string StartupFileFromArguments(const std::vector<std::string>& arguments);
     // Sets m_previewColor from m_previewColorSel.
     void ApplyPreviewColorSelection();
+    // The ten stage cursors and the labelled-cursor builder (needs a window system).
+    void LoadCursors();
 
     // The emitter library: its file, its backups and the shapes it shares with the project.
 
@@ -122,6 +131,11 @@ public:
     float m_motionBlurStep = 1.0f;
     CRgbColor m_previewColor;
     int m_graphPropertyId = -1;
+    CGraphKeys m_graphKeys;
+    // The graph's reference curves: A and B of frame tracks, then A and B of over-life curves.
+    std::array<int, 4> m_graphRefIds{-1, -1, -1, -1};
+    std::array<CDataTrack, 2> m_graphRefFrameKeys;
+    std::array<COverLifeCurve, 2> m_graphRefLifeKeys;
     int m_selectedLibraryFolder = -1;
     int m_selectedLibraryEmitter = -1;
     int m_selectedParticleType = -1;
@@ -142,6 +156,15 @@ public:
     int m_particlePageOpen = 0;
     std::string m_startupFile = "-";
     int m_replaceKeepMask = 0;
+
+    // The colours page's clipboard: a copied gradient, one copied point, and whether they came
+    // from a colour strip (1) or a transparency strip (0).
+    CColorGradient m_gradientClipboard;
+    std::unique_ptr<CColorPoint> m_pointClipboard;
+    int m_clipboardIsColor = 0;
+
+    std::array<QCursor, StageCursor::Count> m_cursors;
+    CLabeledCursor m_labeledCursor;
 
     // Last choices of the AVI output's compression dialog, not saved.
     int m_aviCompressorIndex = 0;
