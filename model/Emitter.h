@@ -10,6 +10,7 @@
 #include "model/EPoint.h"
 #include "model/EmitterShapes.h"
 #include "model/KeyTracks.h"
+#include "model/Particle.h"
 #include "platform/Archive.h"
 
 class CEmitterType;
@@ -69,6 +70,68 @@ public:
 
     void RebuildSingleParticleStates();
     void RebuildAccumulators();
+
+    // --- Evaluation at a frame and particle birth ---
+    // Evaluates the particle types, the position path (when followPath is non-zero), the line
+    // points and the 17 tracks at the frame, carries attached and single particles along and
+    // runs the preload steps once the frame reaches m_preloadFrame. `scale` multiplies the line
+    // points and the radius changes.
+    void EvaluateAtFrame(int frame, int followPath, float scale);
+    // m_preloadFrame for a simulation that starts at `frame`: the start of the active stretch
+    // the frame lies in, or of the next one.
+    void UpdatePreloadFrame(int frame);
+    // The first position key at exactly `frame`, or null.
+    CKey* FindPositionKey(int frame) const;
+    // Gives birth to the particles owed for a step of dt seconds (called by StepParticles).
+    void BirthParticles(float dt);
+    // Kills every particle and re-arms the single particles, the preload and the emission
+    // counters.
+    void ResetParticles();
+    // Removes the dead slots; the live particles keep their order.
+    void FreeDeadParticles();
+    // Accumulators by particle-type index; an index out of range does nothing (reads 0).
+    void AddToAccumulator(int i, float amount);
+    void ClearAccumulator(int i);
+    float GetAccumulator(int i) const;
+    void SetSingleParticleEmitted(const CEmParticleType* type, int value);
+    int GetSingleParticleEmitted(const CEmParticleType* type) const;
+    int CountSingleParticleStates(const CEmParticleType* type) const;
+    // Seconds: the length of the active stretch around the current frame, else 1000 frames.
+    float GetSingleParticleLife() const;
+    // After a gradient changed: every particle's last key index follows its type's gradient.
+    void ResetParticleColorIndex();
+    void ResetParticleAlphaIndex();
+    // Advances the particles by `frames` project frames, then gives birth.
+    void StepParticles(int frames);
+
+    // Live and dead slots; dead ones are reused by later births.
+    std::vector<CParticle> m_particles;
+    // --- end of evaluation and birth ---
+
+    // --- Editing operations (EmitterEditing.cpp) ---
+    // x' = x cos a + y sin a, y' = y cos a - x sin a, a in degrees.
+    static void RotatePoint(float x, float y, float angle, float* rx, float* ry);
+    // (rx cos A, ry sin A) and (rx cos B, ry sin B), A and B in degrees.
+    static void GetEllipsePoints(float rx, float ry, float angleA, float angleB, float* x1, float* y1, float* x2,
+                                 float* y2);
+    // Moves the key at that frame (its handles stay) and returns 0, or inserts a key shaped by
+    // the "Keys Curved" setting and returns 1.
+    int SetPositionKey(int frame, float x, float y);
+    // Tracks 0 to 16: returns 1 when a key was inserted, 0 when one was changed or the track
+    // index names no track.
+    int SetTrackKey(int frame, int track, float value);
+    // Handles of the position key at the application's current frame.
+    void UpdateLinearHandles();
+    void UpdateSmoothHandles();
+    int IsCurvedKeyAt(int frame) const;
+    // Moves the emitter onto the centre of its line points; the line stays where it is on the
+    // stage.
+    void CenterOnPoints();
+    // x, y in layer coordinates; a HIT_EMITTER code or HIT_NONE. `altHeld` picks the _ALT codes.
+    int HitTest(int x, int y, bool altHeld = false);
+    // The editing display in the current OpenGL context; x, y is the stage centre in view units.
+    void DrawOutline(bool highlight, int x, int y, float zoom) const;
+    // --- end of editing operations ---
 
     CGlintmoteApp* m_app = nullptr;
     float m_x = 0.0f;

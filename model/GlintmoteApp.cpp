@@ -9,9 +9,11 @@
 #include "model/MultiTexture.h"
 #include "model/TextureGroup.h"
 
+#include "platform/MovieEncoders.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/Ui.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     InstallDefaultLibrary(context.executablePath);
     if (!LoadLibraryAtStartup())
         return false;
+    if (!LoadVideoForWindows())
+    {
+        CurrentUi().ShowMessage("AVI init failed.", MessageIcon::Stop);
+        return false;
+    }
 
     m_startupFile = StartupFileFromArguments(context.arguments);
 

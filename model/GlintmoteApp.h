@@ -167,7 +167,8 @@ public:
     CLabeledCursor m_labeledCursor;
 
     // Last choices of the AVI output's compression dialog, not saved.
-    int m_aviCompressorIndex = 0;
+    // Kept by name: the list of compressors depends on the FFmpeg build. Empty until chosen.
+    std::string m_aviCompressorName;
     int m_aviQuality = -1;
     int m_aviUseDataRate = 0;
     int m_aviDataRate = -1;

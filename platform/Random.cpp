@@ -20,15 +20,20 @@ std::uint32_t KitRandom::Next32()
 
 int KitRandom::random(int n)
 {
+    if (m_recorder != nullptr)
+        m_recorder->push_back({CDraw::Kit, n});
     const std::uint32_t draw = Next32();
+    // A count below 1 gives 0 before and after the cut to 16 bits: negative variations draw 0.
     const std::uint16_t count = static_cast<std::uint16_t>(n);
-    if (count < 1)
+    if (n < 1 || count < 1)
         return 0;
     return static_cast<int>((static_cast<std::uint64_t>(draw) * count) >> 32);
 }
 
 int CRand::rand()
 {
+    if (m_recorder != nullptr)
+        m_recorder->push_back({CDraw::CLibrary, RAND_MAX_VALUE + 1});
     m_state = m_state * 214013u + 2531011u;
     return static_cast<int>((m_state >> 16) & 0x7FFF);
 }

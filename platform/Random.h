@@ -4,6 +4,19 @@
 // looks like, so both are fixed algorithms, never the C library's.
 
 #include <cstdint>
+#include <vector>
+
+// One draw of either generator, as a recorder keeps it: the generator and the count asked for
+// (rand() asks for the 32768 values it can give).
+struct CDraw
+{
+    enum Generator { Kit, CLibrary };
+
+    Generator generator;
+    int n;
+
+    bool operator==(const CDraw&) const = default;
+};
 
 // PCG32 (64-bit state, XSH-RR output) with the draw-a-count interface the simulation uses.
 class KitRandom
@@ -22,6 +35,9 @@ public:
     // Every call advances the generator once.
     int random(int n);
 
+    // When set, every draw appends itself here.
+    std::vector<CDraw>* m_recorder = nullptr;
+
 private:
     std::uint64_t m_state = 0;
     std::uint64_t m_increment = 0;
@@ -35,6 +51,9 @@ public:
 
     void srand(std::uint32_t seed) { m_state = seed; }
     int rand();
+
+    // When set, every draw appends itself here.
+    std::vector<CDraw>* m_recorder = nullptr;
 
 private:
     std::uint32_t m_state = 1;

@@ -90,7 +90,7 @@ TEST(KitRandomTest, CountWrapsToSixteenBitsAndAlwaysAdvances)
         bool alwaysZero;
     };
     for (const Case& c : {Case{0, true}, Case{-65536, true}, Case{65536, true}, Case{65537, true},
-                          Case{1, true}, Case{-1, false}})
+                          Case{1, true}, Case{-1, true}, Case{65535, false}})
     {
         KitRandom generator;
         KitRandom reference;

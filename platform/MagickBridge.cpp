@@ -1,0 +1,61 @@
+#include "platform/MagickBridge.h"
+
+#include <mutex>
+
+void EnsureMagickReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+Magick::Image ToMagickImage(const CImage& image, bool withAlpha)
+{
+    EnsureMagickReady();
+    Magick::Image result(static_cast<std::size_t>(image.Width()), static_cast<std::size_t>(image.Height()), "RGBA",
+                         Magick::CharPixel, image.Data());
+    result.matte(withAlpha);
+    result.depth(8);
+    return result;
+}
+
+CImage FromMagickImage(Magick::Image& image)
+{
+    switch (image.colorSpace())
+    {
+    case MagickCore::sRGBColorspace:
+    case MagickCore::RGBColorspace:
+    case MagickCore::GRAYColorspace:
+    case MagickCore::TransparentColorspace:
+        break;
+    default:
+        image.colorSpace(MagickCore::sRGBColorspace);
+        break;
+    }
+    image.depth(8);
+    const int width = static_cast<int>(image.columns());
+    const int height = static_cast<int>(image.rows());
+    CheckImageSize(width, height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * CImage::kBytesPerPixel);
+    image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel, rgba.data());
+    if (!image.matte())
+        for (std::size_t i = 3; i < rgba.size(); i += CImage::kBytesPerPixel)
+            rgba[i] = 255;
+    return CImage(width, height, std::move(rgba));
+}
+
+Magick::Image GreyToMagickImage(int width, int height, const std::vector<std::uint8_t>& grey)
+{
+    EnsureMagickReady();
+    Magick::Image result(static_cast<std::size_t>(width), static_cast<std::size_t>(height), "I", Magick::CharPixel,
+                         grey.data());
+    result.depth(8);
+    return result;
+}
+
+std::vector<std::uint8_t> GreyFromMagickImage(Magick::Image& image)
+{
+    image.depth(8);
+    std::vector<std::uint8_t> grey(image.columns() * image.rows());
+    image.write(0, 0, image.columns(), image.rows(), "R", Magick::CharPixel, grey.data());
+    return grey;
+}

@@ -1,0 +1,28 @@
+#include "stage/AviCompressOptions.h"
+
+#include "model/GlintmoteApp.h"
+#include "stage/AviCompressDialog.h"
+
+bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, QWidget* parent)
+{
+    const CGlintmoteApp& app = GlintmoteApp();
+    CAviRememberedChoices remembered;
+    remembered.compressorName = app.m_aviCompressorName;
+    remembered.sliderPosition = app.m_aviQuality;
+    remembered.dataRateOn = app.m_aviUseDataRate;
+    remembered.dataRate = app.m_aviDataRate;
+    remembered.keyFramesOn = app.m_aviUseKeyFrames;
+    remembered.keyFrameEvery = app.m_aviKeyFrameInterval;
+    return Edit(frameFormat, remembered, parent);
+}
+
+bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, const CAviRememberedChoices& remembered,
+                               QWidget* parent)
+{
+    CAviCompressOptions edited = *this;
+    CAviOptionsDlg dialog(edited, frameFormat, remembered, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *this = edited;
+    return true;
+}
