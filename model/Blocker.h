@@ -78,9 +78,10 @@ public:
     // --- The image (model/BlockerImage.cpp) ---
     // The bounding box of the rotated polygon and the image size.
     void UpdateBounds();
-    // Rebuilds the image from the background of m_bgLayer and the polygon; drops the scaled
-    // copy. Without a layer, a background layer or a positive size the old image stays. A size
-    // beyond kMaxBlockerImageSide leaves no image and is reported once.
+    // Rebuilds the image from the background of m_bgLayer and the polygon and drops the scaled
+    // copy. Without a layer, a background layer or a positive size the blocker is left without
+    // an image; a side beyond kMaxBlockerImageSide too, and that is reported once until an
+    // image is made again. The caller makes sure the stage exists.
     void RebuildImage();
     // Writes the polygon's anti-aliased coverage into the alpha bytes of the image, with the
     // position (ox, oy) as the origin of the points. 1, or 0 when memory ran out.

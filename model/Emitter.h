@@ -133,6 +133,19 @@ public:
     void DrawOutline(bool highlight, int x, int y, float zoom) const;
     // --- end of editing operations ---
 
+    // --- Particle drawing (ParticleDrawing.cpp) ---
+    // The live particles as textured quads in the current OpenGL context, whose projection is in
+    // stage pixels; the model-view matrix is set here. cx, cy is the stage centre in view units;
+    // particles beyond halfW, halfH (plus their reach) are left out unless either is negative.
+    // Nothing is drawn while m_active is 0.
+    void DrawParticles(int cx, int cy, int halfW, int halfH);
+    void DrawParticlesMotionBlur(int cx, int cy, int halfW, int halfH);
+    // The grey coverage image for the alpha channel, always in the layer's frame, sizes
+    // multiplied by sizeFactor.
+    void DrawParticlesAlphaPass(int cx, int cy, int halfW, int halfH, float sizeFactor);
+    void DrawParticlesAlphaPassMotionBlur(int cx, int cy, int halfW, int halfH, float sizeFactor);
+    // --- end of particle drawing ---
+
     CGlintmoteApp* m_app = nullptr;
     float m_x = 0.0f;
     float m_y = 0.0f;

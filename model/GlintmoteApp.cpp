@@ -113,8 +113,16 @@ void CGlintmoteApp::SaveSettings()
     m_settings->Sync();
 }
 
+// --- Undo history ---
+void CGlintmoteApp::ClearUndoHistory()
+{
+    m_undoHistory.Clear();
+}
+// --- end of undo history ---
+
 void CGlintmoteApp::ExitInstance()
 {
+    ClearUndoHistory();
     ClearEmitterLibrary();
     m_projectEmitterTypes.clear();
     m_projectShapes.clear();

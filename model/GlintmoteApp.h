@@ -17,6 +17,7 @@
 #include "model/ColorPoint.h"
 #include "model/GraphTarget.h"
 #include "model/ShapeTextures.h"
+#include "model/UndoHistory.h"
 #include "platform/LabeledCursor.h"
 #include "platform/Random.h"
 #include "platform/StageCursors.h"
@@ -182,6 +183,13 @@ public:
     // The simulation's two generators; nothing but the simulation draws from them.
     KitRandom m_kitRandom;
     CRand m_cRand;
+
+    // --- Undo history ---
+    // Deletes every snapshot (emitter snapshots with their own types and shapes) and empties
+    // the history.
+    void ClearUndoHistory();
+    CUndoHistory m_undoHistory{m_maxUndo};
+    // --- end of undo history ---
 
 private:
     // Start-up: loads the library, asking for another file until one loads or the user gives up.

@@ -1,0 +1,98 @@
+#pragma once
+
+// The project document: the project notes and the project file (.spf). The project's content
+// lives elsewhere: the layers and stage values in the stage's CStageContent, the project shapes,
+// emitter types and settings in the application object. The document archives all of it and
+// clears it to a new project.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Archive.h"
+#include "platform/DocumentController.h"
+
+class CGlintmoteApp;
+struct CStageContent;
+
+// What the windows showing the project do when the document replaces it. Every hook is
+// optional.
+class CProjectViews
+{
+public:
+    virtual ~CProjectViews() = default;
+    // A new, empty project is in place: the layers pane refreshes, the frame counter shows
+    // frame 0 and the stage places its stage rectangle.
+    virtual void ProjectCleared() {}
+    // The first clearing of a project: the library pane fills its tree.
+    virtual void FillLibraryTree() {}
+    // A project was read: the stage places its stage rectangle and redraws fully, the layers
+    // pane refreshes and the project tree selects the current layer's selected object.
+    virtual void ProjectLoaded() {}
+    // Around the build of the project textures: an OpenGL context of the program is made
+    // current and released again.
+    virtual void MakeStageContextCurrent() {}
+    virtual void ReleaseStageContext() {}
+};
+
+// Raised by reading when the data does not start with a project file's magic.
+class CNotAProjectFileError : public CArchiveError
+{
+public:
+    CNotAProjectFileError();
+};
+
+class CGlintmoteDoc : public CControlledDocument
+{
+public:
+    static constexpr const char* kMagic = "Sparvane Project 10";
+    static constexpr const char* kMagicVersion9 = "Sparvane Project 09";
+    static constexpr int kMinStageSide = 2;
+    static constexpr int kMaxStageSide = 8192;
+
+    explicit CGlintmoteDoc(CGlintmoteApp& app);
+
+    // The stage that owns the layers and the stage values (null: no stage yet, and clearing
+    // leaves the project arrays and the layers alone), and the hooks of the windows.
+    void AttachStage(CStageContent* stage, CProjectViews* views);
+
+    // Storing writes the project file, always as version 10. Loading reads a version 9 or 10
+    // project into fresh arrays and swaps it in only when the whole file was read and every
+    // value is valid; otherwise it raises CArchiveError (CNotAProjectFileError for a wrong
+    // magic) and the open project, the application's project arrays and settings are exactly
+    // as they were. Both need an attached stage.
+    void Serialize(CArchive& ar);
+
+    // A new project: one layer "Layer 0", the defaults of the settings and, unless m_keepUndo
+    // is set, no undo history.
+    void DeleteContents() override;
+
+    // The document in its file layout, and loading it back; a wrong magic is reported with
+    // "Not a valid Sparvane Project file!" and refused.
+    std::vector<std::uint8_t> SaveToBytes() override;
+    LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) override;
+
+    // Cancel snapshots of the Properties command: the whole project in memory, and putting it
+    // back (CArchiveError, with nothing changed, if that fails).
+    std::vector<std::uint8_t> SaveProjectSnapshot() { return SaveToBytes(); }
+    void RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot);
+
+    std::string m_notes = " ";
+    // While set, clearing and loading leave the undo history alone.
+    int m_keepUndo = 0;
+
+private:
+    void Store(CArchive& ar);
+    void Load(CArchive& ar);
+    // The clearing of the editing state that a new or a loaded project shares.
+    void ResetEditingState();
+    // Re-links and evaluates every layer's objects at frame 0.
+    void PrepareLayers();
+    void RebuildProjectTextures();
+    CStageContent& Stage() const;
+
+    CGlintmoteApp& m_app;
+    CStageContent* m_stage = nullptr;
+    CProjectViews m_noViews;
+    CProjectViews* m_views = &m_noViews;
+};

@@ -1,0 +1,529 @@
+// The project document: a new project, the exact bytes of the project file, round trips,
+// version 9, and files that must be refused without touching the open project.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ArchiveBytes.h"
+#include "EmitterFixture.h"
+#include "model/AlphaPoint.h"
+#include "model/Blocker.h"
+#include "model/ColorPoint.h"
+#include "model/GlintmoteDoc.h"
+#include "model/LibrarySnapshot.h"
+#include "model/MultiTexture.h"
+#include "model/PropertyIds.h"
+#include "model/StageContent.h"
+#include "model/UndoHistory.h"
+#include "platform/ScriptedUserInterface.h"
+
+namespace
+{
+
+// The values of a project file with one empty layer; the defaults are those of a new project
+// under the fixture's settings.
+struct ProjectFileFields
+{
+    std::string magic = "Sparvane Project 10";
+    std::int32_t layerCount = 1;
+    std::int32_t outputStart = 0;
+    std::int32_t outputEnd = 119;
+    std::int32_t frameRate = 25;
+    std::int32_t stageWidth = 640;
+    std::int32_t stageHeight = 480;
+    std::int32_t motionBlurFrames = 4;
+    std::int32_t motionBlurPreview = 0;
+};
+
+std::vector<std::uint8_t> ProjectFile(const ProjectFileFields& fields = {})
+{
+    ArchiveBytes w;
+    w.String(fields.magic);
+    w.String(" ");
+    w.Word(0).Word(0); // project shapes, project emitter types
+    w.Word(static_cast<std::uint16_t>(fields.layerCount));
+    for (std::int32_t i = 0; i < fields.layerCount; ++i)
+    {
+        if (i == 0)
+            w.NewClass("CLayer", 12); // class 1
+        else
+            w.ClassRef(1);
+        w.String("Layer 0");
+        w.Word(0).Word(0).Word(0); // emitters, deflectors, blockers
+        w.Word(1);
+        if (i == 0)
+            w.NewClass("CKey", 2);
+        else
+            w.ClassRef(3);
+        w.Int(0).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Int(1).Int(1);
+        w.Word(1);
+        if (i == 0)
+            w.NewClass("CDataKey", 1);
+        else
+            w.ClassRef(5);
+        w.Int(0).Float(0.0f);
+        w.String("");      // image folder
+        w.Int(0).Int(0);   // colour keys on, image alpha
+        for (int key = 0; key < 3; ++key)
+            w.Int(0).Byte(0).Byte(0).Byte(0).Byte(0);
+        w.Word(0);         // image files
+        w.Int(-1);         // selected emitter
+        w.Int(0).Int(0).Int(1); // stencil, start frame, hold last image
+    }
+    w.Int(10).Int(20).Int(30);
+    w.Int(fields.outputStart).Int(fields.outputEnd);
+    w.Int(fields.frameRate);
+    w.Float(1.0f);
+    w.Int(fields.stageWidth).Int(fields.stageHeight);
+    w.Int(fields.motionBlurFrames).Int(0);
+    w.Float(1.0f).Float(1.0f);
+    if (fields.magic == "Sparvane Project 10")
+        w.Int(fields.motionBlurPreview);
+    return w.Get();
+}
+
+class RecordingViews : public CProjectViews
+{
+public:
+    void ProjectCleared() override { ++m_cleared; }
+    void FillLibraryTree() override { ++m_libraryTreeFills; }
+    void ProjectLoaded() override { ++m_loaded; }
+
+    int m_cleared = 0;
+    int m_libraryTreeFills = 0;
+    int m_loaded = 0;
+};
+
+class ProjectFileTest : public EmitterFixture
+{
+protected:
+    void SetUp() override
+    {
+        EmitterFixture::SetUp();
+        m_app.m_defaultFrameRate = 25;
+        m_app.m_defaultBgColor = {10, 20, 30};
+        m_app.m_defaultStageWidth = 640;
+        m_app.m_defaultStageHeight = 480;
+        m_doc.AttachStage(&m_stage, &m_views);
+        m_doc.DeleteContents();
+    }
+
+    void SelectLibraryEmitter()
+    {
+        AddFolder(1);
+        m_app.m_selectedLibraryFolder = 0;
+        m_app.m_selectedLibraryEmitter = 0;
+    }
+
+    CEmitterType& AddProjectType(const std::string& name, CMultiTexture* shape)
+    {
+        auto type = std::make_unique<CEmitterType>();
+        type->m_name = name;
+        type->m_particleTypes.push_back(std::make_unique<CEmParticleType>());
+        CEmParticleType& particles = *type->m_particleTypes.back();
+        particles.m_shape = shape;
+        particles.m_colorPoints.push_back(std::make_unique<CColorPoint>(200, 100, 50));
+        particles.m_alphaPoints.push_back(std::make_unique<CAlphaPoint>(255));
+        m_app.m_projectEmitterTypes.push_back(std::move(type));
+        return *m_app.m_projectEmitterTypes.back();
+    }
+
+    CEmitter& AddEmitter(CLayer& layer, CEmitterType& type, const std::string& name)
+    {
+        auto emitter = std::make_unique<CEmitter>(5.0f, -7.0f);
+        emitter->m_name = name;
+        emitter->m_emitterType = &type;
+        emitter->m_birthsOff = 0;
+        emitter->m_layer = &layer;
+        layer.m_emitters.push_back(std::move(emitter));
+        return *layer.m_emitters.back();
+    }
+
+    // A project of two layers with a shape, emitters of two types, a deflector, a blocker,
+    // keys on every kind of object and non-default project values.
+    void BuildRichProject()
+    {
+        auto shape = std::make_unique<CMultiTexture>();
+        shape->m_name = "Dot";
+        auto frame = std::make_unique<CTexture>();
+        frame->m_width = 2;
+        frame->m_height = 1;
+        frame->m_bitsPerPixel = 8;
+        frame->m_bytesPerLine = 2;
+        frame->m_pixels = {0x40, 0xFF};
+        shape->m_frames.push_back(std::move(frame));
+        m_app.m_projectShapes.push_back(std::move(shape));
+        CEmitterType& sparks = AddProjectType("Sparks", m_app.m_projectShapes[0].get());
+        CEmitterType& smoke = AddProjectType("Smoke", nullptr);
+
+        CLayer& ground = *m_stage.m_layers[0];
+        CEmitter& first = AddEmitter(ground, sparks, "Fountain");
+        first.SetPositionKey(10, 40.0f, 50.0f);
+        first.SetTrackKey(20, PROP_SIZE, 2.5f);
+        AddEmitter(ground, smoke, "Chimney");
+        ground.SetOffsetKey(12, 3.0f, 4.0f);
+        ground.SetAngleKey(30, 15.0f);
+
+        auto sky = std::make_unique<CLayer>();
+        sky->m_name = "Sky";
+        AddEmitter(*sky, sparks, "Stars");
+        auto deflector = std::make_unique<CDeflector>();
+        deflector->m_name = "Wall";
+        deflector->SetTrackKey(8, PROP_DEFLECTOR_ANGLE, 30.0f);
+        sky->m_deflectors.push_back(std::move(deflector));
+        auto blocker = std::make_unique<CBlocker>();
+        blocker->m_name = "Rock";
+        for (const auto& [x, y] : {std::pair{-10.0f, -10.0f}, {10.0f, -10.0f}, {0.0f, 12.0f}})
+            blocker->m_points.push_back(std::make_unique<CEPoint>(x, y));
+        blocker->SetTrackKey(6, PROP_BLOCKER_ACTIVE, 0.0f);
+        sky->m_blockers.push_back(std::move(blocker));
+        m_stage.m_layers.push_back(std::move(sky));
+
+        m_doc.m_notes = "Two layers";
+        m_app.m_bgColor = {1, 2, 3};
+        m_app.m_outputStartFrame = 5;
+        m_app.m_outputEndFrame = 75;
+        m_app.m_frameRate = 24;
+        m_app.m_alphaShrink = 0.75f;
+        m_app.m_blurAmount = 0.5f;
+        m_app.m_blurIntensity = 1.5f;
+        m_stage.m_stageWidth = 720;
+        m_stage.m_stageHeight = 486;
+        m_stage.m_motionBlurFrames = 8;
+        m_stage.m_motionBlur = 1;
+        m_stage.m_motionBlurPreview = 1;
+    }
+
+    // The project as it stands, with pointers that a refused load must keep.
+    struct OpenProject
+    {
+        std::vector<std::uint8_t> bytes;
+        const CLayer* firstLayer;
+        const CEmitterType* firstType;
+    };
+    OpenProject Snapshot()
+    {
+        return {m_doc.SaveToBytes(), m_stage.m_layers.front().get(),
+                m_app.m_projectEmitterTypes.empty() ? nullptr : m_app.m_projectEmitterTypes.front().get()};
+    }
+    void ExpectUnchanged(const OpenProject& before, const std::string& what)
+    {
+        EXPECT_EQ(m_doc.SaveToBytes(), before.bytes) << what;
+        EXPECT_EQ(m_stage.m_layers.front().get(), before.firstLayer) << what;
+        EXPECT_EQ(m_app.m_projectEmitterTypes.empty() ? nullptr : m_app.m_projectEmitterTypes.front().get(),
+                  before.firstType)
+            << what;
+    }
+
+    // Loads bytes that must be refused; the archive error's kind, or nothing for a refused
+    // magic.
+    std::optional<CArchiveError::Kind> RefusedLoad(const std::vector<std::uint8_t>& bytes)
+    {
+        try
+        {
+            EXPECT_EQ(m_doc.LoadFromBytes(bytes), CControlledDocument::LoadResult::Refused);
+            return std::nullopt;
+        }
+        catch (const CArchiveError& error)
+        {
+            return error.kind();
+        }
+    }
+
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CStageContent m_stage;
+    RecordingViews m_views;
+    CGlintmoteDoc m_doc{m_app};
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, NewProjectHasOneLayerAndTheDefaultsOfTheSettings)
+{
+    BuildRichProject();
+    m_app.m_currentFrame = 40;
+    m_stage.m_currentLayer = 1;
+    m_stage.m_selEmitter = 1;
+    m_app.m_graphKeys = &m_stage.m_layers[0]->m_angleKeys;
+    m_app.m_undoHistory.PushLayer(*m_stage.m_layers[0], UNDO_LAYER_BEFORE, 0, 0);
+
+    m_doc.DeleteContents();
+
+    ASSERT_EQ(m_stage.m_layers.size(), 1u);
+    EXPECT_EQ(m_stage.m_layers[0]->m_name, "Layer 0");
+    EXPECT_TRUE(m_stage.m_layers[0]->m_emitters.empty());
+    EXPECT_TRUE(m_app.m_projectShapes.empty());
+    EXPECT_TRUE(m_app.m_projectEmitterTypes.empty());
+    EXPECT_EQ(m_doc.m_notes, " ");
+    EXPECT_EQ(m_app.m_frameRate, 25);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{10, 20, 30}));
+    EXPECT_EQ(m_app.m_previewColor, (CRgbColor{10, 20, 30}));
+    EXPECT_EQ(m_stage.m_stageWidth, 640);
+    EXPECT_EQ(m_stage.m_stageHeight, 480);
+    EXPECT_EQ(m_stage.m_motionBlur, 0);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 4);
+    EXPECT_EQ(m_app.m_alphaShrink, 1.0f);
+    EXPECT_EQ(m_app.m_blurAmount, 1.0f);
+    EXPECT_EQ(m_app.m_blurIntensity, 1.0f);
+    EXPECT_EQ(m_stage.m_currentLayer, 0);
+    EXPECT_EQ(m_stage.m_selEmitter, -1);
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_FALSE(HasGraphKeys(m_app.m_graphKeys));
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), 0);
+    // Clearing keeps the output range and the motion-blur preview flag.
+    EXPECT_EQ(m_app.m_outputStartFrame, 5);
+    EXPECT_EQ(m_app.m_outputEndFrame, 75);
+    EXPECT_EQ(m_stage.m_motionBlurPreview, 1);
+    // The library pane's tree is filled at the first clearing only.
+    EXPECT_EQ(m_views.m_libraryTreeFills, 1);
+    EXPECT_EQ(m_views.m_cleared, 2);
+}
+
+TEST_F(ProjectFileTest, ClearingWithKeepUndoKeepsTheHistory)
+{
+    m_app.m_undoHistory.PushLayer(*m_stage.m_layers[0], UNDO_LAYER_BEFORE, 0, 0);
+    m_doc.m_keepUndo = 1;
+    m_doc.DeleteContents();
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), 1);
+}
+
+TEST_F(ProjectFileTest, NewProjectWithALibraryEmitterSelectedGetsAMouseEmitter)
+{
+    SelectLibraryEmitter();
+    m_doc.DeleteContents();
+    const CLayer& layer = *m_stage.m_layers[0];
+    ASSERT_EQ(layer.m_emitters.size(), 1u);
+    EXPECT_EQ(layer.m_emitters[0]->m_name, "Mouse Emitter");
+    EXPECT_EQ(layer.m_emitters[0]->m_birthsOff, 1);
+    // The mouse emitter is not stored: the file is that of a project without one.
+    EXPECT_EQ(m_doc.SaveToBytes(), ProjectFile());
+}
+
+TEST_F(ProjectFileTest, NewProjectFileHasTheFieldsInFileOrder)
+{
+    EXPECT_EQ(m_doc.SaveToBytes(), ProjectFile());
+}
+
+TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes)
+{
+    BuildRichProject();
+    ASSERT_EQ(m_stage.m_layers[0]->m_emitters[0]->m_x, 5.0f);
+    const auto saved = m_doc.SaveToBytes();
+    m_doc.DeleteContents();
+
+    EXPECT_EQ(m_doc.LoadFromBytes(saved), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_doc.SaveToBytes(), saved);
+
+    // The loaded objects point at the loaded project and are evaluated at frame 0.
+    ASSERT_EQ(m_stage.m_layers.size(), 2u);
+    ASSERT_EQ(m_app.m_projectEmitterTypes.size(), 2u);
+    const CLayer& ground = *m_stage.m_layers[0];
+    ASSERT_EQ(ground.m_emitters.size(), 2u);
+    EXPECT_EQ(ground.m_emitters[0]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
+    EXPECT_EQ(ground.m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[1].get());
+    EXPECT_EQ(ground.m_emitters[0]->m_layer, &ground);
+    // At frame 0 the emitter stands on its path's only key.
+    EXPECT_EQ(ground.m_emitters[0]->m_x, 40.0f);
+    EXPECT_EQ(ground.m_emitters[0]->m_y, 50.0f);
+    EXPECT_EQ(m_app.m_projectEmitterTypes[0]->m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get());
+    const CLayer& sky = *m_stage.m_layers[1];
+    EXPECT_EQ(sky.m_deflectors[0]->m_layer, &sky);
+    EXPECT_EQ(sky.m_blockers[0]->m_layer, &sky);
+    EXPECT_EQ(sky.m_blockers[0]->m_bgLayer, &sky);
+    EXPECT_EQ(sky.m_blockers[0]->m_needsRebuild, 1);
+    EXPECT_EQ(sky.m_blockers[0]->m_active, 1.0f);
+    EXPECT_EQ(m_app.m_motionBlurStep, 1.0f / 8.0f);
+    EXPECT_EQ(m_app.m_previewColor, (CRgbColor{1, 2, 3}));
+    EXPECT_EQ(m_views.m_loaded, 1);
+}
+
+TEST_F(ProjectFileTest, LoadingSetsMotionBlurStepOnlyWithPreviewAndBlurOn)
+{
+    m_app.m_motionBlurStep = 0.5f;
+    ProjectFileFields fields;
+    fields.motionBlurFrames = 5;
+    fields.motionBlurPreview = 1; // motion blur itself stays off
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(fields)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_stage.m_motionBlurPreview, 1);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 5);
+    EXPECT_EQ(m_app.m_motionBlurStep, 0.5f);
+}
+
+TEST_F(ProjectFileTest, Version9KeepsTheMotionBlurPreviewFlagAndIsSavedAsVersion10)
+{
+    ProjectFileFields version9;
+    version9.magic = "Sparvane Project 09";
+    m_stage.m_motionBlurPreview = 1;
+
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(version9)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_stage.m_motionBlurPreview, 1);
+
+    ProjectFileFields version10;
+    version10.motionBlurPreview = 1;
+    EXPECT_EQ(m_doc.SaveToBytes(), ProjectFile(version10));
+}
+
+TEST_F(ProjectFileTest, ForeignFileIsRefusedWithItsMessage)
+{
+    BuildRichProject();
+    const OpenProject before = Snapshot();
+    ProjectFileFields otherVersion;
+    otherVersion.magic = "Sparvane Project 11";
+    const std::vector<std::vector<std::uint8_t>> foreignFiles = {
+        ProjectFile(otherVersion),
+        {'P', 'K', 3, 4, 0, 0},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, // a string length beyond the data
+    };
+    for (const auto& file : foreignFiles)
+    {
+        EXPECT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Refused);
+        ExpectUnchanged(before, "foreign file");
+    }
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(foreignFiles.size(), "Not a valid Sparvane Project file!"));
+}
+
+TEST_F(ProjectFileTest, TruncatedFileLeavesTheOpenProjectUntouched)
+{
+    BuildRichProject();
+    const auto file = m_doc.SaveToBytes();
+    m_doc.DeleteContents();
+    m_doc.m_notes = "open";
+    const OpenProject before = Snapshot();
+
+    for (std::size_t size = 0; size < file.size(); ++size)
+    {
+        const std::vector<std::uint8_t> truncated(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_NE(RefusedLoad(truncated), std::optional{CArchiveError::Kind::BadValue}) << size;
+        ExpectUnchanged(before, "truncated at " + std::to_string(size));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
+{
+    const auto bad = [](auto change) {
+        ProjectFileFields fields;
+        change(fields);
+        return fields;
+    };
+    const std::vector<std::pair<std::string, ProjectFileFields>> cases = {
+        {"no layer", bad([](auto& f) { f.layerCount = 0; })},
+        {"frame rate 0", bad([](auto& f) { f.frameRate = 0; })},
+        {"motion blur frames 0", bad([](auto& f) { f.motionBlurFrames = 0; })},
+        {"stage width 1", bad([](auto& f) { f.stageWidth = 1; })},
+        {"stage width 8193", bad([](auto& f) { f.stageWidth = 8193; })},
+        {"stage height -480", bad([](auto& f) { f.stageHeight = -480; })},
+        {"output start -1", bad([](auto& f) { f.outputStart = -1; })},
+        {"output end -1", bad([](auto& f) { f.outputEnd = -1; })},
+    };
+    BuildRichProject();
+    const OpenProject before = Snapshot();
+    for (const auto& [what, fields] : cases)
+    {
+        EXPECT_EQ(RefusedLoad(ProjectFile(fields)), std::optional{CArchiveError::Kind::BadValue}) << what;
+        ExpectUnchanged(before, what);
+    }
+
+    // The extremes of the ranges are read.
+    ProjectFileFields extremes;
+    extremes.stageWidth = 2;
+    extremes.stageHeight = 8192;
+    extremes.frameRate = 1;
+    extremes.motionBlurFrames = 1;
+    EXPECT_EQ(m_doc.LoadFromBytes(ProjectFile(extremes)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_stage.m_stageHeight, 8192);
+}
+
+TEST_F(ProjectFileTest, EmitterTypeIndexOutsideTheProjectTypesIsRefused)
+{
+    BuildRichProject();
+    CEmitter& stray = *m_stage.m_layers[1]->m_emitters[0];
+    stray.m_emitterType = nullptr;
+    stray.m_typeIndex = 2; // the project has two types
+    const auto file = m_doc.SaveToBytes();
+
+    m_doc.DeleteContents();
+    BuildRichProject();
+    const OpenProject before = Snapshot();
+    EXPECT_EQ(RefusedLoad(file), std::optional{CArchiveError::Kind::BadValue});
+    ExpectUnchanged(before, "bad type index");
+}
+
+TEST_F(ProjectFileTest, MouseEmittersAreLeftOutOfTheTypeRelinkingWithBirthsOff)
+{
+    BuildRichProject();
+    const auto file = m_doc.SaveToBytes();
+    SelectLibraryEmitter();
+    CEmitterType* libraryType = m_app.m_emitterFolders[0]->m_emitterTypes[0].get();
+
+    ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+    for (const auto& layer : m_stage.m_layers)
+    {
+        ASSERT_EQ(layer->FirstStageEmitter(), 1u);
+        const CEmitter& mouse = *layer->m_emitters[0];
+        EXPECT_EQ(mouse.m_name, "Mouse Emitter");
+        EXPECT_EQ(mouse.m_birthsOff, 1);
+        EXPECT_EQ(mouse.m_emitterType, libraryType);
+        EXPECT_EQ(mouse.m_layer, layer.get());
+        EXPECT_EQ(layer->m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
+        EXPECT_EQ(layer->m_emitters[1]->m_birthsOff, 0);
+    }
+    EXPECT_EQ(m_doc.SaveToBytes(), file);
+}
+
+TEST_F(ProjectFileTest, RemovedBackgroundFilesMakeTheLoadedProjectModified)
+{
+    class DecliningResolver : public CBackgroundFileResolver
+    {
+    public:
+        std::optional<std::string> FindMissingFile(const std::string&, const std::string&) override
+        {
+            return std::nullopt;
+        }
+    } resolver;
+    CBackgroundFileResolverScope scope(resolver);
+    m_stage.m_layers[0]->m_imageFolder = "/nonexistent-sparvane-folder";
+    m_stage.m_layers[0]->m_imageFiles = {"back.png"};
+    const auto file = m_doc.SaveToBytes();
+
+    EXPECT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::LoadedWithChanges);
+    EXPECT_EQ(m_app.m_modifiedWhileLoading, 0);
+    EXPECT_TRUE(m_stage.m_layers[0]->m_imageFiles.empty());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"The images for layer: Layer 0 have been removed."});
+}
+
+TEST_F(ProjectFileTest, ProjectSnapshotPutsTheProjectBackAndKeepsUndoWhenAsked)
+{
+    BuildRichProject();
+    const auto snapshot = m_doc.SaveProjectSnapshot();
+    m_stage.m_layers.pop_back();
+    m_app.m_frameRate = 60;
+    m_app.m_undoHistory.PushLayer(*m_stage.m_layers[0], UNDO_LAYER_BEFORE, 0, 0);
+
+    m_doc.m_keepUndo = 1;
+    m_doc.RestoreProjectSnapshot(snapshot);
+    m_doc.m_keepUndo = 0;
+
+    EXPECT_EQ(m_doc.SaveToBytes(), snapshot);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), 1);
+}
+
+TEST_F(ProjectFileTest, LibrarySnapshotPutsTheLibraryBack)
+{
+    CEmitterGroup& folder = AddFolder(2);
+    for (int i = 0; i < 2; ++i)
+        folder.m_emitters.push_back(std::make_unique<CEmitter>());
+    const auto snapshot = SaveLibrarySnapshot(m_app);
+    m_app.m_emitterFolders[0]->m_emitterTypes[1]->m_name = "renamed";
+    m_app.m_emitterFolders.push_back(std::make_unique<CEmitterGroup>());
+
+    RestoreLibrarySnapshot(m_app, snapshot);
+
+    ASSERT_EQ(m_app.m_emitterFolders.size(), 1u);
+    EXPECT_EQ(m_app.m_emitterFolders[0]->m_emitterTypes[1]->m_name, "0:1");
+    EXPECT_EQ(SaveLibrarySnapshot(m_app), snapshot);
+}
