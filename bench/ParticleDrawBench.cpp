@@ -187,12 +187,15 @@ void BM_DrawPreparedQuads(benchmark::State& state)
     vertices.reserve(static_cast<std::size_t>(quads) * 4);
     for (int i = 0; i < quads; ++i)
     {
+        // Turned at random like the particles, so that neither is an axis-aligned rectangle.
         const auto x = static_cast<float>(random.random(kWidth));
         const auto y = static_cast<float>(random.random(kHeight));
-        vertices.push_back({x - size, y - size, 0.0f, 0.0f, 0.8f, 0.5f, 0.2f, 0.7f});
-        vertices.push_back({x - size, y + size, 0.0f, 1.0f, 0.8f, 0.5f, 0.2f, 0.7f});
-        vertices.push_back({x + size, y + size, 1.0f, 1.0f, 0.8f, 0.5f, 0.2f, 0.7f});
-        vertices.push_back({x + size, y - size, 1.0f, 0.0f, 0.8f, 0.5f, 0.2f, 0.7f});
+        const float radians = static_cast<float>(random.random(360)) * 0.017453292f;
+        const float c = std::cos(radians) * size;
+        const float s = std::sin(radians) * size;
+        const float corners[4][4] = {{-1, -1, 0, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}, {1, -1, 1, 0}};
+        for (const auto& k : corners)
+            vertices.push_back({x + c * k[0] - s * k[1], y + s * k[0] + c * k[1], k[2], k[3], 0.8f, 0.5f, 0.2f, 0.7f});
     }
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
