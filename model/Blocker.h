@@ -3,23 +3,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "model/EPoint.h"
 #include "model/HitCodes.h"
-#include "model/KeyTracks.h"
-#include "platform/Archive.h"
+#include "model/KeyedPolyline.h"
 
-class CGlintmoteApp;
 class CLayer;
 
 // A polygon on a layer inside which a layer's background is drawn again over the particles, so
 // that particles seem to pass behind that part of the background. It keeps its own image: the
 // background pixels under the polygon's bounding box with the polygon's anti-aliased coverage
-// in the alpha channel. Its position may follow a keyframed path, its angle and activity are
-// keyframe tracks and its vertices are keyed points relative to its position (unrotated).
-class CBlocker : public CSerializable
+// in the alpha channel.
+class CBlocker : public CKeyedPolyline
 {
     DECLARE_ARCHIVED_CLASS(CBlocker)
 
@@ -42,32 +37,8 @@ public:
     // blocker or its layer moved, turned or changed shape).
     int EvaluateAtFrame(int frame);
 
-    // x, y in layer coordinates; a HIT_BLOCKER code or HIT_NONE. A point hit leaves its index in
-    // m_selectedPoint. `altHeld` picks the _ALT codes of the handles.
-    int HitTest(int x, int y, bool altHeld = false);
-
-    CKey* FindPositionKey(int frame) const;
-    int HasCurvedKeyAt(int frame) const;
-    // Returns 1 when a key was inserted, 0 when the key at that frame was moved. Rebuilds the
-    // image.
-    int SetPositionKey(int frame, float x, float y);
-    void UpdateLinearHandles();
-    void UpdateSmoothHandles();
-    // Moves the origin to the centre of the points; the points stay where they are on the stage.
-    void CenterOnPoints();
-
-    // Track 30 (Active) or 31 (Angle); another property id does nothing and returns 0.
-    int SetTrackKey(int frame, int propertyId, float value);
-    // Never the first key.
-    void DeleteTrackKey(int frame, int propertyId);
-    CDataTrack* TrackFor(int propertyId);
-
-    void CopyTracks(const CBlocker& other);
-    void ClearTracks();
-    void ShiftKeysLater(int n);
-    void ShiftKeysToFirstActiveFrame();
-
-    static void RotatePoint(float x, float y, float angle, float* rx, float* ry);
+    // Also rebuilds the image.
+    int SetPositionKey(int frame, float x, float y) override;
 
     // Sets m_bgLayer from the project's layers and the index of the layer that holds this
     // blocker: its own layer, or with m_useLayersBelow the first layer from its own down to 0
@@ -91,32 +62,19 @@ public:
     void BuildScaledImage(float zoom);
     bool HasImage() const { return !m_imagePixels.empty(); }
 
-    // --- Drawings in the current OpenGL context (model/BlockerDrawing.cpp) ---
+    // --- Drawing in the current OpenGL context (model/BlockerDrawing.cpp) ---
     // The image over what is drawn, at the stage centre (cx, cy) in view units; clipBottom and
     // clipLeft are the view's last visible row and first visible column. `blackOnly` draws the
     // coverage in black (the alpha pass of output). In software mode at a zoom below 1 the
     // image is drawn from a copy scaled to the zoom, built when missing; without a usable copy
     // the full image is drawn with pixel zoom.
     void DrawImage(int cx, int cy, float zoom, int clipBottom, int clipLeft, bool blackOnly, bool softwareGL);
-    void DrawOutline(bool selectedDisplay, int cx, int cy, float zoom) const;
 
-    CGlintmoteApp* m_app = nullptr;
-    float m_x = 0.0f;
-    float m_y = 0.0f;
-    float m_active = 1.0f;
-    float m_angle = 0.0f;
-    int m_selectedPoint = -1;
     // Stored and loaded; nothing else reads them.
     std::array<std::int32_t, 3> m_reservedColor{255, 0, 255};
     std::int32_t m_reserved = 0;
     int m_needsRebuild = 0;
     int m_useLayersBelow = 0;
-    int m_selected = 0;
-    std::vector<std::unique_ptr<CEPoint>> m_points;
-    CKeyTrack m_positionKeys;
-    CDataTrack m_activeKeys;
-    CDataTrack m_angleKeys;
-    std::string m_name;
 
     // Bounding box in layer pixels (m_maxX one past the last column) and the image size: the
     // image has m_imageHeight + 1 rows of m_imageWidth pixels.
@@ -127,7 +85,6 @@ public:
     int m_imageWidth = 0;
     int m_imageHeight = 0;
 
-    CLayer* m_layer = nullptr;
     CLayer* m_bgLayer = nullptr;
 
     // RGBA, bottom row first; empty when the blocker has no image.
@@ -139,6 +96,8 @@ public:
     float m_scaledZoom = 0.0f;
 
 private:
+    // Closes the polygon.
+    void DrawOutlineSegments(const std::vector<float>& cornersX, const std::vector<float>& cornersY) const override;
     float LayerAngle() const;
     // The position with the layer's offset, turned by the layer's angle: where the blocker's
     // origin lies relative to the background's centre.

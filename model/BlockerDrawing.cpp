@@ -1,4 +1,4 @@
-// The blocker's OpenGL drawings: its image over the particles and its editing display.
+// The blocker's OpenGL drawings: its image over the particles and the sides of its outline.
 #include "model/Blocker.h"
 
 #include <algorithm>
@@ -8,9 +8,6 @@
 
 #include "model/BlockerPixels.h"
 #include "model/EditGeometry.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
-#include "model/OutlineDrawing.h"
 
 namespace
 {
@@ -92,69 +89,18 @@ void CBlocker::DrawImage(int cx, int cy, float zoom, int clipBottom, int clipLef
         glEnable(plane);
 }
 
-void CBlocker::DrawOutline(bool selectedDisplay, int cx, int cy, float zoom) const
+void CBlocker::DrawOutlineSegments(const std::vector<float>& cornersX, const std::vector<float>& cornersY) const
 {
-    const bool selected = selectedDisplay && m_selected;
-    const float offsetX = m_layer ? m_layer->m_offsetX : 0.0f;
-    const float offsetY = m_layer ? m_layer->m_offsetY : 0.0f;
-
-    for (const bool shadow : {true, false})
+    glBegin(GL_LINES);
+    for (std::size_t i = 1; i < cornersX.size(); ++i)
     {
-        const float shift = shadow ? 1.0f / zoom : 0.0f;
-        const float baseX = offsetX + shift;
-        const float baseY = offsetY + shift;
-        auto setColor = [&]() {
-            if (shadow)
-                glColor3ub(0, 0, 0);
-            else if (selected)
-                glColor3ub(100, 100, 255);
-            else
-                glColor3ub(20, 20, 155);
-        };
-
-        glLoadIdentity();
-        glTranslatef(static_cast<float>(cx), static_cast<float>(cy), 0.0f);
-        glRotatef(-LayerAngle(), 0.0f, 0.0f, 1.0f);
-        setColor();
-        glPointSize(1.0f);
-        DrawRing(kMarkerRing, baseX + m_x, baseY + m_y + 1.0f / zoom);
-
-        std::vector<float> cornersX(m_points.size());
-        std::vector<float> cornersY(m_points.size());
-        for (std::size_t i = 0; i < m_points.size(); ++i)
-        {
-            float rx = 0.0f;
-            float ry = 0.0f;
-            RotatePoint(m_points[i]->m_x, m_points[i]->m_y, m_angle, &rx, &ry);
-            cornersX[i] = baseX + rx + m_x;
-            cornersY[i] = baseY + ry + m_y;
-            const bool selectedPoint = selected && static_cast<int>(i) == m_selectedPoint;
-            if (selectedPoint)
-            {
-                glPointSize(2.0f);
-                if (!shadow)
-                    glColor3ub(160, 160, 255);
-            }
-            DrawRing(kVertexRing, cornersX[i], cornersY[i]);
-            glPointSize(1.0f);
-            DrawRing(kInnerVertexRing, cornersX[i], cornersY[i]);
-            if (selectedPoint)
-                setColor();
-        }
-
-        glBegin(GL_LINES);
-        for (std::size_t i = 1; i < m_points.size(); ++i)
-        {
-            glVertex2f(cornersX[i - 1], cornersY[i - 1]);
-            glVertex2f(cornersX[i], cornersY[i]);
-        }
-        if (m_points.size() > 2)
-        {
-            glVertex2f(cornersX.back(), cornersY.back());
-            glVertex2f(cornersX.front(), cornersY.front());
-        }
-        glEnd();
-
-        DrawPositionPath(m_positionKeys, m_app->m_currentFrame, baseX, baseY);
+        glVertex2f(cornersX[i - 1], cornersY[i - 1]);
+        glVertex2f(cornersX[i], cornersY[i]);
     }
+    if (cornersX.size() > 2)
+    {
+        glVertex2f(cornersX.back(), cornersY.back());
+        glVertex2f(cornersX.front(), cornersY.front());
+    }
+    glEnd();
 }

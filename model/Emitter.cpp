@@ -79,7 +79,12 @@ void CEmitter::InitDefaults()
     RebuildSingleParticleStates();
     RebuildAccumulators();
     for (int track = 0; track < kTrackCount; ++track)
-        SetValueKey(m_tracks[track], 0, this->*kTrackFields[track]);
+        SetValueKey(m_tracks[track], 0, TrackField(track));
+}
+
+float& CEmitter::TrackField(int track)
+{
+    return this->*kTrackFields[track];
 }
 
 void CEmitter::SelectLibraryEmitterType()

@@ -228,6 +228,8 @@ private:
     // emitter type from the library's selection (null when no folder offers one), the per-type
     // state and one key at frame 0 in each track.
     void InitDefaults();
+    // The member whose current value track `track` (0 to 16) gives.
+    float& TrackField(int track);
     void SelectLibraryEmitterType();
     void UpdateTintHueAndSaturation();
 };

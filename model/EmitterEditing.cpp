@@ -9,6 +9,7 @@
 #include "model/KeyHandles.h"
 #include "model/Layer.h"
 #include "model/OutlineDrawing.h"
+#include "model/PointCentering.h"
 
 namespace
 {
@@ -47,10 +48,7 @@ void CEmitter::GetEllipsePoints(float rx, float ry, float angleA, float angleB, 
 
 int CEmitter::SetPositionKey(int frame, float x, float y)
 {
-    const int inserted = SetPositionPathKey(m_positionKeys, frame, x, y);
-    if (inserted)
-        ShapeNewPositionKey(m_positionKeys, frame, m_app->m_keysCurved != 0, m_app->m_currentFrame);
-    return inserted;
+    return SetShapedPositionKey(m_positionKeys, frame, x, y, m_app->m_keysCurved != 0, m_app->m_currentFrame);
 }
 
 int CEmitter::SetTrackKey(int frame, int track, float value)
@@ -72,45 +70,12 @@ void CEmitter::UpdateSmoothHandles()
 
 int CEmitter::IsCurvedKeyAt(int frame) const
 {
-    const CKey* key = FindPositionKey(frame);
-    return key && m_positionKeys.size() >= 2 && !key->m_linear ? 1 : 0;
+    return IsCurvedPathKeyAt(m_positionKeys, frame) ? 1 : 0;
 }
 
 void CEmitter::CenterOnPoints()
 {
-    if (m_linePoints.empty())
-        return;
-    float sumX = 0.0f;
-    float sumY = 0.0f;
-    for (const auto& point : m_linePoints)
-    {
-        sumX += point->m_keys.empty() ? point->m_x : point->m_keys.front()->m_x;
-        sumY += point->m_keys.empty() ? point->m_y : point->m_keys.front()->m_y;
-    }
-    const float count = static_cast<float>(m_linePoints.size());
-    const float cx = sumX / count;
-    const float cy = sumY / count;
-    // The points are unrotated offsets: on the stage the centre lies at the rotated offset.
-    float moveX = 0.0f;
-    float moveY = 0.0f;
-    RotatePoint(cx, cy, m_angle, &moveX, &moveY);
-    m_x += moveX;
-    m_y += moveY;
-    for (auto& key : m_positionKeys)
-    {
-        key->m_x += moveX;
-        key->m_y += moveY;
-    }
-    for (auto& point : m_linePoints)
-    {
-        point->m_x -= cx;
-        point->m_y -= cy;
-        for (auto& key : point->m_keys)
-        {
-            key->m_x -= cx;
-            key->m_y -= cy;
-        }
-    }
+    CenterOriginOnPoints(m_linePoints, m_positionKeys, m_angle, m_x, m_y);
 }
 
 int CEmitter::HitTest(int x, int y, bool altHeld)

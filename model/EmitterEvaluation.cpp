@@ -11,15 +11,6 @@
 namespace
 {
 
-// The field that each track feeds, by track index.
-constexpr float CEmitter::*kEvaluatedFields[CEmitter::kTrackCount] = {
-    &CEmitter::m_life,          &CEmitter::m_number,       &CEmitter::m_size,         &CEmitter::m_velocity,
-    &CEmitter::m_weight,        &CEmitter::m_spin,         &CEmitter::m_motionRand,   &CEmitter::m_bounce,
-    &CEmitter::m_zoom,          &CEmitter::m_visibility,   &CEmitter::m_tintStrength, &CEmitter::m_emissionAngle,
-    &CEmitter::m_emissionRange, &CEmitter::m_active,       &CEmitter::m_angle,        &CEmitter::m_radiusX,
-    &CEmitter::m_radiusY,
-};
-
 struct CActiveValue
 {
     float value;
@@ -171,7 +162,7 @@ void CEmitter::EvaluateAtFrame(int frame, int followPath, float scale)
         else if (track == PROP_RADIUS_Y)
             m_radiusDeltaY = m_radiusY;
         const CDataTrack& keys = (track == PROP_RADIUS_Y && m_circle != 0) ? m_tracks[PROP_RADIUS_X] : m_tracks[track];
-        this->*kEvaluatedFields[track] = EvaluateValueTrack(keys, frame);
+        TrackField(track) = EvaluateValueTrack(keys, frame);
     }
 
     if (m_emitterType != nullptr && m_emitterType->m_keepInOrder != 0)

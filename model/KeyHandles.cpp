@@ -28,59 +28,63 @@ void SetLoneKeyHandles(CKey& key)
 
 } // namespace
 
+void SetLinearHandles(CKey& key, CKey* previous, CKey* next)
+{
+    if (!previous && !next)
+    {
+        SetLoneKeyHandles(key);
+        return;
+    }
+    if (previous)
+    {
+        const float dx = key.m_x - previous->m_x;
+        const float dy = key.m_y - previous->m_y;
+        if (key.m_linear)
+        {
+            key.m_inX = dx * -kChordFraction;
+            key.m_inY = dy * -kChordFraction;
+        }
+        if (previous->m_linear)
+        {
+            previous->m_outX = dx * kChordFraction;
+            previous->m_outY = dy * kChordFraction;
+        }
+    }
+    if (next)
+    {
+        const float dx = key.m_x - next->m_x;
+        const float dy = key.m_y - next->m_y;
+        if (key.m_linear)
+        {
+            key.m_outX = dx * -kChordFraction;
+            key.m_outY = dy * -kChordFraction;
+        }
+        if (next->m_linear)
+        {
+            next->m_inX = dx * kChordFraction;
+            next->m_inY = dy * kChordFraction;
+        }
+    }
+    if (!previous)
+    {
+        key.m_inX = -key.m_outX;
+        key.m_inY = -key.m_outY;
+    }
+    if (!next)
+    {
+        key.m_outX = -key.m_inX;
+        key.m_outY = -key.m_inY;
+    }
+}
+
 void UpdateLinearHandles(CKeyTrack& track, int currentFrame)
 {
     const std::size_t index = IndexOfKeyAt(track, currentFrame);
     if (index == track.size())
         return;
-    CKey& k = *track[index];
-    if (track.size() == 1)
-    {
-        SetLoneKeyHandles(k);
-        return;
-    }
-    CKey* p = index > 0 ? track[index - 1].get() : nullptr;
-    CKey* n = index + 1 < track.size() ? track[index + 1].get() : nullptr;
-    if (p)
-    {
-        const float dx = k.m_x - p->m_x;
-        const float dy = k.m_y - p->m_y;
-        if (k.m_linear)
-        {
-            k.m_inX = dx * -kChordFraction;
-            k.m_inY = dy * -kChordFraction;
-        }
-        if (p->m_linear)
-        {
-            p->m_outX = dx * kChordFraction;
-            p->m_outY = dy * kChordFraction;
-        }
-    }
-    if (n)
-    {
-        const float dx = k.m_x - n->m_x;
-        const float dy = k.m_y - n->m_y;
-        if (k.m_linear)
-        {
-            k.m_outX = dx * -kChordFraction;
-            k.m_outY = dy * -kChordFraction;
-        }
-        if (n->m_linear)
-        {
-            n->m_inX = dx * kChordFraction;
-            n->m_inY = dy * kChordFraction;
-        }
-    }
-    if (!p)
-    {
-        k.m_inX = -k.m_outX;
-        k.m_inY = -k.m_outY;
-    }
-    if (!n)
-    {
-        k.m_outX = -k.m_inX;
-        k.m_outY = -k.m_inY;
-    }
+    CKey* previous = index > 0 ? track[index - 1].get() : nullptr;
+    CKey* next = index + 1 < track.size() ? track[index + 1].get() : nullptr;
+    SetLinearHandles(*track[index], previous, next);
 }
 
 void UpdateSmoothHandles(CKeyTrack& track, int currentFrame)
@@ -122,4 +126,18 @@ void ShapeNewPositionKey(CKeyTrack& track, int frame, bool keysCurved, int curre
         UpdateSmoothHandles(track, currentFrame);
     else
         UpdateLinearHandles(track, currentFrame);
+}
+
+int SetShapedPositionKey(CKeyTrack& track, int frame, float x, float y, bool keysCurved, int currentFrame)
+{
+    const int inserted = SetPositionPathKey(track, frame, x, y);
+    if (inserted)
+        ShapeNewPositionKey(track, frame, keysCurved, currentFrame);
+    return inserted;
+}
+
+bool IsCurvedPathKeyAt(const CKeyTrack& track, int frame)
+{
+    const CKey* key = FindKeyAt(track, frame);
+    return track.size() > 1 && key && !key->m_linear;
 }

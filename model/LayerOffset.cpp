@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr float kChordFraction = 0.33f;
-constexpr float kLoneHandleLength = 30.0f;
 constexpr int kMarkerHitRadius = 9;
 
 } // namespace
@@ -172,54 +170,7 @@ void CLayer::UpdateOffsetLinearHandles()
     CKey* previous = index > 0 && !key.m_curved ? m_offsetKeys[index - 1].get() : nullptr;
     CKey* next = index + 1 < m_offsetKeys.size() && !m_offsetKeys[index + 1]->m_curved ? m_offsetKeys[index + 1].get()
                                                                                        : nullptr;
-    if (!previous && !next)
-    {
-        key.m_inX = -kLoneHandleLength;
-        key.m_inY = 0.0f;
-        key.m_outX = kLoneHandleLength;
-        key.m_outY = 0.0f;
-        return;
-    }
-    if (previous)
-    {
-        const float dx = key.m_x - previous->m_x;
-        const float dy = key.m_y - previous->m_y;
-        if (key.m_linear)
-        {
-            key.m_inX = dx * -kChordFraction;
-            key.m_inY = dy * -kChordFraction;
-        }
-        if (previous->m_linear)
-        {
-            previous->m_outX = dx * kChordFraction;
-            previous->m_outY = dy * kChordFraction;
-        }
-    }
-    if (next)
-    {
-        const float dx = key.m_x - next->m_x;
-        const float dy = key.m_y - next->m_y;
-        if (key.m_linear)
-        {
-            key.m_outX = dx * -kChordFraction;
-            key.m_outY = dy * -kChordFraction;
-        }
-        if (next->m_linear)
-        {
-            next->m_inX = dx * kChordFraction;
-            next->m_inY = dy * kChordFraction;
-        }
-    }
-    if (!previous)
-    {
-        key.m_inX = -key.m_outX;
-        key.m_inY = -key.m_outY;
-    }
-    if (!next)
-    {
-        key.m_outX = -key.m_inX;
-        key.m_outY = -key.m_inY;
-    }
+    SetLinearHandles(key, previous, next);
 }
 
 void CLayer::UpdateOffsetSmoothHandles()
