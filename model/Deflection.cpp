@@ -13,9 +13,8 @@ namespace
 constexpr float kQuarterTurn = 1.5708f;
 
 // Whether the move from (ox, oy) by (dx, dy) crosses the segment shifted by `offset` along its
-// normal; `along` is the crossing's fraction of the move. Moves that only touch the segment at
-// an end of either count.
-bool Crosses(const CPlacedSegment& segment, float offset, float ox, float oy, float dx, float dy, float* along)
+// normal, and where. Moves that only touch the segment at an end of either count.
+bool Crosses(const CPlacedSegment& segment, float offset, float ox, float oy, float dx, float dy, float* x, float* y)
 {
     const float ax = segment.m_startX + offset * segment.m_normalX;
     const float ay = segment.m_startY + offset * segment.m_normalY;
@@ -34,7 +33,15 @@ bool Crosses(const CPlacedSegment& segment, float offset, float ox, float oy, fl
     const float w = (dx * relativeY - dy * relativeX) / det;
     if (!(w >= 0.0f && w <= 1.0f))
         return false;
-    *along = u;
+    const float crossingX = ox + u * dx;
+    const float crossingY = oy + u * dy;
+    // A move along the segment's line (a determinant of 0 or nearly) can land both parameters
+    // in 0..1 however far from the segment it runs; such a point is no crossing.
+    const CBounds crossing = CBounds::Spanning(crossingX, crossingY, crossingX, crossingY);
+    if (!crossing.Meets(CDeflectorSegments::Reach(offset), segment.m_bounds))
+        return false;
+    *x = crossingX;
+    *y = crossingY;
     return true;
 }
 
@@ -44,7 +51,7 @@ float Length(float x, float y)
 }
 } // namespace
 
-CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector)
+CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thickness(deflector.m_thickness)
 {
     const auto& points = deflector.m_points;
     if (points.size() < 2)
@@ -88,6 +95,8 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector)
             placed.m_startY = c0y + deflector.m_y;
             placed.m_endX = c1x + deflector.m_x;
             placed.m_endY = c1y + deflector.m_y;
+            placed.m_bounds = CBounds::Spanning(placed.m_startX, placed.m_startY, placed.m_endX, placed.m_endY);
+            m_bounds.Add(placed.m_bounds);
         }
     }
 }
@@ -99,21 +108,41 @@ void CDeflector::Deflect(CParticle* p, float oldX, float oldY)
 
 void CDeflector::Deflect(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments)
 {
+    DeflectMove(p, oldX, oldY, segments, true);
+}
+
+void CDeflector::DeflectTestingEverySegment(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments)
+{
+    DeflectMove(p, oldX, oldY, segments, false);
+}
+
+void CDeflector::DeflectMove(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments,
+                             bool skipOutOfReach)
+{
     if (m_active == 0.0f || m_hits == 0.0f)
+        return;
+    if (skipOutOfReach && !segments.MayDeflect(*p, oldX, oldY))
         return;
     // Each particle meets the deflector on its own line, up to the thickness to either side.
     const float offset = p->m_randomFactor * m_thickness;
     // The move as it was before any bounce of this step.
     const float dx = p->m_x - oldX;
     const float dy = p->m_y - oldY;
+    // Every crossing point lies in the move's box and within reach of its segment's bounds, so a
+    // segment whose bounds the box does not come within reach of is not crossed.
+    const CBounds move = CBounds::OfMove(oldX, oldY, dx, dy);
+    const float reach = CDeflectorSegments::Reach(offset);
     const int segmentCount = segments.SegmentCount();
     for (int i = 1; i <= segmentCount; ++i)
     {
         for (int v = 0; v < CDeflectorSegments::kPlacements; ++v)
         {
             const CPlacedSegment& segment = segments.At(i, v);
-            float u = 0.0f;
-            if (!Crosses(segment, offset, oldX, oldY, dx, dy, &u))
+            if (skipOutOfReach && !move.Meets(reach, segment.m_bounds))
+                continue;
+            float hitX = 0.0f;
+            float hitY = 0.0f;
+            if (!Crosses(segment, offset, oldX, oldY, dx, dy, &hitX, &hitY))
                 continue;
             // A particle that passes passes the whole deflector in this step.
             if (m_app->m_kitRandom.random(100) * 0.01 >= m_hits)
@@ -122,8 +151,6 @@ void CDeflector::Deflect(CParticle* p, float oldX, float oldY, const CDeflectorS
             const float theta = segment.m_direction;
             const float particleDirection = std::atan2(p->m_vy, p->m_vx);
             p->m_skipDeflect = 1;
-            const float hitX = oldX + u * dx;
-            const float hitY = oldY + u * dy;
             p->m_x = hitX;
             p->m_y = hitY;
 
@@ -172,13 +199,8 @@ int CDeflector::FindFurtherCrossing(const CDeflectorSegments& segments, const CP
             continue;
         for (int v = 0; v < CDeflectorSegments::kPlacements; ++v)
         {
-            float u = 0.0f;
-            if (Crosses(segments.At(i, v), offset, fromX, fromY, dx, dy, &u))
-            {
-                *x = fromX + u * dx;
-                *y = fromY + u * dy;
+            if (Crosses(segments.At(i, v), offset, fromX, fromY, dx, dy, x, y))
                 return 1;
-            }
         }
     }
     return 0;

@@ -37,6 +37,9 @@ public:
     // The same test against `segments`, which must have been placed from this deflector as it
     // is now; the particle step places them once for all of its particles.
     void Deflect(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments);
+    // The same bounce found without skipping the segments out of the move's reach: the reference
+    // for that skipping.
+    void DeflectTestingEverySegment(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments);
     // --- end of deflection ---
 
     float m_bounce = 1.0f;
@@ -47,6 +50,7 @@ public:
 private:
     // Each segment as a box m_thickness to either side.
     void DrawOutlineSegments(const std::vector<float>& cornersX, const std::vector<float>& cornersY) const override;
+    void DeflectMove(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments, bool skipOutOfReach);
     // The first crossing of the move from (fromX, fromY) to the particle's position with a
     // segment other than `skipSegment`: 1 and the point, else 0.
     int FindFurtherCrossing(const CDeflectorSegments& segments, const CParticle* p, float fromX, float fromY,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
+
+#include "model/Bounds.h"
+#include "model/Particle.h"
 
 class CDeflector;
 
@@ -18,6 +22,8 @@ struct CPlacedSegment
     // (cos, sin) of the direction plus 1.5708.
     float m_normalX = 0.0f;
     float m_normalY = 0.0f;
+    // Of the two ends, before any particle's shift.
+    CBounds m_bounds;
 };
 
 // A deflector's segments in their three placements, computed once for a step: the deflector
@@ -32,6 +38,19 @@ public:
 
     explicit CDeflectorSegments(const CDeflector& deflector);
 
+    // How far from a segment's drawn ends a particle can cross it: its offset from the drawn line
+    // (random factor times thickness) and a slack well above the rounding of a genuine crossing
+    // and well below anything visible.
+    static float Reach(float offset) { return std::fabs(offset) + 1.0f / 32.0f; }
+
+    // Whether the particle's move from (oldX, oldY) comes within its reach of any segment; a move
+    // that does not crosses none.
+    bool MayDeflect(const CParticle& p, float oldX, float oldY) const
+    {
+        return CBounds::OfMove(oldX, oldY, p.m_x - oldX, p.m_y - oldY)
+            .Meets(Reach(p.m_randomFactor * m_thickness), m_bounds);
+    }
+
     int SegmentCount() const { return static_cast<int>(m_placed.size()) / kPlacements; }
     const CPlacedSegment& At(int segment, int placement) const
     {
@@ -40,4 +59,7 @@ public:
 
 private:
     std::vector<CPlacedSegment> m_placed;
+    // Of every segment in every placement.
+    CBounds m_bounds;
+    float m_thickness = 0.0f;
 };

@@ -216,8 +216,13 @@ void CEmitter::StepParticles(int frames)
             if (p.m_skipDeflect != 0)
                 p.m_skipDeflect = 0;
             else
+            {
+                // Testing the deflector's bounds here first spares the call for the many moves
+                // nowhere near it.
                 for (std::size_t i = 0; i < deflectorSegments.size(); ++i)
-                    (*deflectors)[i]->Deflect(&p, oldX, oldY, deflectorSegments[i]);
+                    if (deflectorSegments[i].MayDeflect(p, oldX, oldY))
+                        (*deflectors)[i]->Deflect(&p, oldX, oldY, deflectorSegments[i]);
+            }
         }
 
         p.m_life -= dt;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Deflector.h"
+#include "model/DeflectorSegments.h"
 #include "model/Particle.h"
 #include "tests/model/EmitterFixture.h"
 
@@ -127,6 +128,56 @@ TEST_F(DeflectionTest, AMoveEndingExactlyOnTheSegmentCrosses)
     m_particle.m_y = 0.0f;
     Deflect();
     EXPECT_EQ(m_particle.m_skipDeflect, 1);
+}
+
+// A move along a segment's line makes the crossing test's determinant 0; its stand-in puts both
+// parameters at 0 wherever on the line the move runs, so only the crossing point tells whether
+// the move reaches the segment. The step's test and its reference, which tests every segment in
+// full, must both tell it.
+TEST_F(DeflectionTest, AMoveAlongTheSegmentsLineBouncesOnlyWhereItReachesTheSegment)
+{
+    struct Case
+    {
+        const char* name;
+        float endX, endY;
+        float thickness, randomFactor;
+        float x, y, vx, vy;
+        int bounced;
+    };
+    const Case cases[] = {
+        {"beyond the end", 50.0f, 0.0f, 0.0f, 0.0f, 200.0f, 0.0f, 100.0f, 0.0f, 0},
+        {"before the start", 50.0f, 0.0f, 0.0f, 0.0f, -200.0f, 0.0f, 100.0f, 0.0f, 0},
+        {"beyond the end upright", 0.0f, 50.0f, 0.0f, 0.0f, 0.0f, 200.0f, 0.0f, 100.0f, 0},
+        {"beyond the end of its shifted line", 50.0f, 0.0f, 10.0f, -1.0f, 200.0f, -10.0f, 100.0f, 0.0f, 0},
+        {"on the segment", 50.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f, 0.0f, 1},
+        {"on its shifted line", 50.0f, 0.0f, 10.0f, -1.0f, 0.0f, -10.0f, 100.0f, 0.0f, 1},
+    };
+    using DeflectFunction = void (CDeflector::*)(CParticle*, float, float, const CDeflectorSegments&);
+    for (const auto& [name, deflect] : {std::pair<const char*, DeflectFunction>{"step", &CDeflector::Deflect},
+                                        {"reference", &CDeflector::DeflectTestingEverySegment}})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << name << ": " << c.name);
+            m_deflector.m_points.clear();
+            SetPoints({{-c.endX, -c.endY}, {c.endX, c.endY}});
+            m_deflector.m_thickness = c.thickness;
+            Move(c.x, c.y, c.vx, c.vy);
+            m_particle.m_randomFactor = c.randomFactor;
+            m_particle.m_skipDeflect = 0;
+            const float x = m_particle.m_x;
+            const float y = m_particle.m_y;
+
+            (m_deflector.*deflect)(&m_particle, m_oldX, m_oldY, CDeflectorSegments(m_deflector));
+
+            EXPECT_EQ(m_particle.m_skipDeflect, c.bounced);
+            if (c.bounced == 0)
+            {
+                EXPECT_EQ(m_particle.m_x, x);
+                EXPECT_EQ(m_particle.m_y, y);
+            }
+        }
+    }
 }
 
 TEST_F(DeflectionTest, ThicknessShiftsEachParticlesLineByItsRandomFactor)
