@@ -13,44 +13,11 @@
 #include "model/EPoint.h"
 #include "model/Key.h"
 #include "model/PointKey.h"
+#include "tests/model/ArchiveBytes.h"
 
 namespace
 {
 
-// Builds expected archive bytes field by field, little-endian.
-class ByteWriter
-{
-public:
-    ByteWriter& Byte(std::uint8_t v)
-    {
-        m_bytes.push_back(v);
-        return *this;
-    }
-    ByteWriter& Word(std::uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
-    ByteWriter& Int(std::int32_t v)
-    {
-        const auto u = static_cast<std::uint32_t>(v);
-        return Word(u & 0xFFFF).Word(u >> 16);
-    }
-    ByteWriter& Float(float v)
-    {
-        std::int32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return Int(bits);
-    }
-    // A class record seen for the first time: 0xFFFF, schema, name length and name.
-    ByteWriter& NewClass(const std::string& name, std::uint16_t schema)
-    {
-        Word(0xFFFF).Word(schema).Word(static_cast<std::uint16_t>(name.size()));
-        for (char c : name)
-            Byte(static_cast<std::uint8_t>(c));
-        return *this;
-    }
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    std::vector<std::uint8_t> m_bytes;
-};
 
 template <class T>
 std::vector<std::uint8_t> StoreArray(const std::vector<std::unique_ptr<T>>& items)
@@ -78,7 +45,7 @@ std::vector<std::unique_ptr<T>> LoadArray(const std::vector<std::uint8_t>& bytes
 }
 
 template <class T>
-CArchiveError::Kind LoadErrorKind(const std::vector<std::uint8_t>& bytes)
+CArchiveError::Kind ArrayLoadErrorKind(const std::vector<std::uint8_t>& bytes)
 {
     try
     {
@@ -101,7 +68,7 @@ TEST(KeyRecords, DataKeyArrayHasClassRecordOnceThenClassReference)
     keys.push_back(std::make_unique<CDataKey>(-1.0f));
     keys[1]->m_frame = 300;
 
-    const auto expected = ByteWriter()
+    const auto expected = ArchiveBytes()
                               .Word(2)
                               .NewClass("CDataKey", 1)
                               .Int(0)
@@ -109,7 +76,7 @@ TEST(KeyRecords, DataKeyArrayHasClassRecordOnceThenClassReference)
                               .Word(0x8001)
                               .Int(300)
                               .Float(-1.0f)
-                              .Bytes();
+                              .Get();
     const auto bytes = StoreArray(keys);
     EXPECT_EQ(bytes, expected);
 
@@ -134,7 +101,7 @@ TEST(KeyRecords, KeyRecordIsNineFieldsInOrderAndRoundTrips)
     key.m_curved = 1;
     key.m_linear = 0;
 
-    const auto expected = ByteWriter()
+    const auto expected = ArchiveBytes()
                               .Word(1)
                               .NewClass("CKey", 2)
                               .Int(7)
@@ -146,7 +113,7 @@ TEST(KeyRecords, KeyRecordIsNineFieldsInOrderAndRoundTrips)
                               .Float(-6.0f)
                               .Int(1)
                               .Int(0)
-                              .Bytes();
+                              .Get();
     const auto bytes = StoreOne(key);
     ASSERT_EQ(bytes, expected);
 
@@ -171,7 +138,7 @@ TEST(KeyRecords, SmallRecordsAreTheirFieldsInOrderAndRoundTrip)
     pointKey.m_x = 3.0f;
     pointKey.m_y = -4.0f;
     const auto pointBytes = StoreOne(pointKey);
-    EXPECT_EQ(pointBytes, ByteWriter().Word(1).NewClass("CPointKey", 1).Int(12).Float(3.0f).Float(-4.0f).Bytes());
+    EXPECT_EQ(pointBytes, ArchiveBytes().Word(1).NewClass("CPointKey", 1).Int(12).Float(3.0f).Float(-4.0f).Get());
     const auto points = LoadArray<CPointKey>(pointBytes);
     EXPECT_EQ(points[0]->m_frame, 12);
     EXPECT_EQ(points[0]->m_x, 3.0f);
@@ -180,7 +147,7 @@ TEST(KeyRecords, SmallRecordsAreTheirFieldsInOrderAndRoundTrip)
     CDataOverLifeKey overLife(0.75f);
     overLife.m_position = 0.5f;
     const auto curveBytes = StoreOne(overLife);
-    EXPECT_EQ(curveBytes, ByteWriter().Word(1).NewClass("CDataOverLifeKey", 1).Float(0.5f).Float(0.75f).Bytes());
+    EXPECT_EQ(curveBytes, ArchiveBytes().Word(1).NewClass("CDataOverLifeKey", 1).Float(0.5f).Float(0.75f).Get());
     const auto curve = LoadArray<CDataOverLifeKey>(curveBytes);
     EXPECT_EQ(curve[0]->m_position, 0.5f);
     EXPECT_EQ(curve[0]->m_value, 0.75f);
@@ -189,7 +156,7 @@ TEST(KeyRecords, SmallRecordsAreTheirFieldsInOrderAndRoundTrip)
     color.m_position = 0.25f;
     const auto colorBytes = StoreOne(color);
     EXPECT_EQ(colorBytes,
-              ByteWriter().Word(1).NewClass("CColorPoint", 1).Byte(10).Byte(20).Byte(30).Float(0.25f).Bytes());
+              ArchiveBytes().Word(1).NewClass("CColorPoint", 1).Byte(10).Byte(20).Byte(30).Float(0.25f).Get());
     const auto colors = LoadArray<CColorPoint>(colorBytes);
     EXPECT_EQ(colors[0]->m_red, 10);
     EXPECT_EQ(colors[0]->m_green, 20);
@@ -199,7 +166,7 @@ TEST(KeyRecords, SmallRecordsAreTheirFieldsInOrderAndRoundTrip)
     CAlphaPoint alpha(200);
     alpha.m_position = 1.0f;
     const auto alphaBytes = StoreOne(alpha);
-    EXPECT_EQ(alphaBytes, ByteWriter().Word(1).NewClass("CAlphaPoint", 1).Byte(200).Float(1.0f).Bytes());
+    EXPECT_EQ(alphaBytes, ArchiveBytes().Word(1).NewClass("CAlphaPoint", 1).Byte(200).Float(1.0f).Get());
     const auto alphas = LoadArray<CAlphaPoint>(alphaBytes);
     EXPECT_EQ(alphas[0]->m_alpha, 200);
     EXPECT_EQ(alphas[0]->m_position, 1.0f);
@@ -227,16 +194,16 @@ TEST(KeyRecords, OtherSchemasAreRefused)
 {
     for (std::uint16_t schema : {1, 3})
     {
-        ByteWriter record;
+        ArchiveBytes record;
         record.Word(1).NewClass("CKey", schema).Int(0);
         for (int i = 0; i < 6; ++i)
             record.Float(0.0f);
         record.Int(0).Int(1);
-        EXPECT_EQ(LoadErrorKind<CKey>(record.Bytes()), CArchiveError::Kind::BadSchema) << "schema " << schema;
+        EXPECT_EQ(ArrayLoadErrorKind<CKey>(record.Get()), CArchiveError::Kind::BadSchema) << "schema " << schema;
     }
-    EXPECT_EQ(LoadErrorKind<CDataKey>(ByteWriter().Word(1).NewClass("CDataKey", 2).Int(0).Float(0.0f).Bytes()),
+    EXPECT_EQ(ArrayLoadErrorKind<CDataKey>(ArchiveBytes().Word(1).NewClass("CDataKey", 2).Int(0).Float(0.0f).Get()),
               CArchiveError::Kind::BadSchema);
-    EXPECT_EQ(LoadErrorKind<CEPoint>(ByteWriter().Word(1).NewClass("CEPoint", 2).Float(0.0f).Float(0.0f).Word(0).Bytes()),
+    EXPECT_EQ(ArrayLoadErrorKind<CEPoint>(ArchiveBytes().Word(1).NewClass("CEPoint", 2).Float(0.0f).Float(0.0f).Word(0).Get()),
               CArchiveError::Kind::BadSchema);
 }
 
@@ -250,7 +217,7 @@ TEST(KeyRecords, KeyedPointStoresPositionThenKeysButNotItsMotion)
     point.SetKey(0, 1.0f, 2.0f);
     point.SetKey(10, 5.0f, 6.0f);
 
-    const auto expected = ByteWriter()
+    const auto expected = ArchiveBytes()
                               .Word(1)
                               .NewClass("CEPoint", 3)
                               .Float(1.0f)
@@ -264,7 +231,7 @@ TEST(KeyRecords, KeyedPointStoresPositionThenKeysButNotItsMotion)
                               .Int(10)
                               .Float(5.0f)
                               .Float(6.0f)
-                              .Bytes();
+                              .Get();
     const auto bytes = StoreArray(points);
     EXPECT_EQ(bytes, expected);
 
