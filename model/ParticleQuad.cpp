@@ -1,5 +1,7 @@
 #include "model/ParticleQuad.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -71,4 +73,20 @@ CQuadCorners PlacedQuadCorners(const CParticleQuad& quad, const CQuadRotation& t
         corners.y[i] = c2 * x + d2 * y + ty;
     }
     return corners;
+}
+
+void ApplyParticleBlend(ParticleBlend blend)
+{
+    switch (blend)
+    {
+    case ParticleBlend::Over:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case ParticleBlend::AddAlpha:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case ParticleBlend::Add:
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    }
 }

@@ -17,6 +17,9 @@ enum class ParticleBlend
     Add,       // (one, one)
 };
 
+// Sets the OpenGL blend function of a blending.
+void ApplyParticleBlend(ParticleBlend blend);
+
 // The quad of a shape at particle size 1: two units along the shape's longer side, the
 // reference point at the origin, texture coordinates running to fx, fy (-1 mirrors).
 struct CShapeQuad

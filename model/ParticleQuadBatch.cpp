@@ -10,22 +10,6 @@ namespace
 // Enough to keep the number of draws small; few enough that the buffer stays small and in cache.
 constexpr std::size_t kQuadsPerDraw = 512;
 
-void SetBlending(ParticleBlend blend)
-{
-    switch (blend)
-    {
-    case ParticleBlend::Over:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case ParticleBlend::AddAlpha:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case ParticleBlend::Add:
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    }
-}
-
 } // namespace
 
 CParticleQuadBatch::CParticleQuadBatch()
@@ -81,7 +65,7 @@ void CParticleQuadBatch::Flush()
     glTexCoordPointer(2, GL_FLOAT, stride, &m_vertices.data()->s);
     glColorPointer(4, GL_FLOAT, stride, &m_vertices.data()->red);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    SetBlending(m_blend);
+    ApplyParticleBlend(m_blend);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_vertices.size()));
     m_vertices.clear();
 }

@@ -96,22 +96,6 @@ void ExpectNear(const Rgba& actual, const Rgba& expected, int tolerance, const s
         EXPECT_NEAR(actual[c], expected[c], tolerance) << what << ", channel " << c;
 }
 
-void SetBlending(ParticleBlend blend)
-{
-    switch (blend)
-    {
-    case ParticleBlend::Over:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case ParticleBlend::AddAlpha:
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case ParticleBlend::Add:
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    }
-}
-
 // The reference way of drawing: every quad on its own in immediate mode, with its texture bind
 // and blending, placed by the OpenGL matrix stack.
 class CImmediateQuadSink : public CParticleQuadSink
@@ -120,7 +104,7 @@ public:
     void Add(const CParticleQuad& quad) override
     {
         glBindTexture(GL_TEXTURE_2D, quad.texture);
-        SetBlending(quad.blend);
+        ApplyParticleBlend(quad.blend);
         const CQuadPlacement& p = quad.placement;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
