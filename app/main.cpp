@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QStandardPaths>
 
-#include "model/GlintmoteApp.h"
+#include "model/project/GlintmoteApp.h"
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"

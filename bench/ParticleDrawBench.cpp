@@ -23,12 +23,12 @@
 #include <memory>
 #include <vector>
 
-#include "model/EmParticleType.h"
-#include "model/Emitter.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
-#include "model/MultiTexture.h"
-#include "model/Texture.h"
+#include "model/library/EmParticleType.h"
+#include "model/emitters/Emitter.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/Texture.h"
 #include "platform/Clock.h"
 #include "tests/support/HeadlessGlContext.h"
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "model/Deflector.h"
-#include "model/EmParticleType.h"
-#include "model/Emitter.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
+#include "model/layers/Deflector.h"
+#include "model/library/EmParticleType.h"
+#include "model/emitters/Emitter.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
 #include "platform/Clock.h"
 
 namespace

@@ -1,7 +1,7 @@
 # sparvane_library(name DEPENDS ...): one static library from the .cpp files of a source folder.
 function(sparvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources MATCHES "\\.cpp")
     # A folder whose code has not landed yet: nothing to compile, only its dependencies.
     add_library(${name} INTERFACE)

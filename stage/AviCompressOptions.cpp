@@ -1,6 +1,6 @@
 #include "stage/AviCompressOptions.h"
 
-#include "model/GlintmoteApp.h"
+#include "model/project/GlintmoteApp.h"
 #include "stage/AviCompressDialog.h"
 
 bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, QWidget* parent)

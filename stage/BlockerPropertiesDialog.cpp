@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "model/Blocker.h"
+#include "model/layers/Blocker.h"
 
 CBlockerPropertiesDialog::CBlockerPropertiesDialog(CBlocker& blocker, QWidget* parent)
     : QDialog(parent), m_blocker(blocker)

@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "model/Deflector.h"
-#include "model/SliderSteps.h"
+#include "model/layers/Deflector.h"
+#include "model/keys/SliderSteps.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "res/defaultlibrary/DefaultLibraryShapes.h"
-#include "model/Emitter.h"
-#include "model/EmitterGroup.h"
-#include "model/GlintmoteApp.h"
-#include "model/TextureGroup.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/drawing/TextureGroup.h"
 
 namespace {
 

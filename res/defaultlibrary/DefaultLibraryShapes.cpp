@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "model/MultiTexture.h"
+#include "model/drawing/MultiTexture.h"
 
 namespace {
 

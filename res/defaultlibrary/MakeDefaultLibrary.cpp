@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "res/defaultlibrary/DefaultLibrary.h"
-#include "model/GlintmoteApp.h"
+#include "model/project/GlintmoteApp.h"
 #include "platform/Archive.h"
 
 int main(int argc, char** argv)

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "EmitterFixture.h"
-#include "model/Emitter.h"
-#include "model/PropertyIds.h"
+#include "model/emitters/Emitter.h"
+#include "model/keys/PropertyIds.h"
 
 class BirthFixture : public EmitterFixture
 {

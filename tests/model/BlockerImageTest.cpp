@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "model/Blocker.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
+#include "model/layers/Blocker.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
 #include "platform/ScriptedUserInterface.h"
 
 namespace

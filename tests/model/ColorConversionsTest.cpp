@@ -1,4 +1,4 @@
-#include "model/ColorConversions.h"
+#include "model/drawing/ColorConversions.h"
 
 #include <gtest/gtest.h>
 

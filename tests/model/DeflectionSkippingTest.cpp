@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/Deflector.h"
-#include "model/DeflectorSegments.h"
-#include "model/Particle.h"
+#include "model/layers/Deflector.h"
+#include "model/layers/DeflectorSegments.h"
+#include "model/emitters/Particle.h"
 #include "tests/model/EmitterFixture.h"
 
 namespace

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "model/ArchiveBytes.h"
-#include "model/Deflector.h"
-#include "model/GlintmoteApp.h"
-#include "model/HitCodes.h"
-#include "model/Layer.h"
-#include "model/PropertyIds.h"
+#include "model/layers/Deflector.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/geometry/HitCodes.h"
+#include "model/layers/Layer.h"
+#include "model/keys/PropertyIds.h"
 
 namespace
 {

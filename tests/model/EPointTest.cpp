@@ -1,7 +1,7 @@
 // The keyed point: evaluation, keys and copying.
 #include <gtest/gtest.h>
 
-#include "model/EPoint.h"
+#include "model/keys/EPoint.h"
 
 TEST(EPoint, WithoutKeysKeepsItsPosition)
 {

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "model/EmParticleType.h"
-#include "model/GlintmoteApp.h"
-#include "model/MultiTexture.h"
-#include "model/TextureGroup.h"
+#include "model/library/EmParticleType.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/TextureGroup.h"
 #include "tests/model/ArchiveBytes.h"
 
 namespace

@@ -3,11 +3,11 @@
 
 #include <utility>
 
-#include "model/Emitter.h"
+#include "model/emitters/Emitter.h"
 #include "model/EmitterFixture.h"
-#include "model/HitCodes.h"
-#include "model/KeyTracks.h"
-#include "model/PropertyIds.h"
+#include "model/geometry/HitCodes.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
 
 using EmitterEditingTest = EmitterFixture;
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "model/EmParticleType.h"
-#include "model/EmitterGroup.h"
-#include "model/EmitterType.h"
-#include "model/GlintmoteApp.h"
+#include "model/library/EmParticleType.h"
+#include "model/library/EmitterGroup.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
 #include "platform/Clock.h"
 
 class EmitterFixture : public ::testing::Test

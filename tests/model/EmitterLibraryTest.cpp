@@ -6,10 +6,10 @@
 #include <set>
 
 #include "res/defaultlibrary/DefaultLibrary.h"
-#include "model/Emitter.h"
-#include "model/EmitterGroup.h"
-#include "model/GlintmoteApp.h"
-#include "model/TextureGroup.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/drawing/TextureGroup.h"
 #include "platform/Archive.h"
 #include "platform/ScriptedUserInterface.h"
 

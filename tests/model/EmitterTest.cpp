@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EmitterFixture.h"
-#include "model/Emitter.h"
-#include "model/PropertyIds.h"
+#include "model/emitters/Emitter.h"
+#include "model/keys/PropertyIds.h"
 
 namespace
 {

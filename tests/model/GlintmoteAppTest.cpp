@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "res/defaultlibrary/DefaultLibrary.h"
-#include "model/EmitterGroup.h"
-#include "model/GlintmoteApp.h"
-#include "model/TextureGroup.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/drawing/TextureGroup.h"
 #include "platform/Archive.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/SettingsStore.h"

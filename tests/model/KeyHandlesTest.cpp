@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "model/KeyHandles.h"
+#include "model/keys/KeyHandles.h"
 
 namespace
 {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "model/AlphaPoint.h"
-#include "model/ColorPoint.h"
-#include "model/DataKey.h"
-#include "model/DataOverLifeKey.h"
-#include "model/EPoint.h"
-#include "model/Key.h"
-#include "model/PointKey.h"
+#include "model/keys/AlphaPoint.h"
+#include "model/keys/ColorPoint.h"
+#include "model/keys/DataKey.h"
+#include "model/keys/DataOverLifeKey.h"
+#include "model/keys/EPoint.h"
+#include "model/keys/Key.h"
+#include "model/keys/PointKey.h"
 #include "tests/model/ArchiveBytes.h"
 
 namespace

@@ -1,8 +1,8 @@
 // Track rules: insertion, deletion, lookup, copying and the four evaluations.
 #include <gtest/gtest.h>
 
-#include "model/KeyHandles.h"
-#include "model/KeyTracks.h"
+#include "model/keys/KeyHandles.h"
+#include "model/keys/KeyTracks.h"
 
 namespace
 {

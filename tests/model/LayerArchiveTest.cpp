@@ -15,8 +15,8 @@
 
 #include "ArchiveBytes.h"
 #include "EmitterFixture.h"
-#include "model/Blocker.h"
-#include "model/Layer.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Layer.h"
 #include "platform/MovieReader.h"
 #include "platform/ScriptedUserInterface.h"
 

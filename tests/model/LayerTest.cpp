@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EmitterFixture.h"
-#include "model/Layer.h"
-#include "model/LayerUndoRecord.h"
+#include "model/layers/Layer.h"
+#include "model/project/LayerUndoRecord.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "model/GlintmoteApp.h"
+#include "model/project/GlintmoteApp.h"
 #include "platform/Archive.h"
 #include "platform/ScriptedUserInterface.h"
 

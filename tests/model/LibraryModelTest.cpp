@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "model/Emitter.h"
-#include "model/EmitterGroup.h"
-#include "model/EmitterType.h"
-#include "model/GlintmoteApp.h"
-#include "model/LegacyParticleRecords.h"
-#include "model/MultiTexture.h"
-#include "model/TextureGroup.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterGroup.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/library/LegacyParticleRecords.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/TextureGroup.h"
 #include "tests/model/ArchiveBytes.h"
 
 namespace

@@ -8,15 +8,15 @@
 #include <tuple>
 #include <vector>
 
-#include "model/AlphaPoint.h"
-#include "model/ColorPoint.h"
-#include "model/Deflector.h"
-#include "model/EmParticleType.h"
-#include "model/Emitter.h"
-#include "model/EmitterType.h"
-#include "model/Layer.h"
-#include "model/MultiTexture.h"
-#include "model/Texture.h"
+#include "model/keys/AlphaPoint.h"
+#include "model/keys/ColorPoint.h"
+#include "model/layers/Deflector.h"
+#include "model/library/EmParticleType.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterType.h"
+#include "model/layers/Layer.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/Texture.h"
 #include "tests/model/EmitterFixture.h"
 
 namespace

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "model/EmitterShapes.h"
-#include "model/PropertyIds.h"
+#include "model/emitters/EmitterShapes.h"
+#include "model/keys/PropertyIds.h"
 
 namespace
 {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "EmitterFixture.h"
-#include "model/Blocker.h"
-#include "model/Deflector.h"
-#include "model/Layer.h"
-#include "model/MultiTexture.h"
-#include "model/StageContent.h"
-#include "model/StageDeletion.h"
-#include "model/UndoController.h"
-#include "model/UndoHistory.h"
-#include "model/UndoViews.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Deflector.h"
+#include "model/layers/Layer.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/project/StageContent.h"
+#include "model/project/StageDeletion.h"
+#include "model/project/UndoController.h"
+#include "model/project/UndoHistory.h"
+#include "model/project/UndoViews.h"
 
 namespace
 {

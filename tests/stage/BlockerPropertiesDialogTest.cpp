@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "model/Blocker.h"
-#include "model/GlintmoteApp.h"
+#include "model/layers/Blocker.h"
+#include "model/project/GlintmoteApp.h"
 #include "stage/BlockerPropertiesDialog.h"
 
 namespace

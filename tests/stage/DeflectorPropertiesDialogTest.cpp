@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "model/Deflector.h"
-#include "model/GlintmoteApp.h"
+#include "model/layers/Deflector.h"
+#include "model/project/GlintmoteApp.h"
 #include "stage/DeflectorPropertiesDialog.h"
 
 namespace

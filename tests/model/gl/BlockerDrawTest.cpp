@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Blocker.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
+#include "model/layers/Blocker.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace

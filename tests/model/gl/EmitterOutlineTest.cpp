@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Deflector.h"
-#include "model/Emitter.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
+#include "model/layers/Deflector.h"
+#include "model/emitters/Emitter.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace

@@ -1,6 +1,6 @@
 // Particle drawing: where the quads land, their blendings and colours, culling, the alpha image,
 // motion blur samples, and batched drawing against quads drawn one by one.
-#include "model/ParticleDrawing.h"
+#include "model/emitters/ParticleDrawing.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "model/ColorConversions.h"
-#include "model/EmParticleType.h"
-#include "model/Emitter.h"
-#include "model/GlintmoteApp.h"
-#include "model/Layer.h"
-#include "model/MultiTexture.h"
-#include "model/ParticleQuad.h"
-#include "model/ParticleQuadBatch.h"
-#include "model/Texture.h"
-#include "model/TextureGroup.h"
+#include "model/drawing/ColorConversions.h"
+#include "model/library/EmParticleType.h"
+#include "model/emitters/Emitter.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/layers/Layer.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/ParticleQuad.h"
+#include "model/drawing/ParticleQuadBatch.h"
+#include "model/drawing/Texture.h"
+#include "model/drawing/TextureGroup.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace

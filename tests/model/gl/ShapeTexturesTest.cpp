@@ -1,4 +1,4 @@
-#include "model/ShapeTextures.h"
+#include "model/drawing/ShapeTextures.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/MultiTexture.h"
-#include "model/Texture.h"
-#include "model/TextureGroup.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/Texture.h"
+#include "model/drawing/TextureGroup.h"
 #include "platform/ScriptedUserInterface.h"
 #include "tests/support/HeadlessGlContext.h"
 

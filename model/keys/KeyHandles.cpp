@@ -1,0 +1,143 @@
+#include "model/keys/KeyHandles.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace
+{
+
+constexpr float kChordFraction = 0.33f;
+constexpr float kHandleLength = 30.0f;
+
+// Index of the key at `frame`, or track.size() when there is none.
+std::size_t IndexOfKeyAt(const CKeyTrack& track, int frame)
+{
+    std::size_t i = 0;
+    while (i < track.size() && track[i]->m_frame != frame)
+        ++i;
+    return i;
+}
+
+void SetLoneKeyHandles(CKey& key)
+{
+    key.m_inX = -kHandleLength;
+    key.m_inY = 0.0f;
+    key.m_outX = kHandleLength;
+    key.m_outY = 0.0f;
+}
+
+} // namespace
+
+void SetLinearHandles(CKey& key, CKey* previous, CKey* next)
+{
+    if (!previous && !next)
+    {
+        SetLoneKeyHandles(key);
+        return;
+    }
+    if (previous)
+    {
+        const float dx = key.m_x - previous->m_x;
+        const float dy = key.m_y - previous->m_y;
+        if (key.m_linear)
+        {
+            key.m_inX = dx * -kChordFraction;
+            key.m_inY = dy * -kChordFraction;
+        }
+        if (previous->m_linear)
+        {
+            previous->m_outX = dx * kChordFraction;
+            previous->m_outY = dy * kChordFraction;
+        }
+    }
+    if (next)
+    {
+        const float dx = key.m_x - next->m_x;
+        const float dy = key.m_y - next->m_y;
+        if (key.m_linear)
+        {
+            key.m_outX = dx * -kChordFraction;
+            key.m_outY = dy * -kChordFraction;
+        }
+        if (next->m_linear)
+        {
+            next->m_inX = dx * kChordFraction;
+            next->m_inY = dy * kChordFraction;
+        }
+    }
+    if (!previous)
+    {
+        key.m_inX = -key.m_outX;
+        key.m_inY = -key.m_outY;
+    }
+    if (!next)
+    {
+        key.m_outX = -key.m_inX;
+        key.m_outY = -key.m_inY;
+    }
+}
+
+void UpdateLinearHandles(CKeyTrack& track, int currentFrame)
+{
+    const std::size_t index = IndexOfKeyAt(track, currentFrame);
+    if (index == track.size())
+        return;
+    CKey* previous = index > 0 ? track[index - 1].get() : nullptr;
+    CKey* next = index + 1 < track.size() ? track[index + 1].get() : nullptr;
+    SetLinearHandles(*track[index], previous, next);
+}
+
+void UpdateSmoothHandles(CKeyTrack& track, int currentFrame)
+{
+    const std::size_t index = IndexOfKeyAt(track, currentFrame);
+    if (index == track.size())
+        return;
+    CKey& k = *track[index];
+    if (index == 0 || index + 1 == track.size())
+    {
+        SetLoneKeyHandles(k);
+        return;
+    }
+    const CKey& p = *track[index - 1];
+    const CKey& n = *track[index + 1];
+    const float dx = n.m_x - p.m_x;
+    const float dy = n.m_y - p.m_y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0f)
+    {
+        // Both neighbours at one place give no direction to follow.
+        SetLoneKeyHandles(k);
+        return;
+    }
+    k.m_outX = dx * kHandleLength / length;
+    k.m_outY = dy * kHandleLength / length;
+    k.m_inX = -k.m_outX;
+    k.m_inY = -k.m_outY;
+}
+
+void ShapeNewPositionKey(CKeyTrack& track, int frame, bool keysCurved, int currentFrame)
+{
+    CKey* key = FindKeyAt(track, frame);
+    if (!key)
+        return;
+    key->m_linear = keysCurved ? 0 : 1;
+    key->m_curved = keysCurved ? 1 : 0;
+    if (keysCurved)
+        UpdateSmoothHandles(track, currentFrame);
+    else
+        UpdateLinearHandles(track, currentFrame);
+}
+
+int SetShapedPositionKey(CKeyTrack& track, int frame, float x, float y, bool keysCurved, int currentFrame)
+{
+    const int inserted = SetPositionPathKey(track, frame, x, y);
+    if (inserted)
+        ShapeNewPositionKey(track, frame, keysCurved, currentFrame);
+    return inserted;
+}
+
+bool IsCurvedPathKeyAt(const CKeyTrack& track, int frame)
+{
+    const CKey* key = FindKeyAt(track, frame);
+    return track.size() > 1 && key && !key->m_linear;
+}

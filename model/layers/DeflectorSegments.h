@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "model/geometry/Bounds.h"
+#include "model/emitters/Particle.h"
+
+class CDeflector;
+
+// One segment of a deflector in one placement, in layer coordinates: its ends rotated by the
+// deflector's angle and moved to its position, its direction and its normal. A particle meets
+// it shifted along the normal by its own offset (random factor times thickness).
+struct CPlacedSegment
+{
+    float m_startX = 0.0f;
+    float m_startY = 0.0f;
+    float m_endX = 0.0f;
+    float m_endY = 0.0f;
+    // Radians.
+    float m_direction = 0.0f;
+    // (cos, sin) of the direction plus 1.5708.
+    float m_normalX = 0.0f;
+    float m_normalY = 0.0f;
+    // Of the two ends, before any particle's shift.
+    CBounds m_bounds;
+};
+
+// A deflector's segments in their three placements, computed once for a step: the deflector
+// stays put while the particles are tested, and none of this depends on the particle.
+// Segment i (from 1) joins point i - 1 to point i. The placements, in their test order: 0 where
+// the points were a frame ago, 1 where they are, 2 half-way, since the deflector may have moved
+// during the frame.
+class CDeflectorSegments
+{
+public:
+    static constexpr int kPlacements = 3;
+
+    explicit CDeflectorSegments(const CDeflector& deflector);
+
+    // How far from a segment's drawn ends a particle can cross it: its offset from the drawn line
+    // (random factor times thickness) and a slack well above the rounding of a genuine crossing
+    // and well below anything visible.
+    static float Reach(float offset) { return std::fabs(offset) + 1.0f / 32.0f; }
+
+    // Whether the particle's move from (oldX, oldY) comes within its reach of any segment; a move
+    // that does not crosses none.
+    bool MayDeflect(const CParticle& p, float oldX, float oldY) const
+    {
+        return CBounds::OfMove(oldX, oldY, p.m_x - oldX, p.m_y - oldY)
+            .Meets(Reach(p.m_randomFactor * m_thickness), m_bounds);
+    }
+
+    int SegmentCount() const { return static_cast<int>(m_placed.size()) / kPlacements; }
+    const CPlacedSegment& At(int segment, int placement) const
+    {
+        return m_placed[static_cast<std::size_t>((segment - 1) * kPlacements + placement)];
+    }
+
+private:
+    std::vector<CPlacedSegment> m_placed;
+    // Of every segment in every placement.
+    CBounds m_bounds;
+    float m_thickness = 0.0f;
+};

@@ -1,0 +1,196 @@
+// The emitter library of the application object: its file, its numbered backups and start-up's
+// search for a library that loads.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/library/LibraryBackups.h"
+#include "model/drawing/TextureGroup.h"
+#include "platform/Archive.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Ui.h"
+
+namespace {
+
+const std::string kLibraryMagic = "CRVlib1";
+const std::string kLibraryExtension = ".sel";
+const std::string kBackupFolderName = "library_backups";
+const std::string kInstalledDefaultLibrary = "../share/sparvane/Default.sel";
+const std::string kDefaultLibraryFileName = "Default.sel";
+
+// Particle type records name their shapes in the library form while this is alive.
+class CLibraryBusyScope
+{
+public:
+    explicit CLibraryBusyScope(int& busy) : m_busy(busy) { m_busy = 1; }
+    ~CLibraryBusyScope() { m_busy = 0; }
+    CLibraryBusyScope(const CLibraryBusyScope&) = delete;
+    CLibraryBusyScope& operator=(const CLibraryBusyScope&) = delete;
+
+private:
+    int& m_busy;
+};
+
+}  // namespace
+
+std::string CGlintmoteApp::LibraryFilePath() const
+{
+    const std::string written = JoinFolder(m_libraryPath, m_libraryName + kLibraryExtension);
+    const std::string found = FindFileIgnoringCase(written);
+    return found.empty() ? written : found;
+}
+
+void CGlintmoteApp::SerializeLibrary(CArchive& ar)
+{
+    CLibraryBusyScope busy(m_libraryBusy);
+    if (ar.IsStoring())
+    {
+        ar.WriteString(kLibraryMagic);
+        ar.WriteObjectArray(m_shapeFolders);
+        ar.WriteObjectArray(m_emitterFolders);
+        ar.WriteDword(m_libraryCounter);
+        return;
+    }
+
+    // Emitters made while the library is read must not take an emitter type of the library
+    // being replaced.
+    const int wasLoaded = m_libraryLoaded;
+    m_libraryLoaded = 0;
+    // The particle types of the emitter folders find their shapes in m_shapeFolders, so the new
+    // shape folders stand there while the rest is read, and the old ones go back if that fails.
+    std::vector<std::unique_ptr<CTextureGroup>> shapeFolders;
+    bool shapeFoldersSwapped = false;
+    try
+    {
+        const std::uint64_t magicAt = ar.Position();
+        if (ar.ReadString() != kLibraryMagic)
+            CArchive::Fail(CArchiveError::Kind::BadValue, "not an emitter library", magicAt);
+        shapeFolders = ar.ReadObjectArray<CTextureGroup>();
+        std::swap(shapeFolders, m_shapeFolders);
+        shapeFoldersSwapped = true;
+        auto emitterFolders = ar.ReadObjectArray<CEmitterGroup>();
+        const std::uint32_t counter = ar.ReadDword();
+        m_emitterFolders = std::move(emitterFolders);
+        m_libraryCounter = counter;
+        m_libraryLoaded = 1;
+    }
+    catch (...)
+    {
+        if (shapeFoldersSwapped)
+            std::swap(shapeFolders, m_shapeFolders);
+        m_libraryLoaded = wasLoaded;
+        throw;
+    }
+}
+
+bool CGlintmoteApp::LoadEmitterLibrary()
+{
+    std::vector<std::uint8_t> bytes;
+    try
+    {
+        bytes = ReadArchiveFile(LibraryFilePath());
+    }
+    catch (const CArchiveError&)
+    {
+        CurrentUi().ShowMessage("Error opening library: " + m_libraryName);
+        return false;
+    }
+
+    try
+    {
+        CArchive ar = CArchive::ForLoading(std::move(bytes));
+        SerializeLibrary(ar);
+    }
+    catch (const CArchiveError& error)
+    {
+        CurrentUi().ShowMessage("Error reading library: " + m_libraryName + "\n" + error.what());
+        return false;
+    }
+    return true;
+}
+
+bool CGlintmoteApp::SaveEmitterLibrary()
+{
+    CArchive ar = CArchive::ForStoring();
+    SerializeLibrary(ar);
+
+    const std::string backupFolder = JoinFolder(m_programFolder, kBackupFolderName);
+    QDir().mkpath(QString::fromStdString(backupFolder));
+    const CLibraryBackupPlan backup = PlanLibraryBackup(backupFolder, m_libraryName, m_numLibraryBackups);
+    try
+    {
+        WriteArchiveFile(backup.newBackupPath, ar.Bytes());
+        if (!backup.oldestBackupPath.empty())
+            QFile::remove(QString::fromStdString(backup.oldestBackupPath));
+    }
+    catch (const CArchiveError&)
+    {
+        CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName);
+    }
+
+    try
+    {
+        WriteArchiveFile(LibraryFilePath(), ar.Bytes());
+    }
+    catch (const CArchiveError&)
+    {
+        CurrentUi().ShowMessage("Error saving library: " + m_libraryName);
+        return false;
+    }
+    return true;
+}
+
+void CGlintmoteApp::ClearEmitterLibrary()
+{
+    m_emitterFolders.clear();
+    m_shapeFolders.clear();
+}
+
+bool CGlintmoteApp::LoadLibraryAtStartup()
+{
+    while (!LoadEmitterLibrary())
+    {
+        CurrentUi().ShowMessage("The library file: " + m_libraryPath + m_libraryName +
+                                " does not exist.\nA valid library file MUST be selected.");
+        const std::optional<std::string> chosen = CurrentUi().ChooseFileToOpen(
+            {"", "Sparvane Emitter Library files (*.sel)|*.sel||", "sel", m_libraryPath});
+        if (!chosen)
+        {
+            CurrentUi().ShowMessage("A valid library file MUST be selected\nin order for Sparvane to run.");
+            return false;
+        }
+        const QFileInfo file(QString::fromStdString(*chosen));
+        m_libraryName = file.completeBaseName().toStdString();
+        m_libraryPath = JoinFolder(file.absolutePath().toStdString(), "");
+    }
+
+    const bool anyEmitterType = std::any_of(m_emitterFolders.begin(), m_emitterFolders.end(),
+                                            [](const auto& folder) { return !folder->m_emitterTypes.empty(); });
+    if (!anyEmitterType)
+    {
+        CurrentUi().ShowMessage("No Emitter Types defined.", MessageIcon::Stop);
+        return false;
+    }
+    return true;
+}
+
+void CGlintmoteApp::InstallDefaultLibrary(const std::string& executablePath)
+{
+    if (m_programFolder == ProgramFolderFromExecutable(executablePath))
+        return;
+    const std::string target = JoinFolder(m_programFolder, kDefaultLibraryFileName);
+    if (LibraryFilePath() != target || QFileInfo::exists(QString::fromStdString(target)))
+        return;
+
+    const QString executableFolder = QFileInfo(QString::fromStdString(executablePath)).absolutePath();
+    const QString installed =
+        QDir::cleanPath(QDir(executableFolder).filePath(QString::fromStdString(kInstalledDefaultLibrary)));
+    const QString copy = QString::fromStdString(target);
+    // The installed file is read-only; the user's copy is saved over later.
+    if (QFile::copy(installed, copy))
+        QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+}

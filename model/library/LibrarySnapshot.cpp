@@ -1,0 +1,17 @@
+#include "model/library/LibrarySnapshot.h"
+
+#include "model/project/GlintmoteApp.h"
+#include "platform/Archive.h"
+
+std::vector<std::uint8_t> SaveLibrarySnapshot(CGlintmoteApp& app)
+{
+    CArchive ar = CArchive::ForStoring();
+    app.SerializeLibrary(ar);
+    return ar.Bytes();
+}
+
+void RestoreLibrarySnapshot(CGlintmoteApp& app, const std::vector<std::uint8_t>& snapshot)
+{
+    CArchive ar = CArchive::ForLoading(snapshot);
+    app.SerializeLibrary(ar);
+}

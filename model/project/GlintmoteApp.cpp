@@ -1,0 +1,138 @@
+#include "model/project/GlintmoteApp.h"
+
+#include <cassert>
+
+#include <QGuiApplication>
+
+#include "model/library/EmitterGroup.h"
+#include "model/library/EmitterType.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/drawing/TextureGroup.h"
+
+#include "platform/MovieEncoders.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
+#include "platform/Ui.h"
+
+namespace {
+
+CGlintmoteApp* g_runningApp = nullptr;
+
+}  // namespace
+
+CGlintmoteApp& GlintmoteApp()
+{
+    assert(g_runningApp != nullptr);
+    return *g_runningApp;
+}
+
+CGlintmoteApp::CGlintmoteApp()
+{
+    assert(g_runningApp == nullptr);
+    g_runningApp = this;
+}
+
+CGlintmoteApp::~CGlintmoteApp()
+{
+    g_runningApp = nullptr;
+}
+
+std::string CGlintmoteApp::StartupFileFromArguments(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments.front().empty())
+        return "-";
+    return arguments.front();
+}
+
+void CGlintmoteApp::ApplyPreviewColorSelection()
+{
+    switch (m_previewColorSel)
+    {
+    case 0: m_previewColor = m_defaultBgColor; break;
+    case 1: m_previewColor = {0, 0, 0}; break;
+    case 2: m_previewColor = {128, 128, 128}; break;
+    case 3: m_previewColor = {255, 255, 255}; break;
+    default: break;
+    }
+}
+
+bool CGlintmoteApp::InitInstance(const CStartupContext& context)
+{
+    m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
+                                                : std::make_unique<CSingleInstanceLock>(context.lockFolder);
+    if (!m_instanceLock->TryAcquire())
+        return false;
+
+    m_settings = context.settings;
+    if (m_settings)
+        Read(*m_settings);
+    ApplyPreviewColorSelection();
+    if (!m_libraryPath.empty())
+        m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
+
+    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder);
+    if (m_libraryPath.empty())
+        m_libraryPath = m_programFolder;
+
+    InstallDefaultLibrary(context.executablePath);
+    if (!LoadLibraryAtStartup())
+        return false;
+    if (!LoadVideoForWindows())
+    {
+        CurrentUi().ShowMessage("AVI init failed.", MessageIcon::Stop);
+        return false;
+    }
+
+    m_startupFile = StartupFileFromArguments(context.arguments);
+
+    if (context.createMainWindow && !context.createMainWindow())
+        return false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        LoadCursors();
+    return true;
+}
+
+void CGlintmoteApp::LoadCursors()
+{
+    m_cursors = LoadStageCursors();
+    const QCursor& zoom = m_cursors[StageCursor::Zoom];
+    if (m_labeledCursor.Init(zoom))
+    {
+        const QPoint hotSpot = zoom.hotSpot();
+        m_labeledCursor.SetLabelArea(-hotSpot.x(), 32 - hotSpot.y() - m_labeledCursor.TextHeight(), 32,
+                                     m_labeledCursor.TextHeight());
+    }
+}
+
+void CGlintmoteApp::SaveSettings()
+{
+    if (!m_settings)
+        return;
+    Write(*m_settings);
+    m_settings->Sync();
+}
+
+// --- Undo history ---
+void CGlintmoteApp::ClearUndoHistory()
+{
+    m_undoHistory.Clear();
+}
+// --- end of undo history ---
+
+void CGlintmoteApp::ExitInstance()
+{
+    ClearUndoHistory();
+    ClearEmitterLibrary();
+    m_projectEmitterTypes.clear();
+    m_projectShapes.clear();
+    for (CDataTrack& keys : m_graphRefFrameKeys)
+        keys.clear();
+    for (COverLifeCurve& keys : m_graphRefLifeKeys)
+        keys.clear();
+    m_graphKeys = {};
+    m_stageSizes.clear();
+    m_gradientClipboard.clear();
+    m_pointClipboard.reset();
+    m_instanceLock.reset();
+}

@@ -1,0 +1,328 @@
+#include "model/project/GlintmoteDoc.h"
+
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "model/layers/Blocker.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/drawing/MultiTexture.h"
+#include "model/project/StageContent.h"
+#include "platform/Ui.h"
+
+namespace
+{
+
+// Everything of a project file that is not read into the application's arrays in place.
+struct CProjectFileValues
+{
+    std::string notes;
+    std::vector<std::unique_ptr<CLayer>> layers;
+    CRgbColor bgColor;
+    int outputStartFrame = 0;
+    int outputEndFrame = 0;
+    int frameRate = 0;
+    float alphaShrink = 0.0f;
+    int stageWidth = 0;
+    int stageHeight = 0;
+    int motionBlurFrames = 0;
+    int motionBlur = 0;
+    float blurAmount = 0.0f;
+    float blurIntensity = 0.0f;
+    // Version 10 only.
+    std::optional<int> motionBlurPreview;
+};
+
+int ReadIntInRange(CArchive& ar, int minimum, int maximum, const char* what)
+{
+    const std::uint64_t at = ar.Position();
+    const int value = ar.ReadInt();
+    if (value < minimum || value > maximum)
+        CArchive::Fail(CArchiveError::Kind::BadValue, std::string(what) + " " + std::to_string(value) + " out of range", at);
+    return value;
+}
+
+// The magic's version, 9 or 10. Anything that does not read as one of the two strings is not a
+// project file, not a damaged one.
+int ReadVersion(CArchive& ar)
+{
+    std::string magic;
+    try
+    {
+        magic = ar.ReadString();
+    }
+    catch (const CArchiveError&)
+    {
+        throw CNotAProjectFileError();
+    }
+    if (magic == CGlintmoteDoc::kMagic)
+        return 10;
+    if (magic == CGlintmoteDoc::kMagicVersion9)
+        return 9;
+    throw CNotAProjectFileError();
+}
+
+// Items 5 to 13 of the file, after the notes and the two arrays.
+void ReadStageItems(CArchive& ar, int version, CProjectFileValues& values)
+{
+    constexpr int kMaxInt = std::numeric_limits<int>::max();
+    const std::uint64_t layersAt = ar.Position();
+    values.layers = ar.ReadObjectArray<CLayer>();
+    if (values.layers.empty())
+        CArchive::Fail(CArchiveError::Kind::BadValue, "the project has no layer", layersAt);
+    values.bgColor.red = ar.ReadInt();
+    values.bgColor.green = ar.ReadInt();
+    values.bgColor.blue = ar.ReadInt();
+    values.outputStartFrame = ReadIntInRange(ar, 0, kMaxInt, "output start frame");
+    values.outputEndFrame = ReadIntInRange(ar, 0, kMaxInt, "output end frame");
+    values.frameRate = ReadIntInRange(ar, 1, kMaxInt, "frame rate");
+    values.alphaShrink = ar.ReadFloat();
+    values.stageWidth = ReadIntInRange(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide, "stage width");
+    values.stageHeight = ReadIntInRange(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide, "stage height");
+    values.motionBlurFrames = ReadIntInRange(ar, 1, kMaxInt, "motion blur frames");
+    values.motionBlur = ar.ReadInt();
+    values.blurAmount = ar.ReadFloat();
+    values.blurIntensity = ar.ReadFloat();
+    if (version >= 10)
+        values.motionBlurPreview = ar.ReadInt();
+}
+
+} // namespace
+
+CNotAProjectFileError::CNotAProjectFileError()
+    : CArchiveError(Kind::BadValue, "Not a valid Sparvane Project file!", 0)
+{
+}
+
+CGlintmoteDoc::CGlintmoteDoc(CGlintmoteApp& app) : m_app(app)
+{
+}
+
+void CGlintmoteDoc::AttachStage(CStageContent* stage, CProjectViews* views)
+{
+    m_stage = stage;
+    m_views = views ? views : &m_noViews;
+}
+
+CStageContent& CGlintmoteDoc::Stage() const
+{
+    if (!m_stage)
+        throw std::logic_error("the project document has no stage attached");
+    return *m_stage;
+}
+
+void CGlintmoteDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        Store(ar);
+    else
+        Load(ar);
+}
+
+void CGlintmoteDoc::Store(CArchive& ar)
+{
+    const CStageContent& stage = Stage();
+    ar.WriteString(kMagic);
+    ar.WriteString(m_notes);
+    ar.WriteObjectArray(m_app.m_projectShapes);
+    ar.WriteObjectArray(m_app.m_projectEmitterTypes);
+    ar.WriteObjectArray(stage.m_layers);
+    ar.WriteInt(m_app.m_bgColor.red);
+    ar.WriteInt(m_app.m_bgColor.green);
+    ar.WriteInt(m_app.m_bgColor.blue);
+    ar.WriteInt(m_app.m_outputStartFrame);
+    ar.WriteInt(m_app.m_outputEndFrame);
+    ar.WriteInt(m_app.m_frameRate);
+    ar.WriteFloat(m_app.m_alphaShrink);
+    ar.WriteInt(stage.m_stageWidth);
+    ar.WriteInt(stage.m_stageHeight);
+    ar.WriteInt(stage.m_motionBlurFrames);
+    ar.WriteInt(stage.m_motionBlur);
+    ar.WriteFloat(m_app.m_blurAmount);
+    ar.WriteFloat(m_app.m_blurIntensity);
+    ar.WriteInt(stage.m_motionBlurPreview);
+}
+
+void CGlintmoteDoc::Load(CArchive& ar)
+{
+    CStageContent& stage = Stage();
+    const int version = ReadVersion(ar);
+
+    // The particle types find their shapes in the application's project shapes and the stage
+    // emitters their types in its project emitter types, both by index while they are read;
+    // so the new arrays stand there during the read and the old ones go back if it fails.
+    auto previousShapes = std::move(m_app.m_projectShapes);
+    auto previousTypes = std::move(m_app.m_projectEmitterTypes);
+    m_app.m_projectShapes.clear();
+    m_app.m_projectEmitterTypes.clear();
+    const int previousTypesLoaded = m_app.m_projectTypesLoaded;
+    const int previousModifiedWhileLoading = m_app.m_modifiedWhileLoading;
+    CProjectFileValues values;
+    try
+    {
+        m_app.m_projectTypesLoaded = 0;
+        values.notes = ar.ReadString();
+        m_app.m_projectShapes = ar.ReadObjectArray<CMultiTexture>();
+        m_app.m_projectEmitterTypes = ar.ReadObjectArray<CEmitterType>();
+        m_app.m_projectTypesLoaded = 1;
+        ReadStageItems(ar, version, values);
+    }
+    catch (...)
+    {
+        values.layers.clear();
+        m_app.m_projectEmitterTypes = std::move(previousTypes);
+        m_app.m_projectShapes = std::move(previousShapes);
+        m_app.m_projectTypesLoaded = previousTypesLoaded;
+        m_app.m_modifiedWhileLoading = previousModifiedWhileLoading;
+        throw;
+    }
+
+    // The old layers go before the types and shapes they refer to.
+    stage.m_layers.swap(values.layers);
+    values.layers.clear();
+    previousTypes.clear();
+    previousShapes.clear();
+
+    m_notes = std::move(values.notes);
+    m_app.m_bgColor = values.bgColor;
+    m_app.m_outputStartFrame = values.outputStartFrame;
+    m_app.m_outputEndFrame = values.outputEndFrame;
+    m_app.m_frameRate = values.frameRate;
+    m_app.m_alphaShrink = values.alphaShrink;
+    stage.m_stageWidth = values.stageWidth;
+    stage.m_stageHeight = values.stageHeight;
+    stage.m_motionBlurFrames = values.motionBlurFrames;
+    stage.m_motionBlur = values.motionBlur;
+    m_app.m_blurAmount = values.blurAmount;
+    m_app.m_blurIntensity = values.blurIntensity;
+    if (values.motionBlurPreview)
+        stage.m_motionBlurPreview = *values.motionBlurPreview;
+    ResetEditingState();
+
+    RebuildProjectTextures();
+    if (stage.m_motionBlurPreview && stage.m_motionBlur)
+        m_app.m_motionBlurStep = 1.0f / static_cast<float>(stage.m_motionBlurFrames);
+    m_app.m_currentFrame = 0;
+    PrepareLayers();
+    m_views->ProjectLoaded();
+    if (m_app.m_previewColorSel == 0)
+        m_app.m_previewColor = m_app.m_bgColor;
+}
+
+void CGlintmoteDoc::PrepareLayers()
+{
+    const auto& layers = Stage().m_layers;
+    for (std::size_t layerIndex = 0; layerIndex < layers.size(); ++layerIndex)
+    {
+        CLayer& layer = *layers[layerIndex];
+        layer.UpdateOffset(0);
+        layer.UpdateAngle(0);
+        for (std::size_t i = 0; i < layer.m_emitters.size(); ++i)
+        {
+            CEmitter& emitter = *layer.m_emitters[i];
+            if (i < layer.FirstStageEmitter())
+                emitter.m_birthsOff = 1;
+            else
+                emitter.ResolveEmitterType(m_app.m_projectEmitterTypes);
+            emitter.EvaluateAtFrame(0, 1, 1.0f);
+            emitter.RebuildSingleParticleStates();
+            emitter.RebuildAccumulators();
+            emitter.m_layer = &layer;
+        }
+        for (auto& blocker : layer.m_blockers)
+        {
+            blocker->m_layer = &layer;
+            blocker->EvaluateAtFrame(0);
+            blocker->m_needsRebuild = 1;
+            blocker->ChooseBackgroundLayer(layers, static_cast<int>(layerIndex));
+        }
+        for (auto& deflector : layer.m_deflectors)
+            deflector->m_layer = &layer;
+    }
+}
+
+void CGlintmoteDoc::RebuildProjectTextures()
+{
+    if (!m_app.m_openGLReady)
+        return;
+    m_views->MakeStageContextCurrent();
+    m_app.BuildProjectTextures();
+    m_views->ReleaseStageContext();
+}
+
+void CGlintmoteDoc::ResetEditingState()
+{
+    CStageContent& stage = Stage();
+    m_app.m_graphKeys = {};
+    stage.m_currentLayer = 0;
+    stage.m_selEmitter = -1;
+    stage.m_selDeflector = -1;
+    stage.m_selBlocker = -1;
+    m_app.m_currentFrame = 0;
+    if (m_app.m_libraryTreePending)
+    {
+        m_app.m_libraryTreePending = 0;
+        m_views->FillLibraryTree();
+    }
+    if (!m_keepUndo)
+        m_app.ClearUndoHistory();
+}
+
+void CGlintmoteDoc::DeleteContents()
+{
+    m_app.m_frameRate = m_app.m_defaultFrameRate;
+    m_app.m_bgColor = m_app.m_defaultBgColor;
+    if (m_app.m_previewColorSel == 0)
+        m_app.m_previewColor = m_app.m_defaultBgColor;
+    m_notes = " ";
+    m_app.m_graphKeys = {};
+    if (!m_stage)
+        return;
+
+    // The layers go before the project types and shapes they refer to.
+    m_stage->m_layers.clear();
+    m_app.m_projectEmitterTypes.clear();
+    m_app.m_projectShapes.clear();
+    auto layer = std::make_unique<CLayer>();
+    layer->m_name = "Layer 0";
+    m_stage->m_layers.push_back(std::move(layer));
+    ResetEditingState();
+    m_stage->m_motionBlur = 0;
+    m_stage->m_motionBlurFrames = CStageContent::kDefaultMotionBlurFrames;
+    m_app.m_blurAmount = 1.0f;
+    m_app.m_blurIntensity = 1.0f;
+    m_app.m_alphaShrink = 1.0f;
+    m_stage->m_stageWidth = m_app.m_defaultStageWidth;
+    m_stage->m_stageHeight = m_app.m_defaultStageHeight;
+    m_views->ProjectCleared();
+}
+
+std::vector<std::uint8_t> CGlintmoteDoc::SaveToBytes()
+{
+    CArchive ar = CArchive::ForStoring();
+    Serialize(ar);
+    return ar.Bytes();
+}
+
+CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<std::uint8_t>& bytes)
+{
+    try
+    {
+        RestoreProjectSnapshot(bytes);
+    }
+    catch (const CNotAProjectFileError& error)
+    {
+        CurrentUi().ShowMessage(error.message(), MessageIcon::Warning);
+        return LoadResult::Refused;
+    }
+    const bool changed = m_app.m_modifiedWhileLoading != 0;
+    m_app.m_modifiedWhileLoading = 0;
+    return changed ? LoadResult::LoadedWithChanges : LoadResult::Loaded;
+}
+
+void CGlintmoteDoc::RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot)
+{
+    CArchive ar = CArchive::ForLoading(snapshot);
+    Serialize(ar);
+}
