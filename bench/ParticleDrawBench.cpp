@@ -1,14 +1,20 @@
-// Particles drawn per second by the four drawing operations into a 1280 x 720 framebuffer of the
+// Particles drawn per second by the particle drawing into a 1280 x 720 framebuffer of the
 // headless context (Mesa's llvmpipe; LP_NUM_THREADS sets its rasteriser threads). Each frame
 // clears the buffer and draws every emitter of a layer; glFinish ends the frame, so the time is
-// that of the pixels, not of queueing the calls.
+// that of the pixels, not of queueing the calls. Every benchmark draws a few frames before its
+// clock starts: llvmpipe compiles its shaders for each new state on first use.
 //
 // Arguments: live particles, image (0 colour, 1 alpha), motion blur frames (0 none), particle
-// size (1: quads 2 pixels across; 8: the default type size, 16 pixels across).
+// size (1: quads 2 pixels across; 8: the default type size, 16 pixels across), mix:
+//   0: four emitters, one particle type each (plain colour, plain alpha, intense, Preserve Color);
+//   1: one emitter of plain particles on an animated shape, frames at random (a texture each);
+//   2: one emitter of intense particles on that animated shape;
+//   3: one emitter whose particles take four types in turn (interleaved in the slots).
 //
-// BM_DrawPreparedQuads is the roof: as many quads of the same size, their vertices made before
-// the clock starts, sent in the same batches. The quad rates of the two say how much of the time
-// is the particle drawing's own and how much is the rasteriser's.
+// BM_SubmitRecordedBatches is the roof: the very batches the particle drawing sends for the same
+// layer, their vertices recorded before the clock starts, sent with the same calls. The quad
+// rates of the two say how much of the time is the particle drawing's own and how much is the
+// rasteriser's.
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +29,14 @@
 #include <memory>
 #include <vector>
 
-#include "model/library/EmParticleType.h"
-#include "model/emitters/Emitter.h"
-#include "model/project/GlintmoteApp.h"
-#include "model/layers/Layer.h"
 #include "model/drawing/MultiTexture.h"
+#include "model/drawing/ParticleQuadBatch.h"
 #include "model/drawing/Texture.h"
+#include "model/emitters/Emitter.h"
+#include "model/emitters/ParticleDrawing.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmParticleType.h"
+#include "model/project/GlintmoteApp.h"
 #include "platform/Clock.h"
 #include "tests/support/HeadlessGlContext.h"
 
@@ -37,11 +45,22 @@ namespace
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kShapeSize = 32;
+constexpr int kAnimatedFrames = 8;
+constexpr int kWarmUpFrames = 3;
 
 CHeadlessGlContext* g_gl = nullptr;
 
-// A soft disc: a colour frame (white to orange) or an alpha frame.
-std::unique_ptr<CMultiTexture> DiscShape(bool colour)
+enum class Mix
+{
+    FourEmitters,
+    AnimatedPlain,
+    AnimatedIntense,
+    InterleavedTypes,
+};
+
+// A soft disc: a colour frame (white to orange) or an alpha frame; `ring` hollows it out more
+// for later frames of an animation.
+std::unique_ptr<CTexture> DiscFrame(bool colour, int ring)
 {
     auto frame = std::make_unique<CTexture>();
     frame->m_hasColor = colour ? 1 : 0;
@@ -50,202 +69,280 @@ std::unique_ptr<CMultiTexture> DiscShape(bool colour)
     frame->m_bitsPerPixel = colour ? 32 : 8;
     frame->m_bytesPerLine = kShapeSize * (colour ? 4 : 1);
     const float half = kShapeSize / 2.0f;
+    const float hollow = static_cast<float>(ring) / (kAnimatedFrames + 1);
     for (int row = 0; row < kShapeSize; ++row)
         for (int column = 0; column < kShapeSize; ++column)
         {
             const float d = std::hypot(column + 0.5f - half, row + 0.5f - half) / half;
-            const auto alpha = static_cast<std::uint8_t>(d < 1.0f ? 255.0f * (1.0f - d) : 0.0f);
+            const bool inside = d < 1.0f && d >= hollow;
+            const auto alpha = static_cast<std::uint8_t>(inside ? 255.0f * (1.0f - d) : 0.0f);
             if (colour)
                 frame->m_pixels.insert(frame->m_pixels.end(), {255, static_cast<std::uint8_t>(255 - alpha / 2), 128, alpha});
             else
                 frame->m_pixels.push_back(alpha);
         }
+    return frame;
+}
+
+std::unique_ptr<CMultiTexture> DiscShape(bool colour, int frames)
+{
     auto shape = std::make_unique<CMultiTexture>();
-    shape->m_frames.push_back(std::move(frame));
+    for (int f = 0; f < frames; ++f)
+        shape->m_frames.push_back(DiscFrame(colour, f));
     return shape;
 }
 
 class CBenchLayer
 {
 public:
-    CBenchLayer(CGlintmoteApp& app, int particleCount, float size)
+    CBenchLayer(CGlintmoteApp& app, int particleCount, float size, Mix mix) : m_random(app.m_kitRandom)
     {
         app.m_projectShapes.clear();
-        app.m_projectShapes.push_back(DiscShape(true));
-        app.m_projectShapes.push_back(DiscShape(false));
+        app.m_projectShapes.push_back(DiscShape(true, 1));
+        app.m_projectShapes.push_back(DiscShape(false, 1));
+        app.m_projectShapes.push_back(DiscShape(false, kAnimatedFrames));
         app.BuildProjectTextures();
         m_layer.m_offsetX = m_layer.m_prevOffsetX = 0.0f;
 
         // A plain colour type, a plain alpha type, an intense type, a Preserve Color type.
         for (int t = 0; t < 4; ++t)
+            m_types.push_back(MakeType(app.m_projectShapes[t == 0 ? 0 : 1].get(), t == 2, t == 3));
+        CEmParticleType* animatedPlain = AddType(MakeType(app.m_projectShapes[2].get(), false, false));
+        CEmParticleType* animatedIntense = AddType(MakeType(app.m_projectShapes[2].get(), true, false));
+
+        switch (mix)
         {
-            auto type = std::make_unique<CEmParticleType>();
-            type->m_shape = app.m_projectShapes[t == 0 ? 0 : 1].get();
-            type->m_intense = t == 2;
-            type->m_preserveColor = t == 3;
-            m_types.push_back(std::move(type));
-        }
-        KitRandom& random = app.m_kitRandom;
-        const auto uniform = [&random](float lo, float hi) {
-            return lo + (hi - lo) * static_cast<float>(random.random(10000)) * 0.0001f;
-        };
-        for (std::size_t e = 0; e < m_types.size(); ++e)
-        {
-            auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-            emitter->m_layer = &m_layer;
-            emitter->m_layerRelative = 1;
-            emitter->m_visibility = 0.8f;
-            const int count = particleCount / 4;
-            emitter->m_particles.resize(static_cast<std::size_t>(count));
-            for (CParticle& p : emitter->m_particles)
-            {
-                p.m_type = m_types[e].get();
-                p.m_life = 1.0f;
-                p.m_x = uniform(-kWidth / 2.0f, kWidth / 2.0f);
-                p.m_y = uniform(-kHeight / 2.0f, kHeight / 2.0f);
-                p.m_prevX = p.m_x - uniform(-6.0f, 6.0f);
-                p.m_prevY = p.m_y - uniform(-6.0f, 6.0f);
-                p.m_angle = uniform(0.0f, 360.0f);
-                p.m_prevAngle = p.m_angle - 10.0f;
-                p.m_size = p.m_prevSize = size;
-                p.SetColor(200, 120 + static_cast<int>(e) * 30, 40);
-                p.SetAlpha(180);
-            }
-            m_emitters.push_back(std::move(emitter));
+        case Mix::FourEmitters:
+            for (int t = 0; t < 4; ++t)
+                AddEmitter(particleCount / 4, size, [&](int) { return m_types[static_cast<std::size_t>(t)].get(); });
+            break;
+        case Mix::AnimatedPlain:
+            AddEmitter(particleCount, size, [&](int) { return animatedPlain; });
+            break;
+        case Mix::AnimatedIntense:
+            AddEmitter(particleCount, size, [&](int) { return animatedIntense; });
+            break;
+        case Mix::InterleavedTypes:
+            AddEmitter(particleCount, size, [&](int i) { return m_types[static_cast<std::size_t>(i % 4)].get(); });
+            break;
         }
     }
 
-    void Draw(bool alphaImage, bool blur)
+    void Draw(bool alphaImage, bool blur, CParticleQuadSink* sink = nullptr)
     {
+        const CParticleDrawRequest request{alphaImage ? ParticleImage::Alpha : ParticleImage::Colour, blur,
+                                           kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2, 1.0f};
         for (auto& emitter : m_emitters)
         {
-            if (alphaImage && blur)
-                emitter->DrawParticlesAlphaPassMotionBlur(kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2, 1.0f);
-            else if (alphaImage)
-                emitter->DrawParticlesAlphaPass(kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2, 1.0f);
-            else if (blur)
-                emitter->DrawParticlesMotionBlur(kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2);
-            else
-                emitter->DrawParticles(kWidth / 2, kHeight / 2, kWidth / 2, kHeight / 2);
+            CParticleQuadBatch batch;
+            DrawEmitterParticles(*emitter, request, sink != nullptr ? *sink : batch);
         }
+    }
+
+    // Quads per frame: the Preserve Color particles are drawn twice in the colour image.
+    double QuadsPerFrame(bool alphaImage, int blurFrames) const
+    {
+        double quads = 0.0;
+        for (const auto& emitter : m_emitters)
+            for (const CParticle& p : emitter->m_particles)
+                quads += (!alphaImage && p.m_type->m_preserveColor) ? 2.0 : 1.0;
+        return quads * std::max(blurFrames, 1);
     }
 
 private:
+    static std::unique_ptr<CEmParticleType> MakeType(CMultiTexture* shape, bool intense, bool preserveColor)
+    {
+        auto type = std::make_unique<CEmParticleType>();
+        type->m_shape = shape;
+        type->m_intense = intense;
+        type->m_preserveColor = preserveColor;
+        return type;
+    }
+
+    CEmParticleType* AddType(std::unique_ptr<CEmParticleType> type)
+    {
+        m_types.push_back(std::move(type));
+        return m_types.back().get();
+    }
+
+    float Uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(m_random.random(10000)) * 0.0001f; }
+
+    template <typename TypeOfParticle>
+    void AddEmitter(int count, float size, TypeOfParticle typeOf)
+    {
+        auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
+        emitter->m_layer = &m_layer;
+        emitter->m_layerRelative = 1;
+        emitter->m_visibility = 0.8f;
+        emitter->m_particles.resize(static_cast<std::size_t>(count));
+        int i = 0;
+        for (CParticle& p : emitter->m_particles)
+        {
+            p.m_type = typeOf(i++);
+            p.m_life = 1.0f;
+            p.m_frame = m_random.random(kAnimatedFrames);
+            p.m_x = Uniform(-kWidth / 2.0f, kWidth / 2.0f);
+            p.m_y = Uniform(-kHeight / 2.0f, kHeight / 2.0f);
+            p.m_prevX = p.m_x - Uniform(-6.0f, 6.0f);
+            p.m_prevY = p.m_y - Uniform(-6.0f, 6.0f);
+            p.m_angle = Uniform(0.0f, 360.0f);
+            p.m_prevAngle = p.m_angle - 10.0f;
+            p.m_size = p.m_prevSize = size;
+            p.SetColor(200, 120 + static_cast<int>(m_emitters.size()) * 30, 40);
+            p.SetAlpha(180);
+        }
+        m_emitters.push_back(std::move(emitter));
+    }
+
+    KitRandom& m_random;
     CLayer m_layer;
     std::vector<std::unique_ptr<CEmParticleType>> m_types;
     std::vector<std::unique_ptr<CEmitter>> m_emitters;
 };
 
-void BM_DrawParticles(benchmark::State& state)
+// Keeps every batch the particle drawing submits instead of drawing it.
+class CRecordedBatches : public CParticleQuadBatch
 {
-    if (g_gl == nullptr || !g_gl->IsValid())
+public:
+    struct CBatch
     {
-        state.SkipWithError("no headless OpenGL context");
-        return;
-    }
-    const int particles = static_cast<int>(state.range(0));
-    const bool alphaImage = state.range(1) != 0;
-    const int blurFrames = static_cast<int>(state.range(2));
-    CGlintmoteApp& app = GlintmoteApp();
-    app.m_motionBlurStep = blurFrames > 0 ? 1.0f / static_cast<float>(blurFrames) : 1.0f;
-    CBenchLayer layer(app, particles, static_cast<float>(state.range(3)));
+        std::uint32_t texture;
+        ParticleBlend blend;
+        std::vector<CVertex> vertices;
+    };
 
+    std::vector<CBatch> m_batches;
+
+protected:
+    void Submit(std::uint32_t texture, ParticleBlend blend, const std::vector<CVertex>& vertices) override
+    {
+        m_batches.push_back({texture, blend, vertices});
+    }
+    void EndSubmissions() override {}
+};
+
+struct CDrawCase
+{
+    int particles;
+    bool alphaImage;
+    int blurFrames;
+    float size;
+    Mix mix;
+};
+
+CDrawCase CaseOf(const benchmark::State& state)
+{
+    return {static_cast<int>(state.range(0)), state.range(1) != 0, static_cast<int>(state.range(2)),
+            static_cast<float>(state.range(3)), static_cast<Mix>(state.range(4))};
+}
+
+bool HaveContext(benchmark::State& state)
+{
+    if (g_gl != nullptr && g_gl->IsValid())
+        return true;
+    state.SkipWithError("no headless OpenGL context");
+    return false;
+}
+
+void SetBlur(CGlintmoteApp& app, int blurFrames)
+{
+    app.m_motionBlurStep = blurFrames > 0 ? 1.0f / static_cast<float>(blurFrames) : 1.0f;
+}
+
+template <typename DrawFrame>
+void TimeFrames(benchmark::State& state, DrawFrame drawFrame, double quadsPerFrame, std::size_t draws)
+{
+    for (int i = 0; i < kWarmUpFrames; ++i)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawFrame();
+        glFinish();
+    }
     for (auto _ : state)
     {
         glClear(GL_COLOR_BUFFER_BIT);
-        layer.Draw(alphaImage, blurFrames > 0);
+        drawFrame();
         glFinish();
     }
-    state.SetItemsProcessed(state.iterations() * particles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    // A quarter of the particles are Preserve Color ones, drawn twice in the colour image.
-    const double quadsPerFrame = particles * (alphaImage ? 1.0 : 1.25) * std::max(blurFrames, 1);
     state.counters["quads_per_second"] =
         benchmark::Counter(quadsPerFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = static_cast<double>(draws);
+}
+
+void BM_DrawParticles(benchmark::State& state)
+{
+    if (!HaveContext(state))
+        return;
+    const CDrawCase c = CaseOf(state);
+    CGlintmoteApp& app = GlintmoteApp();
+    SetBlur(app, c.blurFrames);
+    CBenchLayer layer(app, c.particles, c.size, c.mix);
+    CRecordedBatches recorded;
+    layer.Draw(c.alphaImage, c.blurFrames > 0, &recorded);
+    recorded.Finish();
+    TimeFrames(state, [&] { layer.Draw(c.alphaImage, c.blurFrames > 0); },
+               layer.QuadsPerFrame(c.alphaImage, c.blurFrames), recorded.m_batches.size());
+    state.SetItemsProcessed(state.iterations() * c.particles);
     app.FreeProjectTextures();
 }
 
-void BM_DrawPreparedQuads(benchmark::State& state)
+void BM_SubmitRecordedBatches(benchmark::State& state)
 {
-    if (g_gl == nullptr || !g_gl->IsValid())
-    {
-        state.SkipWithError("no headless OpenGL context");
+    if (!HaveContext(state))
         return;
-    }
-    struct CVertex
-    {
-        float x, y, s, t, red, green, blue, alpha;
-    };
-    const auto quads = static_cast<int>(state.range(0));
-    const auto size = static_cast<float>(state.range(1));
+    const CDrawCase c = CaseOf(state);
     CGlintmoteApp& app = GlintmoteApp();
-    app.m_projectShapes.clear();
-    app.m_projectShapes.push_back(DiscShape(false));
-    app.BuildProjectTextures();
-    KitRandom& random = app.m_kitRandom;
-    std::vector<CVertex> vertices;
-    vertices.reserve(static_cast<std::size_t>(quads) * 4);
-    for (int i = 0; i < quads; ++i)
-    {
-        // Turned at random like the particles, so that neither is an axis-aligned rectangle.
-        const auto x = static_cast<float>(random.random(kWidth));
-        const auto y = static_cast<float>(random.random(kHeight));
-        const float radians = static_cast<float>(random.random(360)) * 0.017453292f;
-        const float c = std::cos(radians) * size;
-        const float s = std::sin(radians) * size;
-        const float corners[4][4] = {{-1, -1, 0, 0}, {-1, 1, 0, 1}, {1, 1, 1, 1}, {1, -1, 1, 0}};
-        for (const auto& k : corners)
-            vertices.push_back({x + c * k[0] - s * k[1], y + s * k[0] + c * k[1], k[2], k[3], 0.8f, 0.5f, 0.2f, 0.7f});
-    }
-    glEnable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, app.m_shapeTextures.m_projAlphaTextures[0]);
-    glLoadIdentity();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    constexpr int kBatch = 512;
-    for (auto _ : state)
-    {
-        glClear(GL_COLOR_BUFFER_BIT);
-        for (int first = 0; first < quads; first += kBatch)
+    SetBlur(app, c.blurFrames);
+    CBenchLayer layer(app, c.particles, c.size, c.mix);
+    CRecordedBatches recorded;
+    layer.Draw(c.alphaImage, c.blurFrames > 0, &recorded);
+    recorded.Finish();
+
+    using CVertex = CParticleQuadBatch::CVertex;
+    const auto replay = [&] {
+        glEnable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glLoadIdentity();
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        for (const CRecordedBatches::CBatch& batch : recorded.m_batches)
         {
-            const CVertex* v = &vertices[static_cast<std::size_t>(first) * 4];
+            const CVertex* v = batch.vertices.data();
             glVertexPointer(2, GL_FLOAT, sizeof(CVertex), &v->x);
             glTexCoordPointer(2, GL_FLOAT, sizeof(CVertex), &v->s);
             glColorPointer(4, GL_FLOAT, sizeof(CVertex), &v->red);
-            glDrawArrays(GL_QUADS, 0, std::min(kBatch, quads - first) * 4);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            ApplyParticleBlend(batch.blend);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch.vertices.size()));
         }
-        glFinish();
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
-    state.counters["quads_per_second"] =
-        benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+    };
+    TimeFrames(state, replay, layer.QuadsPerFrame(c.alphaImage, c.blurFrames), recorded.m_batches.size());
+    state.SetItemsProcessed(state.iterations() * c.particles);
     app.FreeProjectTextures();
 }
 
 void DrawArguments(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"particles", "alpha", "blur", "size"});
+    b->ArgNames({"particles", "alpha", "blur", "size", "mix"});
     for (int size : {1, 8})
         for (int particles : {10000, 100000})
             for (int alpha : {0, 1})
                 for (int blur : {0, 4})
-                    b->Args({particles, alpha, blur, size});
+                    b->Args({particles, alpha, blur, size, static_cast<int>(Mix::FourEmitters)});
+    for (Mix mix : {Mix::AnimatedPlain, Mix::AnimatedIntense, Mix::InterleavedTypes})
+        for (int alpha : {0, 1})
+            b->Args({100000, alpha, 0, 1, static_cast<int>(mix)});
 }
 
 BENCHMARK(BM_DrawParticles)->Apply(DrawArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawPreparedQuads)
-    ->ArgNames({"quads", "size"})
-    ->Args({125000, 1})
-    ->Args({125000, 8})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SubmitRecordedBatches)->Apply(DrawArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

@@ -650,7 +650,11 @@ TEST_F(ParticleDrawingTest, BatchedDrawingMatchesQuadByQuadDrawing)
     preserve.m_preserveColor = 1;
     preserve.m_flipX = 1;
     preserve.m_refPointX = 1.0f;
-    CEmParticleType* types[] = {&plain, &intense, &preserve};
+    // Interleaved additive quads of several textures: sent grouped by texture.
+    CEmParticleType& intenseAnimated = AddType(animated);
+    intenseAnimated.m_intense = 1;
+    intenseAnimated.m_flipY = 1;
+    CEmParticleType* types[] = {&plain, &intense, &preserve, &intenseAnimated, &intense, &intenseAnimated};
 
     std::srand(7);
     const auto random = [](float lo, float hi) {
@@ -658,7 +662,7 @@ TEST_F(ParticleDrawingTest, BatchedDrawingMatchesQuadByQuadDrawing)
     };
     for (int i = 0; i < 300; ++i)
     {
-        CParticle& p = AddParticle(*types[i % 3], random(-30.0f, 30.0f), random(-30.0f, 30.0f), random(0.5f, 6.0f),
+        CParticle& p = AddParticle(*types[i % 6], random(-30.0f, 30.0f), random(-30.0f, 30.0f), random(0.5f, 6.0f),
                                    {std::rand() % 256, std::rand() % 256, std::rand() % 256, std::rand() % 256});
         p.m_angle = random(-180.0f, 180.0f);
         p.m_prevAngle = p.m_angle - random(0.0f, 30.0f);
