@@ -21,7 +21,7 @@ struct CRgba
 };
 
 // Draws a frame from a function of the pixel centre, in coordinates from -1 to 1 across the
-// frame (y upwards).
+// frame, y downwards: row 0 is the top of the particle as the stage shows it upright.
 using CPixelFunction = std::function<CRgba(float x, float y)>;
 
 std::uint8_t ToByte(float value)
@@ -108,17 +108,30 @@ std::unique_ptr<CMultiTexture> MakeSoftGlowShape()
     });
 }
 
+std::unique_ptr<CMultiTexture> MakeFlameShape()
+{
+    return OneFrameShape("Flame", 24, 32, false, [](float x, float y) {
+        // From 0 at the round bottom to 1 at the pointed top.
+        const float up = (1.0f - y) * 0.5f;
+        const float halfWidth = 0.95f * std::pow(std::sin(kPi * std::pow(up, 0.6f)), 0.8f);
+        if (halfWidth < 0.001f)
+            return CRgba{};
+        const float across = Clamp01(1.0f - std::fabs(x) / halfWidth);
+        return CRgba{1.0f, 1.0f, 1.0f, std::pow(across, 1.5f) * (1.0f - 0.5f * up)};
+    });
+}
+
 std::unique_ptr<CMultiTexture> MakeStarShape()
 {
-    return OneFrameShape("Star", 32, 32, true, [](float x, float y) {
+    return OneFrameShape("Star", 32, 32, false, [](float x, float y) {
         const float radius = std::hypot(x, y);
-        // The outline's distance from the centre in each direction: tips at 1, valleys at 0.4.
-        const float tip = std::pow(std::fabs(std::cos(2.5f * (std::atan2(y, x) - kPi / 2.0f))), 4.0f);
+        // The outline's distance from the centre in each direction: tips at 1 (one straight up),
+        // valleys at 0.4.
+        const float tip = std::pow(std::fabs(std::cos(2.5f * (std::atan2(y, x) + kPi / 2.0f))), 4.0f);
         const float outline = 0.4f + 0.6f * tip;
         const float body = Clamp01((outline - radius) / 0.25f);
         const float core = Clamp01(1.0f - radius * 2.5f);
-        const float alpha = std::max(body, core);
-        return CRgba{1.0f, 0.8f + 0.2f * core, 0.35f + 0.65f * core, alpha};
+        return CRgba{1.0f, 1.0f, 1.0f, std::max(body, core)};
     });
 }
 

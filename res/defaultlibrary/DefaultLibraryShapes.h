@@ -9,7 +9,9 @@ class CMultiTexture;
 
 // A round glow fading from an opaque centre (one alpha frame).
 std::unique_ptr<CMultiTexture> MakeSoftGlowShape();
-// A five-pointed star, white at the centre and gold at the tips (one colour frame).
+// An upright tongue of flame, round at the bottom and pointed at the top (one alpha frame).
+std::unique_ptr<CMultiTexture> MakeFlameShape();
+// A five-pointed star with a solid centre (one alpha frame), coloured by its particles.
 std::unique_ptr<CMultiTexture> MakeStarShape();
 // A thin horizontal streak for particles that point along their motion (one alpha frame).
 std::unique_ptr<CMultiTexture> MakeStreakShape();
