@@ -190,7 +190,7 @@ private:
         CEmParticleType& puffs = AddParticleType(smoke, "Puffs", m_smoke);
         SetValue(puffs, &CEmParticleType::m_life, PROP_PT_LIFE, 3.0f);
         SetValue(puffs, &CEmParticleType::m_number, PROP_PT_NUMBER, 8.0f);
-        SetValue(puffs, &CEmParticleType::m_size, PROP_PT_SIZE, 40.0f);
+        SetValue(puffs, &CEmParticleType::m_size, PROP_PT_SIZE, 30.0f);
         SetValue(puffs, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 20.0f);
         SetValue(puffs, &CEmParticleType::m_spin, PROP_PT_SPIN, 15.0f);
         SetValue(puffs, &CEmParticleType::m_spinVar, PROP_PT_SPIN_VAR, 30.0f);
@@ -213,7 +213,7 @@ private:
         SetValue(sparksEmitter, &CEmitter::m_emissionRange, PROP_EMISSION_RANGE, 120.0f);
         CEmParticleType& streaks = AddParticleType(sparks, "Sparks", m_streak);
         SetValue(streaks, &CEmParticleType::m_size, PROP_PT_SIZE, 12.0f);
-        SetValue(streaks, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 90.0f);
+        SetValue(streaks, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 60.0f);
         SetValue(streaks, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 40.0f);
         SetValue(streaks, &CEmParticleType::m_weight, PROP_PT_WEIGHT, 1.5f);
         SetValue(streaks, &CEmParticleType::m_bounce, PROP_PT_BOUNCE, 0.5f);
@@ -226,7 +226,7 @@ private:
         auto [burst, burstEmitter] = AddEmitter(folder, "Point Burst", EMITTER_SHAPE_POINT);
         burst.m_keepInOrder = 1;
         CEmParticleType& flare = AddParticleType(burst, "Flare", m_star);
-        SetValue(flare, &CEmParticleType::m_size, PROP_PT_SIZE, 48.0f);
+        SetValue(flare, &CEmParticleType::m_size, PROP_PT_SIZE, 30.0f);
         SetValue(flare, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 0.0f);
         flare.m_singleParticle = 1;
         flare.m_attached = 1;
