@@ -8,6 +8,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
+#include "model/keys/LoadChecks.h"
 #include "model/keys/PropertyIds.h"
 #include "model/keys/TrackShifts.h"
 #include "platform/Clock.h"
@@ -18,8 +19,36 @@ namespace
 {
 
 constexpr std::uint16_t kSchemaWithoutRows = 18;
-// The editors offer at most this many emission points and rows.
+// The editors offer at most this many emission points and rows, and frames to preload.
 constexpr int kMaxEmissionPoints = 1000;
+constexpr int kMaxPreloadFrames = 1000;
+constexpr int kMaxTintComponent = 255;
+
+// Dragging a radius handle on the stage gives radii of either sign and beyond the graph's
+// range; loading holds them within this many pixels, far beyond any stage.
+constexpr float kRadiusReach = 1.0e6f;
+
+// The range each track and its current value are kept in, by track index: the graph's, but
+// for the radii.
+constexpr CValueRange kTrackRanges[CEmitter::kTrackCount] = {
+    {0.0f, 20.0f},                 // life
+    {0.0f, 20.0f},                 // number
+    {0.0f, 20.0f},                 // size
+    {0.0f, 20.0f},                 // velocity
+    {0.0f, 20.0f},                 // weight
+    {0.0f, 20.0f},                 // spin
+    {0.0f, 20.0f},                 // motion randomness
+    {0.0f, 20.0f},                 // bounce
+    {0.0f, 20.0f},                 // zoom
+    {0.0f, 1.0f},                  // visibility
+    {0.0f, 1.0f},                  // tint strength
+    {-2000.0f, 2000.0f},           // emission angle
+    {0.0f, 360.0f},                // emission range
+    {0.0f, 1.0f},                  // Active
+    {-2000.0f, 2000.0f},           // angle
+    {-kRadiusReach, kRadiusReach}, // X radius or width
+    {-kRadiusReach, kRadiusReach}, // Y radius or height
+};
 
 // The field that each track feeds, by track index.
 constexpr float CEmitter::*kTrackFields[CEmitter::kTrackCount] = {
@@ -30,8 +59,9 @@ constexpr float CEmitter::*kTrackFields[CEmitter::kTrackCount] = {
     &CEmitter::m_radiusY,
 };
 
-// Reads or writes an int that loading accepts only within [low, high].
-void ExchangeInRange(CArchive& ar, int& value, int low, int high, const char* what)
+// Reads or writes an int that loading accepts only within [low, high]: a choice or an index,
+// which no nearby value could stand for.
+void ExchangeRefusingOutside(CArchive& ar, int& value, int low, int high, const char* what)
 {
     const std::uint64_t at = ar.Position();
     ar.Exchange(value);
@@ -170,46 +200,41 @@ void CEmitter::Serialize(CArchive& ar)
             m_typeIndex = static_cast<int>(found - types.begin());
     }
 
-    ar.Exchange(m_velocity);
-    ar.Exchange(m_visibility);
-    ar.Exchange(m_size);
-    ar.Exchange(m_life);
-    ar.Exchange(m_number);
-    ar.Exchange(m_zoom);
-    ar.Exchange(m_weight);
-    ar.Exchange(m_spin);
-    ar.Exchange(m_motionRand);
-    ar.Exchange(m_bounce);
-    ar.Exchange(m_emissionAngle);
-    ar.Exchange(m_emissionRange);
+    const auto exchangeValue = [&](int track) {
+        ExchangeInRange(ar, TrackField(track), kTrackRanges[track], "emitter value");
+    };
+    for (const int track : {PROP_VELOCITY, PROP_VISIBILITY, PROP_SIZE, PROP_LIFE, PROP_NUMBER, PROP_ZOOM, PROP_WEIGHT,
+                            PROP_SPIN, PROP_MOTION_RAND, PROP_BOUNCE, PROP_EMISSION_ANGLE, PROP_EMISSION_RANGE})
+        exchangeValue(track);
     ar.Exchange(m_reserved1);
     ar.Exchange(m_reserved2);
-    ar.Exchange(m_preloadFrames);
+    ExchangeInRange(ar, m_preloadFrames, 0, kMaxPreloadFrames);
     ar.Exchange(m_seed);
     ar.Exchange(m_name);
-    ExchangeInRange(ar, m_shape, EMITTER_SHAPE_POINT, EMITTER_SHAPE_AREA, "emitter shape");
-    ar.Exchange(m_radiusX);
-    ar.Exchange(m_radiusY);
+    ExchangeRefusingOutside(ar, m_shape, EMITTER_SHAPE_POINT, EMITTER_SHAPE_AREA, "emitter shape");
+    exchangeValue(PROP_RADIUS_X);
+    exchangeValue(PROP_RADIUS_Y);
     ar.Exchange(m_circle);
     ar.Exchange(m_emitIn);
     ar.Exchange(m_emitOut);
-    ar.Exchange(m_tintRed);
-    ar.Exchange(m_tintGreen);
-    ar.Exchange(m_tintBlue);
-    ar.Exchange(m_tintStrength);
-    ExchangeInRange(ar, m_emitAtPoints, 0, kMaxEmissionPoints, "emission point count");
-    ExchangeInRange(ar, m_typeIndex, 0, INT32_MAX, "emitter type index");
-    ar.ExchangeObjectArray(m_positionKeys);
+    for (int* component : {&m_tintRed, &m_tintGreen, &m_tintBlue})
+        ExchangeInRange(ar, *component, 0, kMaxTintComponent);
+    exchangeValue(PROP_TINT_STRENGTH);
+    ExchangeInRange(ar, m_emitAtPoints, 0, kMaxEmissionPoints);
+    ExchangeRefusingOutside(ar, m_typeIndex, 0, INT32_MAX, "emitter type index");
+    ExchangeKeyTrack(ar, m_positionKeys, "emitter position path");
     ar.ExchangeObjectArray(m_linePoints);
     for (int track = 0; track < kTrackCount; ++track)
     {
         const std::uint64_t at = ar.Position();
-        ar.ExchangeObjectArray(m_tracks[track]);
+        ExchangeKeyTrack(ar, m_tracks[track], "emitter track " + std::to_string(track));
         if (m_tracks[track].empty())
             CArchive::Fail(CArchiveError::Kind::BadValue, "emitter track " + std::to_string(track) + " holds no keys", at);
+        if (ar.IsLoading())
+            ClampKeyValues(m_tracks[track], kTrackRanges[track]);
     }
     if (ar.IsStoring() || ar.GetObjectSchema() != kSchemaWithoutRows)
-        ExchangeInRange(ar, m_emitAtPointsRows, 0, kMaxEmissionPoints, "emission row count");
+        ExchangeInRange(ar, m_emitAtPointsRows, 0, kMaxEmissionPoints);
 
     if (ar.IsLoading())
     {

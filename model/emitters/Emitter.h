@@ -40,6 +40,9 @@ public:
     CEmitter(const CEmitter&) = delete;
     CEmitter& operator=(const CEmitter&) = delete;
 
+    // Loading clamps the current values and the track keys, the frames to preload, the tint,
+    // the emission points and rows into the ranges the editors give them, and refuses an
+    // unknown shape, a negative type index, an empty track and what LoadChecks.h refuses.
     void Serialize(CArchive& ar) override;
 
     // After loading a stage emitter: its emitter type is the project's type at the stored index.

@@ -1,9 +1,11 @@
 #include "model/keys/DataKey.h"
 
+#include "model/keys/LoadChecks.h"
+
 IMPLEMENT_ARCHIVED_CLASS(CDataKey, 1, 1);
 
 void CDataKey::Serialize(CArchive& ar)
 {
-    ar.Exchange(m_frame);
-    ar.Exchange(m_value);
+    ExchangeKeyFrame(ar, m_frame);
+    ExchangeFinite(ar, m_value, "key value");
 }

@@ -1,5 +1,7 @@
 #include "model/keys/EPoint.h"
 
+#include "model/keys/LoadChecks.h"
+
 IMPLEMENT_ARCHIVED_CLASS(CEPoint, 3, 3);
 
 CEPoint::CEPoint(const CEPoint& other) : CSerializable(other), m_x(other.m_x), m_y(other.m_y), m_keys(CopyTrack(other.m_keys))
@@ -8,9 +10,9 @@ CEPoint::CEPoint(const CEPoint& other) : CSerializable(other), m_x(other.m_x), m
 
 void CEPoint::Serialize(CArchive& ar)
 {
-    ar.Exchange(m_x);
-    ar.Exchange(m_y);
-    ar.ExchangeObjectArray(m_keys);
+    ExchangeFinite(ar, m_x, "point position");
+    ExchangeFinite(ar, m_y, "point position");
+    ExchangeKeyTrack(ar, m_keys, "point path");
 }
 
 void CEPoint::EvaluateAtFrame(int frame)

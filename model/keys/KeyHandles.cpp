@@ -1,5 +1,6 @@
 #include "model/keys/KeyHandles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -8,6 +9,11 @@ namespace
 
 constexpr float kChordFraction = 0.33f;
 constexpr float kHandleLength = 30.0f;
+
+// Chords whose larger component lies above this are scaled down by kChordScale before their
+// length is taken, so that neither its square nor the handle's d * 30 can overflow.
+constexpr float kLargestUnscaledChord = 0x1p62f;
+constexpr float kChordScale = 0x1p-70f;
 
 // Index of the key at `frame`, or track.size() when there is none.
 std::size_t IndexOfKeyAt(const CKeyTrack& track, int frame)
@@ -24,6 +30,26 @@ void SetLoneKeyHandles(CKey& key)
     key.m_inY = 0.0f;
     key.m_outX = kHandleLength;
     key.m_outY = 0.0f;
+}
+
+// The chord from p to n, or a multiple of it by a power of two where it is too long for its
+// length to be taken directly. The handle d * 30 / |d| does not change with that factor, and a
+// chord short enough is used as it is, so ordinary keys get exactly the handles of the formula.
+void ChordBetween(const CKey& p, const CKey& n, float& dx, float& dy)
+{
+    dx = n.m_x - p.m_x;
+    dy = n.m_y - p.m_y;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+    {
+        // Keys further apart than the float range: the half chord fits.
+        dx = n.m_x * 0.5f - p.m_x * 0.5f;
+        dy = n.m_y * 0.5f - p.m_y * 0.5f;
+    }
+    if (std::max(std::fabs(dx), std::fabs(dy)) > kLargestUnscaledChord)
+    {
+        dx *= kChordScale;
+        dy *= kChordScale;
+    }
 }
 
 } // namespace
@@ -100,8 +126,9 @@ void UpdateSmoothHandles(CKeyTrack& track, int currentFrame)
     }
     const CKey& p = *track[index - 1];
     const CKey& n = *track[index + 1];
-    const float dx = n.m_x - p.m_x;
-    const float dy = n.m_y - p.m_y;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    ChordBetween(p, n, dx, dy);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0f)
     {

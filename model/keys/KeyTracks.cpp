@@ -32,6 +32,12 @@ int SetKeyInFrameOrder(std::vector<std::unique_ptr<Key>>& track, int frame, Assi
     return 1;
 }
 
+// The frames from `from` to `to`, exact for any two int frames.
+double FrameSpan(int from, int to)
+{
+    return static_cast<double>(to) - static_cast<double>(from);
+}
+
 } // namespace
 
 int SetValueKey(CDataTrack& track, int frame, float value)
@@ -71,9 +77,9 @@ float EvaluateValueTrack(const CDataTrack& track, int frame)
         if (key.m_frame > frame)
         {
             const CDataKey& prev = *track[i - 1];
-            value = static_cast<float>(prev.m_value + static_cast<double>(frame - prev.m_frame) *
+            value = static_cast<float>(prev.m_value + FrameSpan(prev.m_frame, frame) *
                                                           (static_cast<double>(key.m_value) - prev.m_value) /
-                                                          static_cast<double>(key.m_frame - prev.m_frame));
+                                                          FrameSpan(prev.m_frame, key.m_frame));
             break;
         }
     }
@@ -112,7 +118,7 @@ void EvaluatePositionPath(const CKeyTrack& track, int frame, float& x, float& y)
         if (k.m_frame > frame)
         {
             const CKey& p = *track[i - 1];
-            const float t = static_cast<float>((1.0 / (k.m_frame - p.m_frame)) * (frame - p.m_frame));
+            const float t = static_cast<float>((1.0 / FrameSpan(p.m_frame, k.m_frame)) * FrameSpan(p.m_frame, frame));
             const float s = 1.0f - t;
             const float w0 = s * s * s;
             const float w1 = 3.0f * t * s * s;
@@ -143,8 +149,10 @@ void EvaluatePointPath(const CPointTrack& track, int frame, float& x, float& y)
         if (key.m_frame > frame)
         {
             const CPointKey& p = *track[i - 1];
-            x = p.m_x + (key.m_x - p.m_x) * static_cast<float>(frame - p.m_frame) / static_cast<float>(key.m_frame - p.m_frame);
-            y = p.m_y + (key.m_y - p.m_y) * static_cast<float>(frame - p.m_frame) / static_cast<float>(key.m_frame - p.m_frame);
+            const float done = static_cast<float>(FrameSpan(p.m_frame, frame));
+            const float span = static_cast<float>(FrameSpan(p.m_frame, key.m_frame));
+            x = p.m_x + (key.m_x - p.m_x) * done / span;
+            y = p.m_y + (key.m_y - p.m_y) * done / span;
             return;
         }
     }

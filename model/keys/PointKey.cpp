@@ -1,10 +1,12 @@
 #include "model/keys/PointKey.h"
 
+#include "model/keys/LoadChecks.h"
+
 IMPLEMENT_ARCHIVED_CLASS(CPointKey, 1, 1);
 
 void CPointKey::Serialize(CArchive& ar)
 {
-    ar.Exchange(m_frame);
-    ar.Exchange(m_x);
-    ar.Exchange(m_y);
+    ExchangeKeyFrame(ar, m_frame);
+    ExchangeFinite(ar, m_x, "point key position");
+    ExchangeFinite(ar, m_y, "point key position");
 }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "model/geometry/EditGeometry.h"
+#include "model/keys/LoadChecks.h"
 #include "model/layers/Layer.h"
 #include "model/keys/PropertyIds.h"
 
@@ -14,6 +15,11 @@ namespace
 {
 
 constexpr float kQuarterTurn = 1.5708f;
+
+// The Deflector Properties sliders' ranges.
+constexpr CValueRange kBounceRange{0.0f, 2.0f};
+constexpr CValueRange kHitsRange{0.0f, 1.0f};
+constexpr CValueRange kThicknessRange{0.0f, 90.0f};
 
 constexpr CKeyedPolylineKind kDeflectorKind{
     .name = "deflector",
@@ -54,9 +60,9 @@ void CDeflector::Serialize(CArchive& ar)
     if (ar.IsLoading())
         ClearTracks();
     ar.Exchange(m_name);
-    ar.Exchange(m_bounce);
-    ar.Exchange(m_hits);
-    ar.Exchange(m_thickness);
+    ExchangeInRange(ar, m_bounce, kBounceRange, "deflector bounce");
+    ExchangeInRange(ar, m_hits, kHitsRange, "deflector hits");
+    ExchangeInRange(ar, m_thickness, kThicknessRange, "deflector thickness");
     ar.Exchange(m_visible);
     ExchangeKeysAndPoints(ar);
 }

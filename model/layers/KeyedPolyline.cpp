@@ -6,6 +6,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/geometry/HitCodes.h"
 #include "model/keys/KeyHandles.h"
+#include "model/keys/LoadChecks.h"
 #include "model/keys/PointCentering.h"
 #include "model/keys/TrackShifts.h"
 
@@ -16,12 +17,19 @@ constexpr int kHandleInRadius = 5;
 constexpr int kHandleOutRadius = 4;
 constexpr int kPointRadius = 5;
 
-void ExchangeTrack(CArchive& ar, CDataTrack& track, const char* kindName, const char* what)
+// The graph's ranges of the Active and Angle tracks.
+constexpr CValueRange kActiveRange{0.0f, 1.0f};
+constexpr CValueRange kAngleRange{-2000.0f, 2000.0f};
+
+void ExchangeTrack(CArchive& ar, CDataTrack& track, const char* kindName, const char* what, CValueRange range)
 {
     const std::uint64_t at = ar.Position();
-    ar.ExchangeObjectArray(track);
+    const std::string name = std::string(kindName) + " " + what + " track";
+    ExchangeKeyTrack(ar, track, name);
     if (track.empty())
-        CArchive::Fail(CArchiveError::Kind::BadValue, std::string(kindName) + " " + what + " track holds no keys", at);
+        CArchive::Fail(CArchiveError::Kind::BadValue, name + " holds no keys", at);
+    if (ar.IsLoading())
+        ClampKeyValues(track, range);
 }
 
 void AddDefaultKey(CDataTrack& track, float value)
@@ -58,10 +66,10 @@ CKeyedPolyline::CKeyedPolyline(const CKeyedPolyline& other)
 
 void CKeyedPolyline::ExchangeKeysAndPoints(CArchive& ar)
 {
-    ar.ExchangeObjectArray(m_positionKeys);
+    ExchangeKeyTrack(ar, m_positionKeys, std::string(m_kind.name) + " position path");
     ar.ExchangeObjectArray(m_points);
-    ExchangeTrack(ar, m_activeKeys, m_kind.name, "Active");
-    ExchangeTrack(ar, m_angleKeys, m_kind.name, "Angle");
+    ExchangeTrack(ar, m_activeKeys, m_kind.name, "Active", kActiveRange);
+    ExchangeTrack(ar, m_angleKeys, m_kind.name, "Angle", kAngleRange);
 }
 
 int CKeyedPolyline::HitTest(int x, int y, bool altHeld)

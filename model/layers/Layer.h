@@ -59,6 +59,8 @@ public:
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
 
+    // Loading refuses a background folder or file name that holds a NUL character and what
+    // LoadChecks.h refuses, and clamps the background's start frame into 0..9999.
     void Serialize(CArchive& ar) override;
 
     // Hit codes of HitTestOffsetMarker.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "model/keys/LoadChecks.h"
 #include "model/layers/Blocker.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
@@ -21,6 +22,9 @@ constexpr std::uint16_t kFirstSchemaWithAngleKeys = 9;
 constexpr std::uint16_t kFirstSchemaWithStencil = 10;
 constexpr std::uint16_t kFirstSchemaWithStartFrame = 11;
 constexpr std::uint16_t kFirstSchemaWithHoldLastImage = 12;
+
+// The Background Image dialog starts a background at project frame 1 to 10000.
+constexpr int kLastImageStartFrame = 9999;
 
 // Asks the user whether to look for the file, then lets them pick it.
 class CAskingResolver : public CBackgroundFileResolver
@@ -71,9 +75,21 @@ template <class Key>
 void ReadNonEmptyTrack(CArchive& ar, std::vector<std::unique_ptr<Key>>& track, const char* what)
 {
     const std::uint64_t at = ar.Position();
-    track = ar.ReadObjectArray<Key>();
+    const std::string name = std::string("layer ") + what + " track";
+    ExchangeKeyTrack(ar, track, name);
     if (track.empty())
-        CArchive::Fail(CArchiveError::Kind::BadValue, std::string("layer ") + what + " track holds no keys", at);
+        CArchive::Fail(CArchiveError::Kind::BadValue, name + " holds no keys", at);
+}
+
+// A name that becomes part of a file system path: a NUL byte in it would cut the path short
+// there, so it is refused.
+std::string ReadPathName(CArchive& ar, const char* what)
+{
+    const std::uint64_t at = ar.Position();
+    std::string name = ar.ReadString();
+    if (name.find('\0') != std::string::npos)
+        CArchive::Fail(CArchiveError::Kind::BadValue, std::string(what) + " holds a NUL character", at);
+    return name;
 }
 
 } // namespace
@@ -133,7 +149,7 @@ void CLayer::Serialize(CArchive& ar)
         ReadNonEmptyTrack(ar, m_angleKeys, "angle");
     else
         SetAngleKey(0, 0.0f);
-    m_imageFolder = ToLocalPath(ar.ReadString());
+    m_imageFolder = ToLocalPath(ReadPathName(ar, "background folder"));
     m_colorKeysOn = ar.ReadInt();
     m_useImageAlpha = ar.ReadInt();
     ExchangeColorKeys(ar);
@@ -146,7 +162,7 @@ void CLayer::Serialize(CArchive& ar)
     if (schema >= kFirstSchemaWithStencil)
         m_useAsStencil = ar.ReadInt();
     if (schema >= kFirstSchemaWithStartFrame)
-        m_imageStartFrame = ar.ReadInt();
+        ExchangeInRange(ar, m_imageStartFrame, 0, kLastImageStartFrame);
     if (schema >= kFirstSchemaWithHoldLastImage)
         m_holdLastImage = ar.ReadInt();
     ComputeColorKeyRanges();
@@ -187,7 +203,7 @@ void CLayer::ExchangeImageFiles(CArchive& ar)
     m_imageFiles.clear();
     m_imageFiles.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i)
-        m_imageFiles.push_back(ar.ReadString());
+        m_imageFiles.push_back(ReadPathName(ar, "background file name"));
 }
 
 void CLayer::AdoptLoadedObjects()

@@ -7,6 +7,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/MultiTexture.h"
 #include "model/library/ShapeReference.h"
+#include "model/keys/LoadChecks.h"
 #include "model/keys/TrackShifts.h"
 
 IMPLEMENT_ARCHIVED_CLASS(CEmParticleType, 20, 19, 20);
@@ -25,17 +26,72 @@ constexpr float CEmParticleType::* kTrackFields[CEmParticleType::kValueTrackCoun
     &CEmParticleType::m_bounceVar,     &CEmParticleType::m_visibility,
 };
 
+// The range the editors keep each value and its track 100 to 116 in, in id order: 30 steps of
+// the track's unit on the particle-type graph, weight and spin from -15 to 15 steps, and
+// visibility from 0 to 1.
+constexpr CValueRange kTrackRanges[CEmParticleType::kValueTrackCount] = {
+    {0.0f, 6.0f},       // life
+    {0.0f, 90.0f},      // number
+    {0.0f, 30.0f},      // size
+    {0.0f, 60.0f},      // velocity
+    {-1.5f, 1.5f},      // weight
+    {-300.0f, 300.0f},  // spin
+    {0.0f, 30.0f},      // motion randomness
+    {0.0f, 2.0f},       // bounce
+    {0.0f, 15.0f},      // life variation
+    {0.0f, 120.0f},     // number variation
+    {0.0f, 30.0f},      // size variation
+    {0.0f, 60.0f},      // velocity variation
+    {0.0f, 3.0f},       // weight variation
+    {0.0f, 600.0f},     // spin variation
+    {0.0f, 30.0f},      // motion randomness variation
+    {0.0f, 1.0f},       // bounce variation
+    {0.0f, 1.0f},       // visibility
+};
+
+// The archived values in record order, by the id of the track that feeds each.
+constexpr int kRecordValueIds[] = {
+    PROP_PT_SIZE,       PROP_PT_VELOCITY,        PROP_PT_LIFE,       PROP_PT_NUMBER,
+    PROP_PT_WEIGHT,     PROP_PT_MOTION_RAND,     PROP_PT_BOUNCE,     PROP_PT_SPIN,
+    PROP_PT_SIZE_VAR,   PROP_PT_VELOCITY_VAR,    PROP_PT_LIFE_VAR,   PROP_PT_NUMBER_VAR,
+    PROP_PT_WEIGHT_VAR, PROP_PT_MOTION_RAND_VAR, PROP_PT_BOUNCE_VAR, PROP_PT_SPIN_VAR,
+};
+
 // The value both keys of each new curve 117 to 122 hold, in id order.
 constexpr float kCurveDefaults[CEmParticleType::kCurveCount] = {1.0f, 1.0f, 2.0f, 2.0f, 1.0f, 1.0f};
+// The values the curve editor allows.
+constexpr CValueRange kCurveRange{0.0f, 2.0f};
 
 // Gradients hold at most this many points.
 constexpr std::size_t kMaxGradientPoints = 255;
+
+// Ranges of the particle page's controls: the attach slider (1 to 10 tenths), the gradient
+// repeat sliders, the angle spins in degrees and the frame-speed slider (-1 is Off).
+constexpr CValueRange kAttachAmountRange{0.1f, 1.0f};
+constexpr int kMaxGradientRepeats = 10;
+constexpr int kMaxAngleDegrees = 359;
+constexpr int kNoFrameAnimation = -1;
+constexpr int kMaxFrameDelay = 18;
 
 // Gradients and tracks that the simulation cannot use are refused on reading as a bad file,
 // and on writing, since such a file could not be read back.
 Kind FaultKind(const CArchive& ar)
 {
     return ar.IsLoading() ? Kind::BadValue : Kind::WriteFailed;
+}
+
+// Refuses points or keys along the life whose positions do not ascend within 0 to 1.
+template <class Point>
+void RefuseUnorderedPositions(const CArchive& ar, const std::vector<std::unique_ptr<Point>>& points,
+                              const std::string& what, std::uint64_t at)
+{
+    float previous = 0.0f;
+    for (const auto& point : points)
+    {
+        if (!(point->m_position >= previous && point->m_position <= 1.0f))
+            CArchive::Fail(FaultKind(ar), "a " + what + " whose positions do not ascend from 0 to 1", at);
+        previous = point->m_position;
+    }
 }
 
 template <class Point>
@@ -48,22 +104,36 @@ void ExchangeGradient(CArchive& ar, std::vector<std::unique_ptr<Point>>& points,
         CArchive::Fail(FaultKind(ar), std::string("a ") + what + " gradient of " + std::to_string(points.size()) + " points",
                        at);
     }
-    float previous = 0.0f;
-    for (const auto& point : points)
-    {
-        if (!(point->m_position >= previous && point->m_position <= 1.0f))
-            CArchive::Fail(FaultKind(ar), std::string("a ") + what + " gradient whose positions do not ascend from 0 to 1", at);
-        previous = point->m_position;
-    }
+    RefuseUnorderedPositions(ar, points, std::string(what) + " gradient", at);
 }
 
-template <class Key>
-void ExchangeTrack(CArchive& ar, std::vector<std::unique_ptr<Key>>& keys, const char* what)
+void RefuseEmptyTrack(const CArchive& ar, bool empty, const std::string& what, std::uint64_t at)
+{
+    if (empty)
+        CArchive::Fail(FaultKind(ar), "a " + what + " without keys", at);
+}
+
+// Track 100 to 116: keys in frame order, values clamped into the track's range on loading.
+void ExchangeValueTrack(CArchive& ar, CDataTrack& track, int id)
 {
     const std::uint64_t at = ar.Position();
-    ar.ExchangeObjectArray(keys);
-    if (keys.empty())
-        CArchive::Fail(FaultKind(ar), std::string("a ") + what + " without keys", at);
+    const std::string what = "value track " + std::to_string(id);
+    ExchangeKeyTrack(ar, track, what);
+    RefuseEmptyTrack(ar, track.empty(), what, at);
+    if (ar.IsLoading())
+        ClampKeyValues(track, kTrackRanges[id - CEmParticleType::kFirstValueTrackId]);
+}
+
+// Curve 117 to 122: positions ascending within 0 to 1, values clamped on loading.
+void ExchangeCurve(CArchive& ar, COverLifeCurve& curve, int id)
+{
+    const std::uint64_t at = ar.Position();
+    const std::string what = "curve over the life " + std::to_string(id);
+    ar.ExchangeObjectArray(curve);
+    RefuseEmptyTrack(ar, curve.empty(), what, at);
+    RefuseUnorderedPositions(ar, curve, what, at);
+    if (ar.IsLoading())
+        ClampKeyValues(curve, kCurveRange);
 }
 
 } // namespace
@@ -200,21 +270,26 @@ void CEmParticleType::Serialize(CArchive& ar)
             curve.clear();
     }
 
-    for (float* value : {&m_size, &m_velocity, &m_life, &m_number, &m_weight, &m_motionRand, &m_bounce, &m_spin,
-                         &m_sizeVar, &m_velocityVar, &m_lifeVar, &m_numberVar, &m_weightVar, &m_motionRandVar,
-                         &m_bounceVar, &m_spinVar})
-        ar.Exchange(*value);
-    ar.Exchange(m_intense);
-    ar.Exchange(m_singleParticle);
-    ar.Exchange(m_preserveColor);
-    ar.Exchange(m_attached);
-    ar.Exchange(m_attachAmount);
-    for (int* flag : {&m_flipX, &m_flipY, &m_randomStartFrame, &m_colorCycles, &m_alphaCycles, &m_linkAlphaToColor})
+    for (const int id : kRecordValueIds)
+    {
+        const int track = id - kFirstValueTrackId;
+        ExchangeInRange(ar, this->*kTrackFields[track], kTrackRanges[track], "particle type value");
+    }
+    for (int* flag : {&m_intense, &m_singleParticle, &m_preserveColor, &m_attached})
         ar.Exchange(*flag);
+    ExchangeInRange(ar, m_attachAmount, kAttachAmountRange, "attach amount");
+    for (int* flag : {&m_flipX, &m_flipY, &m_randomStartFrame})
+        ar.Exchange(*flag);
+    ExchangeInRange(ar, m_colorCycles, 0, kMaxGradientRepeats);
+    ExchangeInRange(ar, m_alphaCycles, 0, kMaxGradientRepeats);
+    ar.Exchange(m_linkAlphaToColor);
     ar.Exchange(m_name);
-    for (int* flag : {&m_alignToMotion, &m_randomAngle, &m_keepAligned, &m_specifiedAngle, &m_alignOffset,
-                      &m_frameDelay, &m_randomColorNoCycle})
+    for (int* flag : {&m_alignToMotion, &m_randomAngle, &m_keepAligned})
         ar.Exchange(*flag);
+    ExchangeInRange(ar, m_specifiedAngle, 0, kMaxAngleDegrees);
+    ExchangeInRange(ar, m_alignOffset, 0, kMaxAngleDegrees);
+    ExchangeInRange(ar, m_frameDelay, kNoFrameAnimation, kMaxFrameDelay);
+    ar.Exchange(m_randomColorNoCycle);
 
     const bool libraryForm = GlintmoteApp().m_libraryBusy != 0;
     if (ar.IsStoring())
@@ -224,16 +299,16 @@ void CEmParticleType::Serialize(CArchive& ar)
 
     ExchangeGradient(ar, m_colorPoints, "colour");
     ExchangeGradient(ar, m_alphaPoints, "transparency");
-    for (int i = 0; i < kValueTrackCount - 1; ++i)
-        ExchangeTrack(ar, m_tracks[i], "value track");
-    for (COverLifeCurve& curve : m_overLifeCurves)
-        ExchangeTrack(ar, curve, "curve over the life");
-    ExchangeTrack(ar, m_tracks[PROP_PT_VISIBILITY - kFirstValueTrackId], "value track");
+    for (int id = kFirstValueTrackId; id < PROP_PT_VISIBILITY; ++id)
+        ExchangeValueTrack(ar, m_tracks[id - kFirstValueTrackId], id);
+    for (int id = kFirstCurveId; id <= kLastCurveId; ++id)
+        ExchangeCurve(ar, m_overLifeCurves[id - kFirstCurveId], id);
+    ExchangeValueTrack(ar, m_tracks[PROP_PT_VISIBILITY - kFirstValueTrackId], PROP_PT_VISIBILITY);
 
     if (ar.GetObjectSchema() >= 20)
     {
-        ar.Exchange(m_refPointX);
-        ar.Exchange(m_refPointY);
+        ExchangeFinite(ar, m_refPointX, "reference point");
+        ExchangeFinite(ar, m_refPointY, "reference point");
     }
     if (ar.IsLoading() && !m_alignToMotion)
         m_keepAligned = 0;

@@ -40,8 +40,11 @@ public:
     // application's shape folders) while the application's library is read or written, else
     // in the project form (0, index in the project shapes). A type without a shape writes
     // (-1, -1) or (0, -1) and reads back without one; a reference that names no shape is
-    // refused. Empty tracks and curves, and gradients without points, with more than 255
-    // or with positions that do not ascend within 0 to 1 are refused both ways.
+    // refused. Empty tracks and curves, gradients without points or with more than 255, and
+    // gradients and curves whose positions do not ascend within 0 to 1 are refused both ways.
+    // Loading clamps the values, the keys of tracks 100 to 116 and curves 117 to 122, the
+    // attach amount, repeats, angles and frame delay into the ranges the editors give them,
+    // and refuses values that are not finite and track keys out of frame order (LoadChecks.h).
     void Serialize(CArchive& ar) override;
 
     // The value track of a property id from 100 to 116, or the curve of an id from 117 to

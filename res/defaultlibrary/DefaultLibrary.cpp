@@ -167,7 +167,7 @@ private:
         SetValue(flames, &CEmParticleType::m_size, PROP_PT_SIZE, 13.0f);
         SetValue(flames, &CEmParticleType::m_sizeVar, PROP_PT_SIZE_VAR, 5.0f);
         SetValue(flames, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 12.0f);
-        SetValue(flames, &CEmParticleType::m_weight, PROP_PT_WEIGHT, -1.6f);
+        SetValue(flames, &CEmParticleType::m_weight, PROP_PT_WEIGHT, -1.5f);
         SetValue(flames, &CEmParticleType::m_motionRand, PROP_PT_MOTION_RAND, 3.0f);
         // Each tongue stands on its particle rather than hanging below it.
         flames.m_refPointY = 8.0f;
@@ -202,7 +202,7 @@ private:
         SetValue(puffs, &CEmParticleType::m_life, PROP_PT_LIFE, 4.0f);
         SetValue(puffs, &CEmParticleType::m_lifeVar, PROP_PT_LIFE_VAR, 1.0f);
         SetValue(puffs, &CEmParticleType::m_number, PROP_PT_NUMBER, 50.0f);
-        SetValue(puffs, &CEmParticleType::m_size, PROP_PT_SIZE, 16.0f);
+        SetValue(puffs, &CEmParticleType::m_size, PROP_PT_SIZE, 20.0f);
         SetValue(puffs, &CEmParticleType::m_sizeVar, PROP_PT_SIZE_VAR, 4.0f);
         SetValue(puffs, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 22.0f);
         SetValue(puffs, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 6.0f);
@@ -216,7 +216,7 @@ private:
         puffs.m_flipX = 1;
         SetGradient(puffs, {{0.0f, 235, 235, 235, 0}, {1.0f, 170, 170, 170, 0}},
                     {{0.0f, 0, 0, 0, 0}, {0.15f, 0, 0, 0, 220}, {0.6f, 0, 0, 0, 150}, {1.0f, 0, 0, 0, 0}});
-        SetCurve(puffs, PROP_PT_SIZE_OVER_LIFE, {{0.0f, 0.6f}, {1.0f, 2.5f}});
+        SetCurve(puffs, PROP_PT_SIZE_OVER_LIFE, {{0.0f, 0.5f}, {1.0f, 2.0f}});
     }
 
     void AddSparkle()
@@ -227,13 +227,15 @@ private:
         SetValue(sparksEmitter, &CEmitter::m_emissionAngle, PROP_EMISSION_ANGLE, 90.0f);
         SetValue(sparksEmitter, &CEmitter::m_emissionRange, PROP_EMISSION_RANGE, 120.0f);
         SetValue(sparksEmitter, &CEmitter::m_visibility, PROP_VISIBILITY, 1.0f);
+        // The type's velocity tops out at 60: the emitter's own factor makes the sparks fly fast.
+        SetValue(sparksEmitter, &CEmitter::m_velocity, PROP_VELOCITY, 1.8f);
         CEmParticleType& streaks = AddParticleType(sparks, "Sparks", m_streak);
         SetValue(streaks, &CEmParticleType::m_life, PROP_PT_LIFE, 1.2f);
         SetValue(streaks, &CEmParticleType::m_lifeVar, PROP_PT_LIFE_VAR, 0.6f);
         SetValue(streaks, &CEmParticleType::m_number, PROP_PT_NUMBER, 60.0f);
         SetValue(streaks, &CEmParticleType::m_size, PROP_PT_SIZE, 10.0f);
-        SetValue(streaks, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 110.0f);
-        SetValue(streaks, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 60.0f);
+        SetValue(streaks, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 60.0f);
+        SetValue(streaks, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 33.0f);
         SetValue(streaks, &CEmParticleType::m_weight, PROP_PT_WEIGHT, 1.5f);
         SetValue(streaks, &CEmParticleType::m_bounce, PROP_PT_BOUNCE, 0.5f);
         streaks.m_alignToMotion = 1;
@@ -244,6 +246,7 @@ private:
 
         auto [burst, burstEmitter] = AddEmitter(folder, "Point Burst", EMITTER_SHAPE_POINT);
         SetValue(burstEmitter, &CEmitter::m_visibility, PROP_VISIBILITY, 1.0f);
+        SetValue(burstEmitter, &CEmitter::m_velocity, PROP_VELOCITY, 1.4f);
         // The flare, born first, stays in front of the stars that leave it.
         burst.m_keepInOrder = 1;
         burst.m_oldestInFront = 1;
@@ -260,8 +263,8 @@ private:
         SetValue(stars, &CEmParticleType::m_size, PROP_PT_SIZE, 7.0f);
         SetValue(stars, &CEmParticleType::m_sizeVar, PROP_PT_SIZE_VAR, 3.0f);
         SetValue(stars, &CEmParticleType::m_number, PROP_PT_NUMBER, 50.0f);
-        SetValue(stars, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 70.0f);
-        SetValue(stars, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 30.0f);
+        SetValue(stars, &CEmParticleType::m_velocity, PROP_PT_VELOCITY, 50.0f);
+        SetValue(stars, &CEmParticleType::m_velocityVar, PROP_PT_VELOCITY_VAR, 21.0f);
         SetValue(stars, &CEmParticleType::m_spin, PROP_PT_SPIN, 90.0f);
         SetValue(stars, &CEmParticleType::m_spinVar, PROP_PT_SPIN_VAR, 90.0f);
         stars.m_randomColorNoCycle = 1;

@@ -1,6 +1,10 @@
 // The deflector: archive record, evaluation at a frame, hit test, track and key operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+
 #include "model/ArchiveBytes.h"
 #include "model/layers/Deflector.h"
 #include "model/project/GlintmoteApp.h"
@@ -135,6 +139,58 @@ TEST_F(DeflectorTest, RefusesOtherSchemasEmptyTracksAndShortRecords)
     std::vector<std::uint8_t> cut = SampleRecord();
     cut.pop_back();
     EXPECT_EQ(LoadErrorKind(cut), CArchiveError::Kind::EndOfData);
+}
+
+namespace
+{
+
+// A record with the given settings, no position keys or points, one Active key and Angle keys
+// holding `angle` at the frames given.
+std::vector<std::uint8_t> RecordWithValues(float bounce, float hits, float thickness, float active, float angle,
+                                           std::initializer_list<std::int32_t> angleFrames = {0})
+{
+    ArchiveBytes w;
+    w.NewClass("CDeflector", 4); // class 1, object 2
+    w.String("Wall").Float(bounce).Float(hits).Float(thickness).Int(1);
+    w.Word(0).Word(0);
+    w.Word(1).NewClass("CDataKey", 1).Int(0).Float(active); // class 3, object 4
+    w.Word(static_cast<std::uint16_t>(angleFrames.size()));
+    for (std::int32_t frame : angleFrames)
+        w.ClassRef(3).Int(frame).Float(angle);
+    return w.Get();
+}
+
+} // namespace
+
+TEST_F(DeflectorTest, ValuesBeyondTheDialogAndGraphRangesAreHeldAtTheirEnds)
+{
+    const auto high = LoadObject<CDeflector>(RecordWithValues(5.0f, 1.5f, 1000.0f, 3.0f, 5000.0f));
+    EXPECT_EQ(high->m_bounce, 2.0f);
+    EXPECT_EQ(high->m_hits, 1.0f);
+    EXPECT_EQ(high->m_thickness, 90.0f);
+    EXPECT_EQ(high->m_activeKeys[0]->m_value, 1.0f);
+    EXPECT_EQ(high->m_angleKeys[0]->m_value, 2000.0f);
+
+    const auto low = LoadObject<CDeflector>(RecordWithValues(-1.0f, -0.5f, -3.0f, -2.0f, -1e30f));
+    EXPECT_EQ(low->m_bounce, 0.0f);
+    EXPECT_EQ(low->m_hits, 0.0f);
+    EXPECT_EQ(low->m_thickness, 0.0f);
+    EXPECT_EQ(low->m_activeKeys[0]->m_value, 0.0f);
+    EXPECT_EQ(low->m_angleKeys[0]->m_value, -2000.0f);
+}
+
+TEST_F(DeflectorTest, RefusesValuesThatAreNoNumbersAndAngleKeysOutOfFrameOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(LoadErrorKind(RecordWithValues(nan, 1.0f, 0.0f, 1.0f, 0.0f)), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, -std::numeric_limits<float>::infinity(), 1.0f, 0.0f)),
+              CArchiveError::Kind::BadValue);
+    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 10})),
+              CArchiveError::Kind::BadValue);
+    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 5})),
+              CArchiveError::Kind::BadValue);
+    EXPECT_EQ(LoadObject<CDeflector>(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 5, 10}))->m_angleKeys.size(),
+              3u);
 }
 
 TEST_F(DeflectorTest, CopyOwnsItsOwnPointsAndKeysAndBelongsToNoLayer)

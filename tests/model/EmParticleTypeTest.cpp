@@ -2,6 +2,8 @@
 // with both forms of the shape reference.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "model/library/EmParticleType.h"
@@ -17,6 +19,16 @@ using Kind = CArchiveError::Kind;
 
 constexpr float kTrackDefaults[17] = {1, 15, 8, 12, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 constexpr float kCurveDefaults[6] = {1, 1, 2, 2, 1, 1};
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Distinct values within the editors' ranges for the 16 archived floats, in record order (size,
+// velocity, life, number, weight, motion randomness, bounce, spin, then their variations).
+constexpr float kDistinctValues[16] = {1.5f,  2.5f,  3.5f,  4.5f,  -0.5f, 6.5f,   1.75f, 8.5f,
+                                       9.5f, 10.5f, 11.5f, 12.5f, 2.25f, 14.5f, 0.625f, 16.5f};
+// Distinct values for the 17 archived ints, in record order; the colour and transparency
+// repeats, the angles and the frame delay within their controls' ranges.
+constexpr int kDistinctInts[17] = {101, 102, 103, 104, 105, 106, 107, 7, 8, 110, 111, 112, 113, 114, 115, 16, 117};
 
 std::unique_ptr<CMultiTexture> MakeShape(const char* name)
 {
@@ -128,12 +140,12 @@ protected:
     std::unique_ptr<CEmParticleType> MakeDistinctType() const
     {
         auto type = std::make_unique<CEmParticleType>();
-        float value = 1.5f;
-        for (float* field : ValueFields(*type))
-            *field = value++;
-        int flag = 101;
-        for (int* field : FlagFields(*type))
-            *field = flag++;
+        const std::vector<float*> values = ValueFields(*type);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            *values[i] = kDistinctValues[i];
+        const std::vector<int*> ints = FlagFields(*type);
+        for (std::size_t i = 0; i < ints.size(); ++i)
+            *ints[i] = kDistinctInts[i];
         type->m_attachAmount = 0.75f;
         type->m_name = "Sparks";
         type->m_colorPoints.push_back(std::make_unique<CColorPoint>(10, 20, 30));
@@ -180,14 +192,14 @@ TEST_F(EmParticleTypeTest, RecordHoldsEveryFieldInOrderAndReadsBack)
 
     ArchiveBytes expected;
     expected.NewClass("CEmParticleType", 20);
-    for (int i = 0; i < 16; ++i)
-        expected.Float(1.5f + static_cast<float>(i));
+    for (float value : kDistinctValues)
+        expected.Float(value);
     expected.Int(101).Int(102).Int(103).Int(104).Float(0.75f);
-    for (int flag = 105; flag <= 110; ++flag)
-        expected.Int(flag);
+    for (int i = 4; i < 10; ++i)
+        expected.Int(kDistinctInts[i]);
     expected.String("Sparks");
-    for (int flag = 111; flag <= 117; ++flag)
-        expected.Int(flag);
+    for (int i = 10; i < 17; ++i)
+        expected.Int(kDistinctInts[i]);
     expected.Int(0).Int(1);
     expected.Word(2).NewClass("CColorPoint", 1).Byte(10).Byte(20).Byte(30).Float(0.0f);
     expected.ClassRef(3).Byte(40).Byte(50).Byte(60).Float(1.0f);
@@ -291,7 +303,7 @@ TEST_F(EmParticleTypeTest, KeepAlignedIsClearedOnLoadingWithoutAlignment)
     EXPECT_EQ(LoadObject<CEmParticleType>(StoreObject(*type))->m_keepAligned, 1);
 }
 
-TEST_F(EmParticleTypeTest, EmptyTracksAndMalformedGradientsAreNeitherWrittenNorRead)
+TEST_F(EmParticleTypeTest, EmptyTracksAndMalformedGradientsAndCurvesAreNeitherWrittenNorRead)
 {
     const struct
     {
@@ -303,6 +315,14 @@ TEST_F(EmParticleTypeTest, EmptyTracksAndMalformedGradientsAreNeitherWrittenNorR
         {"no colour point", [](CEmParticleType& t) { t.m_colorPoints.clear(); }},
         {"no alpha point", [](CEmParticleType& t) { t.m_alphaPoints.clear(); }},
         {"alpha before the start", [](CEmParticleType& t) { t.m_alphaPoints[0]->m_position = -0.1f; }},
+        {"curve positions descending",
+         [](CEmParticleType& t) {
+             COverLifeCurve& curve = *t.OverLifeCurve(PROP_PT_SPIN_OVER_LIFE);
+             curve[0]->m_position = 0.5f;
+             curve[1]->m_position = 0.25f;
+         }},
+        {"curve past the end",
+         [](CEmParticleType& t) { (*t.OverLifeCurve(PROP_PT_SIZE_OVER_LIFE))[1]->m_position = 1.5f; }},
         {"256 alpha points",
          [](CEmParticleType& t) {
              while (t.m_alphaPoints.size() < 256)
@@ -354,6 +374,118 @@ TEST_F(EmParticleTypeTest, EmptyTracksAndMalformedGradientsAreNeitherWrittenNorR
     visibility[0] = 0;
     noVisibility.erase(visibility + 2, visibility + 12);
     EXPECT_EQ(LoadErrorKind<CEmParticleType>(noVisibility), Kind::BadValue);
+}
+
+TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
+{
+    // Each case spoils the type before it is written, then checks what was read back. The ends
+    // are 30 steps of the particle-type graph's unit for the value (weight and spin from -15
+    // to 15 steps), 0 to 2 on the curves and the particle page's control ranges.
+    const struct
+    {
+        const char* what;
+        void (*spoil)(CEmParticleType&);
+        bool (*check)(const CEmParticleType&);
+    } cases[] = {
+        {"number 3.4e10 in the field and its track",
+         [](CEmParticleType& t) {
+             t.m_number = 3.4e10f;
+             SetKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3.4e10f}, {12, 30.0f}});
+         },
+         [](const CEmParticleType& t) {
+             const CDataTrack& track = *t.ValueTrack(PROP_PT_NUMBER);
+             return t.m_number == 90.0f && track[0]->m_value == 90.0f && track[1]->m_value == 30.0f;
+         }},
+        {"life -1", [](CEmParticleType& t) { t.m_life = -1.0f; },
+         [](const CEmParticleType& t) { return t.m_life == 0.0f; }},
+        {"size 48", [](CEmParticleType& t) { t.m_size = 48.0f; },
+         [](const CEmParticleType& t) { return t.m_size == 30.0f; }},
+        {"velocity 1e20", [](CEmParticleType& t) { t.m_velocity = 1e20f; },
+         [](const CEmParticleType& t) { return t.m_velocity == 60.0f; }},
+        {"weight -7", [](CEmParticleType& t) { t.m_weight = -7.0f; },
+         [](const CEmParticleType& t) { return t.m_weight == -1.5f; }},
+        {"spin 400", [](CEmParticleType& t) { t.m_spin = 400.0f; },
+         [](const CEmParticleType& t) { return t.m_spin == 300.0f; }},
+        {"bounce 2.5", [](CEmParticleType& t) { t.m_bounce = 2.5f; },
+         [](const CEmParticleType& t) { return t.m_bounce == 2.0f; }},
+        {"number variation 500", [](CEmParticleType& t) { t.m_numberVar = 500.0f; },
+         [](const CEmParticleType& t) { return t.m_numberVar == 120.0f; }},
+        {"spin variation 1e6", [](CEmParticleType& t) { t.m_spinVar = 1e6f; },
+         [](const CEmParticleType& t) { return t.m_spinVar == 600.0f; }},
+        {"bounce variation -0.5", [](CEmParticleType& t) { t.m_bounceVar = -0.5f; },
+         [](const CEmParticleType& t) { return t.m_bounceVar == 0.0f; }},
+        {"weight variation key 9",
+         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_WEIGHT_VAR), {{0, 9.0f}}); },
+         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_WEIGHT_VAR))[0]->m_value == 3.0f; }},
+        {"visibility key 3", [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 3.0f}}); },
+         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_VISIBILITY))[0]->m_value == 1.0f; }},
+        {"curve values 9 and -1",
+         [](CEmParticleType& t) {
+             (*t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE))[0]->m_value = 9.0f;
+             (*t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE))[1]->m_value = -1.0f;
+         },
+         [](const CEmParticleType& t) {
+             const COverLifeCurve& curve = *t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE);
+             return curve[0]->m_value == 2.0f && curve[1]->m_value == 0.0f;
+         }},
+        {"attach amount 0", [](CEmParticleType& t) { t.m_attachAmount = 0.0f; },
+         [](const CEmParticleType& t) { return t.m_attachAmount == 0.1f; }},
+        {"attach amount 5", [](CEmParticleType& t) { t.m_attachAmount = 5.0f; },
+         [](const CEmParticleType& t) { return t.m_attachAmount == 1.0f; }},
+        {"repeats 1000 and -3",
+         [](CEmParticleType& t) {
+             t.m_colorCycles = 1000;
+             t.m_alphaCycles = -3;
+         },
+         [](const CEmParticleType& t) { return t.m_colorCycles == 10 && t.m_alphaCycles == 0; }},
+        {"angles 720 and -90",
+         [](CEmParticleType& t) {
+             t.m_specifiedAngle = 720;
+             t.m_alignOffset = -90;
+         },
+         [](const CEmParticleType& t) { return t.m_specifiedAngle == 359 && t.m_alignOffset == 0; }},
+        {"frame delay 2^31 - 1", [](CEmParticleType& t) { t.m_frameDelay = INT32_MAX; },
+         [](const CEmParticleType& t) { return t.m_frameDelay == 18; }},
+        {"frame delay -7", [](CEmParticleType& t) { t.m_frameDelay = -7; },
+         [](const CEmParticleType& t) { return t.m_frameDelay == -1; }},
+    };
+    for (const auto& c : cases)
+    {
+        auto type = MakeDistinctType();
+        c.spoil(*type);
+        const auto loaded = LoadObject<CEmParticleType>(StoreObject(*type));
+        EXPECT_TRUE(c.check(*loaded)) << c.what;
+    }
+}
+
+TEST_F(EmParticleTypeTest, ValuesThatAreNoNumbersAndKeysOutOfFrameOrderAreRefused)
+{
+    const struct
+    {
+        const char* what;
+        void (*spoil)(CEmParticleType&);
+    } cases[] = {
+        {"size NaN", [](CEmParticleType& t) { t.m_size = kNaN; }},
+        {"spin variation -infinity", [](CEmParticleType& t) { t.m_spinVar = -kInfinity; }},
+        {"attach amount NaN", [](CEmParticleType& t) { t.m_attachAmount = kNaN; }},
+        {"reference point infinite", [](CEmParticleType& t) { t.m_refPointY = kInfinity; }},
+        {"number key infinite",
+         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3}, {8, kInfinity}}); }},
+        {"curve value NaN",
+         [](CEmParticleType& t) { (*t.OverLifeCurve(PROP_PT_BOUNCE_OVER_LIFE))[1]->m_value = kNaN; }},
+        {"two life keys at frame 12",
+         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_LIFE), {{0, 1}, {12, 2}, {12, 3}}); }},
+        {"visibility keys at frames 0, 40, 12",
+         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 1}, {40, 0}, {12, 0.5f}}); }},
+        {"size key at the lowest int frame",
+         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_SIZE), {{INT32_MIN, 1}, {0, 2}}); }},
+    };
+    for (const auto& c : cases)
+    {
+        auto type = MakeDistinctType();
+        c.spoil(*type);
+        EXPECT_EQ(LoadErrorKind<CEmParticleType>(StoreObject(*type)), Kind::BadValue) << c.what;
+    }
 }
 
 TEST_F(EmParticleTypeTest, CopyTakesEveryValueAndSharesOrCopiesTheShape)

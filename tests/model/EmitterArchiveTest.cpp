@@ -1,7 +1,10 @@
-// The emitter's archive record: its exact bytes, the schemas it reads and the values it refuses.
+// The emitter's archive record: its exact bytes, the schemas it reads, the values it refuses
+// and those it holds within the editors' ranges.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,11 +20,24 @@ namespace
 struct RecordFields
 {
     std::uint16_t schema = 19;
+    float number = 1.0f;
+    float emissionAngle = 0.0f;
+    std::int32_t preloadFrames = 0;
     std::int32_t shape = EMITTER_SHAPE_POINT;
+    float radiusX = 10.0f;
+    std::array<std::int32_t, 3> tint = {128, 128, 128};
     std::int32_t emitAtPoints = 0;
     std::int32_t typeIndex = 0;
     std::int32_t emitAtPointsRows = 0;
     int emptyTrack = -1;
+    // A track whose one key holds `trackValue` in place of its default.
+    int valueTrack = -1;
+    float trackValue = 0.0f;
+    // A track with a second key, at this frame, after its key at frame 0.
+    int twoKeyTrack = -1;
+    std::int32_t secondKeyFrame = 0;
+    // Frames of position keys, none by default.
+    std::vector<std::int32_t> positionKeyFrames;
 };
 
 constexpr std::uint32_t kSeed = 0x12345678;
@@ -33,24 +49,51 @@ std::vector<std::uint8_t> DefaultEmitterRecord(const RecordFields& fields = {})
     w.NewClass("CEmitter", fields.schema); // class index 1, the emitter is object 2
     w.Float(1.0f);                          // velocity
     w.Float(0.5f);                          // visibility
-    w.Float(1.0f).Float(1.0f).Float(1.0f);  // size, life, number
+    w.Float(1.0f).Float(1.0f).Float(fields.number); // size, life, number
     w.Float(1.0f).Float(1.0f).Float(1.0f);  // zoom, weight, spin
     w.Float(1.0f).Float(1.0f);              // motion randomness, bounce
-    w.Float(0.0f).Float(360.0f);            // emission angle and range
-    w.Int(0).Int(1000).Int(0);              // reserved 1 and 2, preload frames
+    w.Float(fields.emissionAngle).Float(360.0f); // emission angle and range
+    w.Int(0).Int(1000).Int(fields.preloadFrames); // reserved 1 and 2, preload frames
     w.Int(static_cast<std::int32_t>(kSeed));
     w.Byte(0);                              // empty name
     w.Int(fields.shape);
-    w.Float(10.0f).Float(10.0f);            // radii
+    w.Float(fields.radiusX).Float(10.0f);   // radii
     w.Int(0).Int(1).Int(1);                 // circle, in, out
-    w.Int(128).Int(128).Int(128).Float(0.0f);
+    w.Int(fields.tint[0]).Int(fields.tint[1]).Int(fields.tint[2]).Float(0.0f);
     w.Int(fields.emitAtPoints);
     w.Int(fields.typeIndex);
-    w.Word(0);                              // position keys
+    // Classes and objects take indices from 1: the emitter's class, the emitter, then each key
+    // class where it is first met and each key.
+    std::uint16_t nextIndex = 3;
+    const auto startObject = [&](const char* className, std::uint16_t schema, std::uint16_t& classIndex) {
+        if (classIndex == 0)
+        {
+            classIndex = nextIndex++;
+            w.NewClass(className, schema);
+        }
+        else
+        {
+            w.ClassRef(classIndex);
+        }
+        ++nextIndex;
+    };
+    std::uint16_t positionKeyClass = 0;
+    w.Word(static_cast<std::uint16_t>(fields.positionKeyFrames.size()));
+    for (std::int32_t frame : fields.positionKeyFrames)
+    {
+        startObject("CKey", 2, positionKeyClass);
+        w.Int(frame).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Int(0).Int(1);
+    }
     w.Word(0);                              // line points
-    const float trackValues[CEmitter::kTrackCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
-                                                      0.5f, 0.0f, 0.0f, 360.0f, 1.0f, 0.0f, 10.0f, 10.0f};
-    bool keyClassWritten = false;
+    float trackValues[CEmitter::kTrackCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                                0.5f, 0.0f, 0.0f, 360.0f, 1.0f, 0.0f, 10.0f, 10.0f};
+    if (fields.valueTrack >= 0)
+        trackValues[fields.valueTrack] = fields.trackValue;
+    std::uint16_t dataKeyClass = 0;
+    const auto writeKey = [&](std::int32_t frame, float value) {
+        startObject("CDataKey", 1, dataKeyClass);
+        w.Int(frame).Float(value);
+    };
     for (int track = 0; track < CEmitter::kTrackCount; ++track)
     {
         if (track == fields.emptyTrack)
@@ -58,13 +101,11 @@ std::vector<std::uint8_t> DefaultEmitterRecord(const RecordFields& fields = {})
             w.Word(0);
             continue;
         }
-        w.Word(1);
-        if (keyClassWritten)
-            w.ClassRef(3); // CDataKey is class index 3, after the emitter's class and object
-        else
-            w.NewClass("CDataKey", 1);
-        keyClassWritten = true;
-        w.Int(0).Float(trackValues[track]);
+        const bool twoKeys = track == fields.twoKeyTrack;
+        w.Word(twoKeys ? 2 : 1);
+        writeKey(0, trackValues[track]);
+        if (twoKeys)
+            writeKey(fields.secondKeyFrame, trackValues[track]);
     }
     if (fields.schema != 18)
         w.Int(fields.emitAtPointsRows);
@@ -203,13 +244,41 @@ TEST_F(EmitterArchiveTest, RecordsThatTheEmitterCannotHoldAreRefused)
         {"schema 20", with([](RecordFields& f) { f.schema = 20; }), CArchiveError::Kind::BadSchema},
         {"shape 4", with([](RecordFields& f) { f.shape = 4; }), CArchiveError::Kind::BadValue},
         {"shape -1", with([](RecordFields& f) { f.shape = -1; }), CArchiveError::Kind::BadValue},
-        {"points -1", with([](RecordFields& f) { f.emitAtPoints = -1; }), CArchiveError::Kind::BadValue},
-        {"points 1001", with([](RecordFields& f) { f.emitAtPoints = 1001; }), CArchiveError::Kind::BadValue},
-        {"rows -2", with([](RecordFields& f) { f.emitAtPointsRows = -2; }), CArchiveError::Kind::BadValue},
-        {"rows 1001", with([](RecordFields& f) { f.emitAtPointsRows = 1001; }), CArchiveError::Kind::BadValue},
         {"type index -1", with([](RecordFields& f) { f.typeIndex = -1; }), CArchiveError::Kind::BadValue},
         {"empty Active track", with([](RecordFields& f) { f.emptyTrack = PROP_ACTIVE; }), CArchiveError::Kind::BadValue},
         {"empty first track", with([](RecordFields& f) { f.emptyTrack = PROP_LIFE; }), CArchiveError::Kind::BadValue},
+        {"number NaN", with([](RecordFields& f) { f.number = std::numeric_limits<float>::quiet_NaN(); }),
+         CArchiveError::Kind::BadValue},
+        {"radius infinite", with([](RecordFields& f) { f.radiusX = std::numeric_limits<float>::infinity(); }),
+         CArchiveError::Kind::BadValue},
+        {"Zoom key NaN",
+         with([](RecordFields& f) {
+             f.valueTrack = PROP_ZOOM;
+             f.trackValue = std::numeric_limits<float>::quiet_NaN();
+         }),
+         CArchiveError::Kind::BadValue},
+        {"two Size keys at frame 0",
+         with([](RecordFields& f) {
+             f.twoKeyTrack = PROP_SIZE;
+             f.secondKeyFrame = 0;
+         }),
+         CArchiveError::Kind::BadValue},
+        {"Radius Y key before frame 0 after one at frame 0",
+         with([](RecordFields& f) {
+             f.twoKeyTrack = PROP_RADIUS_Y;
+             f.secondKeyFrame = -4;
+         }),
+         CArchiveError::Kind::BadValue},
+        {"Active key at the lowest int frame",
+         with([](RecordFields& f) {
+             f.twoKeyTrack = PROP_ACTIVE;
+             f.secondKeyFrame = INT32_MIN;
+         }),
+         CArchiveError::Kind::BadValue},
+        {"position keys at frames 0, 20, 10",
+         with([](RecordFields& f) { f.positionKeyFrames = {0, 20, 10}; }), CArchiveError::Kind::BadValue},
+        {"position keys at frames 0, 5, 5",
+         with([](RecordFields& f) { f.positionKeyFrames = {0, 5, 5}; }), CArchiveError::Kind::BadValue},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadErrorKind<CEmitter>(DefaultEmitterRecord(c.fields)), c.kind) << c.what;
@@ -219,9 +288,85 @@ TEST_F(EmitterArchiveTest, RecordsThatTheEmitterCannotHoldAreRefused)
     limits.emitAtPoints = 1000;
     limits.emitAtPointsRows = 1000;
     limits.typeIndex = 250;
+    limits.twoKeyTrack = PROP_ANGLE;
+    limits.secondKeyFrame = 10'000'000;
+    limits.positionKeyFrames = {-3, 0, 7};
     const auto loaded = Load(DefaultEmitterRecord(limits));
     EXPECT_EQ(loaded->m_emitAtPointsRows, 1000);
     EXPECT_EQ(loaded->m_typeIndex, 250);
+    EXPECT_EQ(loaded->m_tracks[PROP_ANGLE][1]->m_frame, 10'000'000);
+    EXPECT_EQ(loaded->m_positionKeys[2]->m_frame, 7);
+}
+
+TEST_F(EmitterArchiveTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
+{
+    const auto with = [](auto change) {
+        RecordFields fields;
+        change(fields);
+        return fields;
+    };
+    const struct
+    {
+        const char* what;
+        RecordFields fields;
+        bool (*check)(const CEmitter&);
+    } cases[] = {
+        {"number multiplier 3.4e10", with([](RecordFields& f) { f.number = 3.4e10f; }),
+         [](const CEmitter& e) { return e.m_number == 20.0f; }},
+        {"emission angle -1e9", with([](RecordFields& f) { f.emissionAngle = -1e9f; }),
+         [](const CEmitter& e) { return e.m_emissionAngle == -2000.0f; }},
+        {"X radius -5e7", with([](RecordFields& f) { f.radiusX = -5e7f; }),
+         [](const CEmitter& e) { return e.m_radiusX == -1.0e6f; }},
+        {"X radius -25 as dragged on the stage", with([](RecordFields& f) { f.radiusX = -25.0f; }),
+         [](const CEmitter& e) { return e.m_radiusX == -25.0f; }},
+        {"preload frames 65535", with([](RecordFields& f) { f.preloadFrames = 65535; }),
+         [](const CEmitter& e) { return e.m_preloadFrames == 1000; }},
+        {"preload frames -1", with([](RecordFields& f) { f.preloadFrames = -1; }),
+         [](const CEmitter& e) { return e.m_preloadFrames == 0; }},
+        {"points -1", with([](RecordFields& f) { f.emitAtPoints = -1; }),
+         [](const CEmitter& e) { return e.m_emitAtPoints == 0; }},
+        {"points 1001", with([](RecordFields& f) { f.emitAtPoints = 1001; }),
+         [](const CEmitter& e) { return e.m_emitAtPoints == 1000; }},
+        {"rows -2", with([](RecordFields& f) { f.emitAtPointsRows = -2; }),
+         [](const CEmitter& e) { return e.m_emitAtPointsRows == 0; }},
+        {"rows 2^31 - 1", with([](RecordFields& f) { f.emitAtPointsRows = INT32_MAX; }),
+         [](const CEmitter& e) { return e.m_emitAtPointsRows == 1000; }},
+        // Pure red once held at the ends: hue 0, full saturation.
+        {"tint (2^31 - 1, -5, -2^31)", with([](RecordFields& f) { f.tint = {INT32_MAX, -5, INT32_MIN}; }),
+         [](const CEmitter& e) {
+             return e.m_tintRed == 255 && e.m_tintGreen == 0 && e.m_tintBlue == 0 && e.m_tintHue == 0 &&
+                    e.m_tintSaturation == 255;
+         }},
+        {"tint (300, 256, 128)", with([](RecordFields& f) { f.tint = {300, 256, 128}; }),
+         [](const CEmitter& e) { return e.m_tintRed == 255 && e.m_tintGreen == 255 && e.m_tintBlue == 128; }},
+        {"Visibility key 7", with([](RecordFields& f) {
+             f.valueTrack = PROP_VISIBILITY;
+             f.trackValue = 7.0f;
+         }),
+         [](const CEmitter& e) { return e.m_tracks[PROP_VISIBILITY][0]->m_value == 1.0f; }},
+        {"Emission Range key -30", with([](RecordFields& f) {
+             f.valueTrack = PROP_EMISSION_RANGE;
+             f.trackValue = -30.0f;
+         }),
+         [](const CEmitter& e) { return e.m_tracks[PROP_EMISSION_RANGE][0]->m_value == 0.0f; }},
+        {"Life key 1e30", with([](RecordFields& f) {
+             f.valueTrack = PROP_LIFE;
+             f.trackValue = 1e30f;
+         }),
+         [](const CEmitter& e) { return e.m_tracks[PROP_LIFE][0]->m_value == 20.0f; }},
+        {"Angle key -3000", with([](RecordFields& f) {
+             f.valueTrack = PROP_ANGLE;
+             f.trackValue = -3000.0f;
+         }),
+         [](const CEmitter& e) { return e.m_tracks[PROP_ANGLE][0]->m_value == -2000.0f; }},
+        {"Active key 2", with([](RecordFields& f) {
+             f.valueTrack = PROP_ACTIVE;
+             f.trackValue = 2.0f;
+         }),
+         [](const CEmitter& e) { return e.m_tracks[PROP_ACTIVE][0]->m_value == 1.0f; }},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.check(*Load(DefaultEmitterRecord(c.fields)))) << c.what;
 }
 
 TEST_F(EmitterArchiveTest, LoadedEmitterKeepsItsEllipseRadiiThroughAShapeReset)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "model/keys/KeyHandles.h"
 
@@ -111,6 +112,49 @@ TEST_F(KeyHandles, SmoothHandlesWithNeighboursAtOnePlaceAreHorizontal)
     UpdateSmoothHandles(m_path, 10);
     EXPECT_FALSE(std::isnan(m_path[1]->m_outX));
     ExpectHandles(*m_path[1], -30.0f, 0.0f, 30.0f, 0.0f);
+}
+
+TEST_F(KeyHandles, SmoothHandlesOfFarApartNeighboursKeepTheirLengthOfThirty)
+{
+    const float diagonal = 30.0f / std::sqrt(2.0f);
+    const struct
+    {
+        float px, py, nx, ny;
+        float outX, outY;
+    } cases[] = {
+        {-1.5e38f, 0.0f, 1.5e38f, 0.0f, 30.0f, 0.0f},
+        {0.0f, 1.6e38f, 0.0f, -1.6e38f, 0.0f, -30.0f},
+        {-1e38f, -1e38f, 1e38f, 1e38f, diagonal, diagonal},
+        // Further apart than the float range holds.
+        {-3e38f, 0.0f, 3e38f, 0.0f, 30.0f, 0.0f},
+        {3e38f, 3e38f, -3e38f, -3e38f, -diagonal, -diagonal},
+    };
+    for (const auto& c : cases)
+    {
+        m_path.clear();
+        Add(0, c.px, c.py);
+        Add(10, 0.0f, 0.0f);
+        Add(20, c.nx, c.ny);
+        UpdateSmoothHandles(m_path, 10);
+        SCOPED_TRACE(testing::Message() << "from (" << c.px << ", " << c.py << ") to (" << c.nx << ", " << c.ny << ")");
+        ExpectHandles(*m_path[1], -c.outX, -c.outY, c.outX, c.outY);
+    }
+}
+
+TEST_F(KeyHandles, SmoothHandlesOfOrdinaryAndLongChordsAreTheFloatFormulasOwn)
+{
+    // d * 30 / |d| in float, in that order, for chords whose square still fits a float.
+    for (const auto& [dx, dy] : {std::pair{123.456f, -78.9f}, std::pair{1e19f, -7e18f}, std::pair{-3e-3f, 5e-4f}})
+    {
+        m_path.clear();
+        Add(0, 0.0f, 0.0f);
+        Add(10, 1.0f, 1.0f);
+        Add(20, dx, dy);
+        UpdateSmoothHandles(m_path, 10);
+        const float length = std::sqrt(dx * dx + dy * dy);
+        EXPECT_EQ(m_path[1]->m_outX, dx * 30.0f / length) << dx << ", " << dy;
+        EXPECT_EQ(m_path[1]->m_outY, dy * 30.0f / length) << dx << ", " << dy;
+    }
 }
 
 TEST_F(KeyHandles, NewKeyTakesItsKindFromTheKeysCurvedSetting)

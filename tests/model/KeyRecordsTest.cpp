@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -243,4 +245,77 @@ TEST(KeyRecords, KeyedPointStoresPositionThenKeysButNotItsMotion)
     ASSERT_EQ(loaded[0]->m_keys.size(), 2u);
     EXPECT_EQ(loaded[0]->m_keys[1]->m_frame, 10);
     EXPECT_EQ(loaded[0]->m_keys[1]->m_y, 6.0f);
+}
+
+TEST(KeyRecords, FramesBeyondReachAndValuesThatAreNoNumbersAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto dataKey = [](std::int32_t frame, float value) {
+        return ArchiveBytes().Word(1).NewClass("CDataKey", 1).Int(frame).Float(value).Get();
+    };
+    const auto pointKey = [](std::int32_t frame, float x, float y) {
+        return ArchiveBytes().Word(1).NewClass("CPointKey", 1).Int(frame).Float(x).Float(y).Get();
+    };
+    // A position key whose handle field at index `field` (0 to 5 after the frame) holds `value`.
+    const auto key = [](std::int32_t frame, int field, float value) {
+        ArchiveBytes w;
+        w.Word(1).NewClass("CKey", 2).Int(frame);
+        for (int i = 0; i < 6; ++i)
+            w.Float(i == field ? value : 1.0f);
+        return w.Int(0).Int(1).Get();
+    };
+    const auto curveKey = [](float position, float value) {
+        return ArchiveBytes().Word(1).NewClass("CDataOverLifeKey", 1).Float(position).Float(value).Get();
+    };
+    const auto point = [](float x, float y) {
+        return ArchiveBytes().Word(1).NewClass("CEPoint", 3).Float(x).Float(y).Word(0).Get();
+    };
+    const struct
+    {
+        const char* what;
+        CArchiveError::Kind (*load)(const std::vector<std::uint8_t>&);
+        std::vector<std::uint8_t> bytes;
+    } refused[] = {
+        {"value key at the lowest int frame", ArrayLoadErrorKind<CDataKey>, dataKey(INT32_MIN, 1.0f)},
+        {"value key past the last frame", ArrayLoadErrorKind<CDataKey>, dataKey(10'000'001, 1.0f)},
+        {"position key before the first frame", ArrayLoadErrorKind<CKey>, key(-10'000'001, 0, 1.0f)},
+        {"point key at the highest int frame", ArrayLoadErrorKind<CPointKey>, pointKey(INT32_MAX, 0.0f, 0.0f)},
+        {"value NaN", ArrayLoadErrorKind<CDataKey>, dataKey(0, nan)},
+        {"position x infinite", ArrayLoadErrorKind<CKey>, key(0, 0, inf)},
+        {"out-handle y NaN", ArrayLoadErrorKind<CKey>, key(0, 5, nan)},
+        {"point key y minus infinity", ArrayLoadErrorKind<CPointKey>, pointKey(0, 0.0f, -inf)},
+        {"curve position NaN", ArrayLoadErrorKind<CDataOverLifeKey>, curveKey(nan, 1.0f)},
+        {"curve value infinite", ArrayLoadErrorKind<CDataOverLifeKey>, curveKey(0.5f, inf)},
+        {"keyed point x NaN", ArrayLoadErrorKind<CEPoint>, point(nan, 0.0f)},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(c.load(c.bytes), CArchiveError::Kind::BadValue) << c.what;
+
+    EXPECT_EQ(LoadArray<CDataKey>(dataKey(10'000'000, 2.0f))[0]->m_frame, 10'000'000);
+    EXPECT_EQ(LoadArray<CKey>(key(-10'000'000, 0, 1.0f))[0]->m_frame, -10'000'000);
+    EXPECT_EQ(LoadArray<CDataOverLifeKey>(curveKey(0.5f, -3.0f))[0]->m_value, -3.0f);
+}
+
+TEST(KeyRecords, PointPathOutOfFrameOrderIsRefused)
+{
+    // A keyed point whose keys lie at the frames given.
+    const auto point = [](std::initializer_list<std::int32_t> frames) {
+        ArchiveBytes w;
+        w.Word(1).NewClass("CEPoint", 3).Float(0.0f).Float(0.0f).Word(static_cast<std::uint16_t>(frames.size()));
+        bool first = true;
+        for (std::int32_t frame : frames)
+        {
+            if (first)
+                w.NewClass("CPointKey", 1); // class 3
+            else
+                w.ClassRef(3);
+            first = false;
+            w.Int(frame).Float(static_cast<float>(frame)).Float(1.0f);
+        }
+        return w.Get();
+    };
+    EXPECT_EQ(ArrayLoadErrorKind<CEPoint>(point({0, 10, 10})), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(ArrayLoadErrorKind<CEPoint>(point({0, 20, 10})), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(LoadArray<CEPoint>(point({0, 10, 20}))[0]->m_keys.size(), 3u);
 }

@@ -1,8 +1,12 @@
 // Track rules: insertion, deletion, lookup, copying and the four evaluations.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <tuple>
+
 #include "model/keys/KeyHandles.h"
 #include "model/keys/KeyTracks.h"
+#include "model/keys/TrackShifts.h"
 
 namespace
 {
@@ -147,6 +151,53 @@ TEST(KeyTracks, PointPathIsStraightBetweenKeysAndHoldsTheLast)
     EvaluatePointPath(path, 30, x, y);
     EXPECT_EQ(x, 10.0f);
     EXPECT_EQ(y, 20.0f);
+}
+
+TEST(KeyTracks, SpansOfMoreThanHalfTheIntRangeEvaluateExactly)
+{
+    // Keys four billion frames apart, evaluated half-way and three quarters of the way.
+    const CDataTrack values = ValueTrack({{-2'000'000'000, 0.0f}, {2'000'000'000, 8.0f}});
+    EXPECT_EQ(EvaluateValueTrack(values, 0), 4.0f);
+    EXPECT_EQ(EvaluateValueTrack(values, 1'000'000'000), 6.0f);
+
+    // Handles at the keys: at t = 1/2 the curve weighs 100 by 3/8 + 1/8.
+    CKeyTrack path;
+    path.push_back(PositionKey(-2'000'000'000, 0.0f, 0.0f));
+    path.push_back(PositionKey(2'000'000'000, 100.0f, 0.0f));
+    float x = -1.0f;
+    float y = -1.0f;
+    EvaluatePositionPath(path, 0, x, y);
+    EXPECT_EQ(x, 50.0f);
+    EXPECT_EQ(y, 0.0f);
+
+    CPointTrack points;
+    for (const auto& [frame, px, py] : {std::tuple{-2'000'000'000, 0.0f, 0.0f}, std::tuple{2'000'000'000, 100.0f, 40.0f}})
+    {
+        points.push_back(std::make_unique<CPointKey>());
+        points.back()->m_frame = frame;
+        points.back()->m_x = px;
+        points.back()->m_y = py;
+    }
+    EvaluatePointPath(points, 0, x, y);
+    EXPECT_FLOAT_EQ(x, 50.0f);
+    EXPECT_FLOAT_EQ(y, 20.0f);
+}
+
+TEST(KeyTracks, ShiftsNearTheIntLimitsStopThereInsteadOfWrapping)
+{
+    CDataTrack early = ValueTrack({{INT_MIN + 500, 1.0f}, {0, 2.0f}, {100, 3.0f}});
+    ShiftTrackKeysEarlier(early, 1000);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0]->m_frame, 0);
+    EXPECT_EQ(early[0]->m_value, 3.0f);
+
+    CDataTrack late = ValueTrack({{0, 1.0f}, {INT_MAX - 50, 2.0f}});
+    ShiftTrackKeysLater(late, 100);
+    ASSERT_EQ(late.size(), 3u);
+    EXPECT_EQ(late[1]->m_frame, 100);
+    EXPECT_EQ(late[1]->m_value, 1.0f);
+    EXPECT_EQ(late[2]->m_frame, INT_MAX);
+    EXPECT_EQ(late[2]->m_value, 2.0f);
 }
 
 TEST(KeyTracks, SetKeyReplacesAtItsFrameOrInsertsInOrder)

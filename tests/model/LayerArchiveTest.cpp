@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArchiveBytes.h"
@@ -32,11 +33,16 @@ struct LayerRecordFields
     std::int32_t typeIndex = 0;
     bool emptyOffsetTrack = false;
     bool emptyAngleTrack = false;
+    std::vector<std::int32_t> offsetKeyFrames = {0};
+    std::int32_t imageStartFrame = 10;
 };
 
 // The seed a new emitter takes from the fixture's clock.
 constexpr std::uint32_t kSeed = 0x12345678;
 constexpr std::uint16_t kDataKeyClass = 5;
+// After the layer, the emitter with its 17 keys, the deflector and the blocker with two keys
+// each, the first offset key introduces CKey as class 31.
+constexpr std::uint16_t kOffsetKeyClass = 31;
 
 // A default stage emitter's record; its first track key introduces CDataKey as class 5.
 void AppendEmitter(ArchiveBytes& w, std::int32_t typeIndex)
@@ -94,9 +100,22 @@ std::vector<std::uint8_t> LayerRecord(const LayerRecordFields& fields = {})
     if (fields.schema >= 8)
     {
         if (fields.emptyOffsetTrack)
+        {
             w.Word(0);
+        }
         else
-            w.Word(1).NewClass("CKey", 2).Int(0).Float(5.0f).Float(6.0f).Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Int(1).Int(1);
+        {
+            w.Word(static_cast<std::uint16_t>(fields.offsetKeyFrames.size()));
+            for (std::size_t i = 0; i < fields.offsetKeyFrames.size(); ++i)
+            {
+                if (i == 0)
+                    w.NewClass("CKey", 2);
+                else
+                    w.ClassRef(kOffsetKeyClass);
+                w.Int(fields.offsetKeyFrames[i]).Float(5.0f).Float(6.0f);
+                w.Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f).Int(1).Int(1);
+            }
+        }
     }
     if (fields.schema >= 9)
     {
@@ -117,7 +136,7 @@ std::vector<std::uint8_t> LayerRecord(const LayerRecordFields& fields = {})
     if (fields.schema >= 10)
         w.Int(1); // stencil
     if (fields.schema >= 11)
-        w.Int(10); // start frame
+        w.Int(fields.imageStartFrame);
     if (fields.schema >= 12)
         w.Int(0); // hold last image
     return w.Get();
@@ -296,6 +315,28 @@ TEST_F(LayerArchiveTest, RefusesUnknownSchemasAndEmptyTracks)
     EXPECT_EQ(LoadErrorKind<CLayer>(LayerRecord(noAngleKeys)), CArchiveError::Kind::BadValue);
 }
 
+TEST_F(LayerArchiveTest, OffsetKeysOutOfFrameOrderAreRefused)
+{
+    LayerRecordFields fields;
+    fields.offsetKeyFrames = {0, 10, 10};
+    EXPECT_EQ(LoadErrorKind<CLayer>(LayerRecord(fields)), CArchiveError::Kind::BadValue);
+    fields.offsetKeyFrames = {0, 10, 5};
+    EXPECT_EQ(LoadErrorKind<CLayer>(LayerRecord(fields)), CArchiveError::Kind::BadValue);
+    fields.offsetKeyFrames = {0, 5, 10};
+    EXPECT_EQ(LoadObject<CLayer>(LayerRecord(fields))->m_offsetKeys.size(), 3u);
+}
+
+TEST_F(LayerArchiveTest, BackgroundStartFrameIsHeldWithinTheDialogsRange)
+{
+    for (const auto& [stored, loaded] : {std::pair{-5, 0}, std::pair{INT32_MIN, 0}, std::pair{20000, 9999},
+                                         std::pair{9999, 9999}, std::pair{37, 37}})
+    {
+        LayerRecordFields fields;
+        fields.imageStartFrame = stored;
+        EXPECT_EQ(LoadObject<CLayer>(LayerRecord(fields))->m_imageStartFrame, loaded) << stored;
+    }
+}
+
 TEST_F(LayerArchiveTest, LoadedEmittersTakeTheProjectsEmitterType)
 {
     SelectLibraryEmitter(); // new emitters start with the library's type
@@ -349,6 +390,20 @@ TEST_F(LayerBackgroundLoadTest, PresentFileShowsTheBackgroundWithoutAsking)
     EXPECT_EQ(layer->m_colorKeysOn, 1);
     EXPECT_EQ(m_app.m_modifiedWhileLoading, 0);
     EXPECT_TRUE(m_ui.Shown().empty());
+}
+
+TEST_F(LayerBackgroundLoadTest, NamesWithANulCharacterAreRefused)
+{
+    // Cut at the NUL, either name would reach a file that is there.
+    WriteFile(m_folder + "/bg.png");
+    const std::string nul(1, '\0');
+    LayerRecordFields fields;
+    fields.folder = m_folder + nul + "/elsewhere";
+    fields.files = {"bg.png"};
+    EXPECT_EQ(LoadErrorKind<CLayer>(LayerRecord(fields)), CArchiveError::Kind::BadValue);
+    fields.folder = m_folder;
+    fields.files = {"bg.png" + nul + ".bmp"};
+    EXPECT_EQ(LoadErrorKind<CLayer>(LayerRecord(fields)), CArchiveError::Kind::BadValue);
 }
 
 TEST_F(LayerBackgroundLoadTest, StoredBackslashesBecomeSlashes)
