@@ -597,8 +597,10 @@ void CEmitter::BirthParticles(float dt)
 
 void CEmitter::ResetParticles()
 {
-    for (CParticle& particle : m_particles)
-        particle.m_life = 0.0f;
+    // No dead slot may stay behind: later births would take it instead of a new slot, so a
+    // re-simulation would place its particles in other slots (the drawing order) than the run
+    // before, and the motion jitter would fall on other particles. The capacity stays.
+    m_particles.clear();
     // Every state, also of types that never got a slot, so that each single particle is born
     // again after the reset.
     for (const auto& state : m_singleStates)

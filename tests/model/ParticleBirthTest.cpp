@@ -112,21 +112,43 @@ TEST_F(ParticleBirthTest, DeadSlotsAreReusedFromTheCursorAndNewOnesAppended)
     m_app.m_kitRandom.m_recorder = nullptr;
 }
 
-TEST_F(ParticleBirthTest, KeepInOrderReusesSlotsInOrderButNeverTheLast)
+TEST_F(ParticleBirthTest, KeepInOrderReusesSlotsFromTheCursorLiveOrDeadButNeverTheLast)
 {
     m_type->m_keepInOrder = 1;
     m_emitter->BirthParticles(1.0f / 3.0f);
     ASSERT_EQ(m_emitter->m_particles.size(), 5u);
+    EXPECT_EQ(m_emitter->m_reuseCursor, 5);
     for (std::size_t i = 0; i < 5; ++i)
         m_emitter->m_particles[i].m_x = static_cast<float>(100 + i);
 
-    m_emitter->ResetParticles();
-    m_emitter->BirthParticles(1.0f / 3.0f);
+    // Three births from slot 2: slots 2 and 3 are taken although they are live, the last slot is
+    // passed over and the third birth appends.
+    m_emitter->m_reuseCursor = 2;
+    m_emitter->BirthParticles(0.2f);
     ASSERT_EQ(m_emitter->m_particles.size(), 6u);
-    EXPECT_EQ(m_emitter->m_particles[4].m_x, 104.0f);
-    EXPECT_EQ(m_emitter->m_particles[4].m_life, 0.0f);
-    EXPECT_EQ(LiveCount(), 5);
     EXPECT_EQ(m_emitter->m_reuseCursor, 5);
+    const std::vector<float> untouched = {100.0f, 101.0f, 104.0f};
+    EXPECT_EQ((std::vector<float>{m_emitter->m_particles[0].m_x, m_emitter->m_particles[1].m_x,
+                                  m_emitter->m_particles[4].m_x}),
+              untouched);
+    // New particles near the emitter at the origin.
+    EXPECT_LT(m_emitter->m_particles[2].m_x, 50.0f);
+    EXPECT_LT(m_emitter->m_particles[3].m_x, 50.0f);
+    EXPECT_EQ(LiveCount(), 6);
+}
+
+TEST_F(ParticleBirthTest, ResetLeavesNoSlotsSoBirthsStartAgainAtSlotZero)
+{
+    for (const int keepInOrder : {0, 1})
+    {
+        SCOPED_TRACE(keepInOrder);
+        m_type->m_keepInOrder = keepInOrder;
+        m_emitter->BirthParticles(1.0f / 3.0f);
+        ASSERT_FALSE(m_emitter->m_particles.empty());
+        m_emitter->ResetParticles();
+        EXPECT_TRUE(m_emitter->m_particles.empty());
+        EXPECT_EQ(m_emitter->m_reuseCursor, 0);
+    }
 }
 
 TEST_F(ParticleBirthTest, FreeDeadParticlesKeepsTheLiveOnesInOrder)
