@@ -117,6 +117,10 @@ private:
     CRand& m_rand;
     float m_x = 0.0f;
     float m_y = 0.0f;
+    // The place on the turned shape, before a single particle is put on the emitter: an
+    // ellipse's particles leave away from its centre through it.
+    float m_shapeX = 0.0f;
+    float m_shapeY = 0.0f;
 };
 
 void CBirth::Run()
@@ -255,6 +259,8 @@ void CBirth::PlaceOnShape()
     }
     if (e.m_shape != EMITTER_SHAPE_POINT)
         RotateWithEmitter();
+    m_shapeX = m_x;
+    m_shapeY = m_y;
 
     if (m_particle.m_single != 0 && e.m_emitAtPoints == 0)
     {
@@ -426,7 +432,7 @@ float CBirth::Direction()
     }
     else
     {
-        a = static_cast<float>(std::atan2(m_y - e.m_y, m_x - e.m_x) + (emissionAngle - 90) * c);
+        a = static_cast<float>(std::atan2(m_shapeY - e.m_y, m_shapeX - e.m_x) + (emissionAngle - 90) * c);
     }
     if (range > 1.0f)
         a = static_cast<float>(a + (m_random.random(TruncateCount(range)) - range * 0.5) * c);

@@ -292,6 +292,38 @@ TEST_F(ParticleBirthTest, PointEmitterAtNinetyDegreesWithNoRangeSendsParticlesUp
     EXPECT_EQ(particle.m_prevX, 7.0f - kStep * particle.m_vx);
 }
 
+// A single particle sits on the centre of an ellipse without emission points, but it leaves in
+// the direction of the place on the ellipse that its birth drew.
+TEST_F(ParticleBirthTest, SingleParticleOnAnEllipseLeavesTowardsItsPlaceOnTheEllipse)
+{
+    m_emitter->m_shape = EMITTER_SHAPE_ELLIPSE;
+    m_emitter->m_radiusX = 40.0f;
+    m_emitter->m_radiusY = 20.0f;
+    m_emitter->m_angle = 30.0f;
+    m_emitter->m_emissionAngle = 120.0f;
+    m_emitter->m_emissionRange = 0.0f;
+    m_emitter->m_emitIn = 0;
+    m_emitter->m_x = m_emitter->m_prevX = 10.0f;
+    m_emitter->m_y = m_emitter->m_prevY = 20.0f;
+    Type().m_velocity = 50.0f;
+    // rand() after srand(31337): (31337 * 214013 + 2531011) mod 2^32 = 2,414,089,096, whose bits
+    // 16 to 30 give 4068; the place on the ellipse is 4068 * 360 / 32767 = 44 whole degrees.
+    m_app.m_cRand.srand(31337);
+    const CParticle& particle = BirthOne();
+
+    const double toRadians = 0.017453292;
+    const double ox = 40.5 * std::cos(44 * toRadians);
+    const double oy = 20.5 * std::sin(44 * toRadians);
+    const double turn = 30 * toRadians;
+    const double rx = ox * std::cos(turn) + oy * std::sin(turn);
+    const double ry = oy * std::cos(turn) - ox * std::sin(turn);
+    const double a = std::atan2(ry, rx) + (120 - 90) * 0.0174532928;
+    EXPECT_NEAR(particle.m_vx, 50 * std::cos(a), 1e-3);
+    EXPECT_NEAR(particle.m_vy, 50 * std::sin(a), 1e-3);
+    EXPECT_EQ(particle.m_x, 10.0f);
+    EXPECT_EQ(particle.m_y, 20.0f);
+}
+
 TEST_F(ParticleBirthTest, MovingEmitterSpreadsBirthsBackAlongItsPath)
 {
     Type().m_number = 300.0f;
