@@ -87,7 +87,8 @@ public:
     // Removes every particle, leaving no slot, and re-arms the single particles, the preload and
     // the emission counters.
     void ResetParticles();
-    // Removes the dead slots; the live particles keep their order.
+    // Removes the dead slots; the live particles keep their order and the reuse cursor its place
+    // among them (ParticleSlots.cpp).
     void FreeDeadParticles();
     // Accumulators by particle-type index; an index out of range does nothing (reads 0).
     void AddToAccumulator(int i, float amount);

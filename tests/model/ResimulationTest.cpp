@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -12,61 +11,10 @@
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
 #include "tests/model/EmitterFixture.h"
+#include "tests/model/ParticleBits.h"
 
 namespace
 {
-
-template <class Value>
-std::uint32_t Bits(Value value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(value));
-    return bits;
-}
-
-// Every field of every slot, live or dead, as bit patterns in slot order.
-std::vector<std::uint32_t> SlotBits(const CEmitter& emitter)
-{
-    static constexpr float CParticle::*kFloats[] = {
-        &CParticle::m_weight,        &CParticle::m_motionRand,         &CParticle::m_bounce,
-        &CParticle::m_randomFactor,  &CParticle::m_vy,                 &CParticle::m_vx,
-        &CParticle::m_lifeAtBirth,   &CParticle::m_life,               &CParticle::m_y,
-        &CParticle::m_x,             &CParticle::m_angle,              &CParticle::m_spin,
-        &CParticle::m_size,          &CParticle::m_baseSize,           &CParticle::m_baseVx,
-        &CParticle::m_baseVy,        &CParticle::m_baseWeight,         &CParticle::m_baseSpin,
-        &CParticle::m_baseMotionRand, &CParticle::m_baseBounce,        &CParticle::m_sizeOverLife,
-        &CParticle::m_velocityOverLife, &CParticle::m_weightOverLife,  &CParticle::m_motionRandOverLife,
-        &CParticle::m_bounceOverLife, &CParticle::m_spinOverLife,      &CParticle::m_birthAngle,
-        &CParticle::m_shapePos,      &CParticle::m_sizeOffset,         &CParticle::m_spinOffset,
-        &CParticle::m_prevX,         &CParticle::m_prevY,              &CParticle::m_prevAngle,
-        &CParticle::m_prevSize,      &CParticle::m_redExact,           &CParticle::m_greenExact,
-        &CParticle::m_blueExact,     &CParticle::m_alphaExact,         &CParticle::m_redStep,
-        &CParticle::m_greenStep,     &CParticle::m_blueStep,           &CParticle::m_alphaStep,
-        &CParticle::m_nextColorLife, &CParticle::m_nextAlphaLife,
-    };
-    static constexpr int CParticle::*kInts[] = {
-        &CParticle::m_colorCycles, &CParticle::m_colorCyclesLeft, &CParticle::m_alphaCycles,
-        &CParticle::m_alphaCyclesLeft, &CParticle::m_pointIndex, &CParticle::m_single,
-        &CParticle::m_attached,    &CParticle::m_skipDeflect,     &CParticle::m_frame,
-        &CParticle::m_frameCountdown, &CParticle::m_segment,
-    };
-    static constexpr unsigned char CParticle::*kBytes[] = {
-        &CParticle::m_red,      &CParticle::m_green,        &CParticle::m_blue,     &CParticle::m_alpha,
-        &CParticle::m_colorKey, &CParticle::m_lastColorKey, &CParticle::m_alphaKey, &CParticle::m_lastAlphaKey,
-    };
-    std::vector<std::uint32_t> bits;
-    for (const CParticle& p : emitter.m_particles)
-    {
-        for (const auto field : kFloats)
-            bits.push_back(Bits(p.*field));
-        for (const auto field : kInts)
-            bits.push_back(Bits(p.*field));
-        for (const auto field : kBytes)
-            bits.push_back(p.*field);
-        bits.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p.m_type)));
-    }
-    return bits;
-}
 
 // One layer with a jittery, preloaded point emitter on a path whose particles reuse dead slots, a
 // turning keep-in-order line emitter, an ellipse with a single particle and attached particles
