@@ -124,8 +124,8 @@ void CEmitter::FreeDeadParticles()
     {
         const auto size = static_cast<int>(m_particles.size());
         const int end = std::min(m_reuseCursor, size);
-        const auto liveBefore = static_cast<int>(
-            std::count_if(m_particles.begin(), m_particles.begin() + end, [](const CParticle& p) { return !IsDead(p); }));
+        const auto deadBefore = static_cast<int>(std::count_if(m_particles.begin(), m_particles.begin() + end, IsDead));
+        const int liveBefore = end - deadBefore;
         m_reuseCursor = liveBefore + std::max(m_reuseCursor - size, 0);
     }
     std::erase_if(m_particles, IsDead);

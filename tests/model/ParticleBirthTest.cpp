@@ -159,12 +159,15 @@ TEST_F(ParticleBirthTest, FreeDeadParticlesKeepsTheLiveOnesInOrder)
         m_emitter->m_particles[i].m_x = static_cast<float>(i);
     for (const std::size_t dead : {0u, 2u, 3u, 6u})
         m_emitter->m_particles[dead].m_life = -0.5f;
+    m_emitter->m_reuseCursor = 4;
 
     m_emitter->FreeDeadParticles();
     std::vector<float> order;
     for (const CParticle& particle : m_emitter->m_particles)
         order.push_back(particle.m_x);
     EXPECT_EQ(order, (std::vector<float>{1.0f, 4.0f, 5.0f}));
+    // The cursor stays with its slot.
+    EXPECT_EQ(m_emitter->m_reuseCursor, 1);
 }
 
 TEST_F(ParticleBirthTest, SingleParticleIsBornOncePerResetAtEachEmissionPoint)
