@@ -19,6 +19,7 @@
 
 #include "model/layers/Deflector.h"
 #include "model/library/EmParticleType.h"
+#include "model/library/EmitterType.h"
 #include "model/emitters/Emitter.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
@@ -163,6 +164,45 @@ void LayerArguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_StepParticles)->Apply(LayerArguments)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreamParticleBytes)->Apply(LayerArguments)->Unit(benchmark::kMicrosecond);
+
+// One step's births of an emitter whose slots are all live (long lives, nothing has died yet):
+// every birth needs a new slot. The array is cut back after each step, so every iteration
+// finds the same slots.
+void BM_BirthsIntoLiveSlots(benchmark::State& state)
+{
+    const int live = static_cast<int>(state.range(0));
+    const int births = static_cast<int>(state.range(1));
+    CEmitterType emitterType;
+    emitterType.m_oldNumberMethod = 1;
+    auto type = std::make_unique<CEmParticleType>();
+    type->m_life = 1.0e6f;
+    // A little more than `births` a step, so that rounding cannot make it one less.
+    type->m_number = (static_cast<float>(births) + 0.5f) * 30.0f;
+    CEmParticleType& particleType = *type;
+    emitterType.m_particleTypes.push_back(std::move(type));
+    CEmitter emitter(0.0f, 0.0f);
+    emitter.m_emitterType = &emitterType;
+    emitter.RebuildAccumulators();
+    emitter.RebuildSingleParticleStates();
+    KitRandom& random = GlintmoteApp().m_kitRandom;
+    emitter.m_particles.reserve(static_cast<std::size_t>(live + births));
+    for (int i = 0; i < live; ++i)
+        AddParticle(emitter, particleType, random, i);
+    for (auto _ : state)
+    {
+        emitter.BirthParticles(1.0f / 30.0f);
+        state.PauseTiming();
+        emitter.m_particles.resize(static_cast<std::size_t>(live));
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * births);
+}
+
+BENCHMARK(BM_BirthsIntoLiveSlots)
+    ->ArgNames({"live", "births"})
+    ->Args({10000, 100})
+    ->Args({100000, 100})
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's particle rate and prints, after the usual table, every step run's share of
 // the streaming rate of the same bytes.

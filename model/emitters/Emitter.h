@@ -87,10 +87,11 @@ public:
     CKey* FindPositionKey(int frame) const;
     // Gives birth to the particles owed for a step of dt seconds (called by StepParticles).
     void BirthParticles(float dt);
-    // Kills every particle and re-arms the single particles, the preload and the emission
-    // counters.
+    // Removes every particle, leaving no slot, and re-arms the single particles, the preload and
+    // the emission counters.
     void ResetParticles();
-    // Removes the dead slots; the live particles keep their order.
+    // Removes the dead slots; the live particles keep their order and the reuse cursor its place
+    // among them (ParticleSlots.cpp).
     void FreeDeadParticles();
     // Accumulators by particle-type index; an index out of range does nothing (reads 0).
     void AddToAccumulator(int i, float amount);

@@ -1,22 +1,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "model/geometry/EditGeometry.h"
 #include "model/library/EmParticleType.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/ParticleSlots.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/MultiTexture.h"
-#include "platform/Ui.h"
 
 namespace
 {
 
 // The birth direction's own constant, in double precision.
 constexpr double kDirectionDegreesToRadians = 0.0174532928;
-constexpr int kSlotGrowth = 100;
 
 // Truncation toward zero, held within a range where adding 1 or multiplying by 10 cannot
 // overflow, and 0 for NaN: counts of random draws come from user values.
@@ -117,6 +115,10 @@ private:
     CRand& m_rand;
     float m_x = 0.0f;
     float m_y = 0.0f;
+    // The place on the turned shape, before a single particle is put on the emitter: an
+    // ellipse's particles leave away from its centre through it.
+    float m_shapeX = 0.0f;
+    float m_shapeY = 0.0f;
 };
 
 void CBirth::Run()
@@ -255,6 +257,8 @@ void CBirth::PlaceOnShape()
     }
     if (e.m_shape != EMITTER_SHAPE_POINT)
         RotateWithEmitter();
+    m_shapeX = m_x;
+    m_shapeY = m_y;
 
     if (m_particle.m_single != 0 && e.m_emitAtPoints == 0)
     {
@@ -426,7 +430,7 @@ float CBirth::Direction()
     }
     else
     {
-        a = static_cast<float>(std::atan2(m_y - e.m_y, m_x - e.m_x) + (emissionAngle - 90) * c);
+        a = static_cast<float>(std::atan2(m_shapeY - e.m_y, m_shapeX - e.m_x) + (emissionAngle - 90) * c);
     }
     if (range > 1.0f)
         a = static_cast<float>(a + (m_random.random(TruncateCount(range)) - range * 0.5) * c);
@@ -472,59 +476,6 @@ void CBirth::ChooseColors()
     p.AdvanceAlphaKey();
 }
 
-// A slot for a new particle: a dead one to reuse (its deflector offset drawn again) or a new
-// one, whose constructor draws it. -1 when there is no memory for a new slot.
-int TakeSlot(CEmitter& emitter)
-{
-    auto& particles = emitter.m_particles;
-    const auto size = static_cast<int>(particles.size());
-    int slot = -1;
-    if (emitter.m_emitterType->m_keepInOrder == 0)
-    {
-        const int start = emitter.m_reuseCursor < size && emitter.m_reuseCursor >= 0 ? emitter.m_reuseCursor : 0;
-        for (int i = 0; i < size && slot < 0; ++i)
-        {
-            const int candidate = (start + i) % size;
-            if (!(particles[static_cast<std::size_t>(candidate)].m_life > 0.0f))
-                slot = candidate;
-        }
-        if (slot >= 0)
-            emitter.m_reuseCursor = slot;
-    }
-    else
-    {
-        if (emitter.m_reuseCursor >= 0 && emitter.m_reuseCursor < size - 1)
-            slot = emitter.m_reuseCursor;
-        ++emitter.m_reuseCursor;
-    }
-    if (slot >= 0)
-    {
-        CParticle& reused = particles[static_cast<std::size_t>(slot)];
-        reused.m_randomFactor = static_cast<float>(emitter.m_app->m_kitRandom.random(200) * 0.01 - 1.0);
-        // The bounce of the slot's previous particle must not spare the new one from deflectors.
-        reused.m_skipDeflect = 0;
-        return slot;
-    }
-
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        try
-        {
-            if (particles.capacity() == 0)
-                particles.reserve(kSlotGrowth);
-            particles.emplace_back();
-            return static_cast<int>(particles.size()) - 1;
-        }
-        catch (const std::bad_alloc&)
-        {
-            if (attempt == 0)
-                emitter.FreeDeadParticles();
-        }
-    }
-    CurrentUi().ShowMessage("Error adding particle -- out of memory");
-    return -1;
-}
-
 } // namespace
 
 void CEmitter::BirthParticles(float dt)
@@ -532,6 +483,7 @@ void CEmitter::BirthParticles(float dt)
     if (m_active == 0.0f || m_emitterType == nullptr)
         return;
     KitRandom& random = m_app->m_kitRandom;
+    CParticleSlots particleSlots(*this);
     const auto& types = m_emitterType->m_particleTypes;
     const int n = m_emitAtPoints;
     for (std::size_t index = 0; index < types.size(); ++index)
@@ -587,9 +539,14 @@ void CEmitter::BirthParticles(float dt)
 
         for (int k = 0; k < births; ++k)
         {
-            const int slot = TakeSlot(*this);
+            const int slot = particleSlots.Take();
             if (slot < 0)
-                return;
+            {
+                // Without memory the step's births end; with every slot live, this type's.
+                if (particleSlots.OutOfMemory())
+                    return;
+                break;
+            }
             CBirth(*this, m_particles[static_cast<std::size_t>(slot)], type, k, births, dt).Run();
         }
     }
@@ -597,8 +554,10 @@ void CEmitter::BirthParticles(float dt)
 
 void CEmitter::ResetParticles()
 {
-    for (CParticle& particle : m_particles)
-        particle.m_life = 0.0f;
+    // No dead slot may stay behind: later births would take it instead of a new slot, so a
+    // re-simulation would place its particles in other slots (the drawing order) than the run
+    // before, and the motion jitter would fall on other particles. The capacity stays.
+    m_particles.clear();
     // Every state, also of types that never got a slot, so that each single particle is born
     // again after the reset.
     for (const auto& state : m_singleStates)
@@ -608,11 +567,6 @@ void CEmitter::ResetParticles()
     m_numberCountdown = static_cast<int>(m_seed % 10);
     m_pointCounter = 0;
     m_rowCounter = 0;
-}
-
-void CEmitter::FreeDeadParticles()
-{
-    std::erase_if(m_particles, [](const CParticle& particle) { return !(particle.m_life > 0.0f); });
 }
 
 void CEmitter::AddToAccumulator(int i, float amount)

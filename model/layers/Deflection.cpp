@@ -61,32 +61,33 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thicknes
     {
         const CEPoint& from = *points[i - 1];
         const CEPoint& to = *points[i];
+        // The points' motion is a move on the stage: it is taken off the turned points.
+        float turnedFromX = 0.0f;
+        float turnedFromY = 0.0f;
+        float turnedToX = 0.0f;
+        float turnedToY = 0.0f;
+        CDeflector::RotatePoint(from.m_x, from.m_y, deflector.m_angle, &turnedFromX, &turnedFromY);
+        CDeflector::RotatePoint(to.m_x, to.m_y, deflector.m_angle, &turnedToX, &turnedToY);
         for (int v = 0; v < kPlacements; ++v)
         {
-            float fromX = from.m_x;
-            float fromY = from.m_y;
-            float toX = to.m_x;
-            float toY = to.m_y;
+            float c0x = turnedFromX;
+            float c0y = turnedFromY;
+            float c1x = turnedToX;
+            float c1y = turnedToY;
             if (v == 0)
             {
-                fromX = from.m_x - from.m_dx;
-                fromY = from.m_y - from.m_dy;
-                toX = to.m_x - to.m_dx;
-                toY = to.m_y - to.m_dy;
+                c0x = turnedFromX - from.m_dx;
+                c0y = turnedFromY - from.m_dy;
+                c1x = turnedToX - to.m_dx;
+                c1y = turnedToY - to.m_dy;
             }
             else if (v == 2)
             {
-                fromX = static_cast<float>(from.m_x - 0.5 * from.m_dx);
-                fromY = static_cast<float>(from.m_y - 0.5 * from.m_dy);
-                toX = static_cast<float>(to.m_x - 0.5 * to.m_dx);
-                toY = static_cast<float>(to.m_y - 0.5 * to.m_dy);
+                c0x = static_cast<float>(turnedFromX - 0.5 * from.m_dx);
+                c0y = static_cast<float>(turnedFromY - 0.5 * from.m_dy);
+                c1x = static_cast<float>(turnedToX - 0.5 * to.m_dx);
+                c1y = static_cast<float>(turnedToY - 0.5 * to.m_dy);
             }
-            float c0x = 0.0f;
-            float c0y = 0.0f;
-            float c1x = 0.0f;
-            float c1y = 0.0f;
-            CDeflector::RotatePoint(fromX, fromY, deflector.m_angle, &c0x, &c0y);
-            CDeflector::RotatePoint(toX, toY, deflector.m_angle, &c1x, &c1y);
             CPlacedSegment& placed = m_placed[(i - 1) * kPlacements + static_cast<std::size_t>(v)];
             placed.m_direction = std::atan2(c1y - c0y, c1x - c0x);
             placed.m_normalX = std::cos(placed.m_direction + kQuarterTurn);

@@ -259,6 +259,47 @@ TEST_F(DeflectionTest, AMovingDeflectorCatchesParticlesWhereItWasAFrameAgo)
     EXPECT_NEAR(m_particle.m_y, -5.0f, 0.1f);
 }
 
+// A deflector's motion over the last frame is a move on the stage: the segment was where its
+// turned points are now, less the motion (half of it half-way), however the segment is drawn.
+TEST_F(DeflectionTest, AMovingTurnedDeflectorCatchesWhereTheSameUnturnedOneDoes)
+{
+    struct Drawing
+    {
+        const char* name;
+        float angle;
+        std::pair<float, float> from, to;
+    };
+    struct Case
+    {
+        const char* name;
+        float startX;
+        float expectedX;
+    };
+    // Both drawings put the segment upright at x = 20, having moved 10 to the right.
+    for (const Drawing& drawing : {Drawing{"upright", 0.0f, {0.0f, 50.0f}, {0.0f, -50.0f}},
+                                   Drawing{"level, turned", 90.0f, {-50.0f, 0.0f}, {50.0f, 0.0f}}})
+    {
+        for (const Case& c : {Case{"where it was", 8.0f, 10.0f}, Case{"half-way", 13.0f, 15.0f}})
+        {
+            SCOPED_TRACE(testing::Message() << drawing.name << ", " << c.name);
+            m_deflector.m_points.clear();
+            SetPoints({drawing.from, drawing.to});
+            m_deflector.m_angle = drawing.angle;
+            m_deflector.m_x = 20.0f;
+            for (auto& point : m_deflector.m_points)
+                point->m_dx = 10.0f;
+            m_particle.m_skipDeflect = 0;
+            Move(c.startX, 0.0f, 120.0f, 0.0f);
+
+            Deflect();
+
+            EXPECT_EQ(m_particle.m_skipDeflect, 1);
+            EXPECT_NEAR(m_particle.m_baseVx, -120.0f, 0.5f);
+            EXPECT_NEAR(m_particle.m_x, c.expectedX + 0.05f * m_particle.m_baseVx, 1e-3f);
+        }
+    }
+}
+
 TEST_F(DeflectionTest, ARotatedDeflectorDeflectsAlongItsTurnedSegment)
 {
     // A vertical segment drawn horizontally and turned by 90 degrees.

@@ -112,21 +112,43 @@ TEST_F(ParticleBirthTest, DeadSlotsAreReusedFromTheCursorAndNewOnesAppended)
     m_app.m_kitRandom.m_recorder = nullptr;
 }
 
-TEST_F(ParticleBirthTest, KeepInOrderReusesSlotsInOrderButNeverTheLast)
+TEST_F(ParticleBirthTest, KeepInOrderReusesSlotsFromTheCursorLiveOrDeadButNeverTheLast)
 {
     m_type->m_keepInOrder = 1;
     m_emitter->BirthParticles(1.0f / 3.0f);
     ASSERT_EQ(m_emitter->m_particles.size(), 5u);
+    EXPECT_EQ(m_emitter->m_reuseCursor, 5);
     for (std::size_t i = 0; i < 5; ++i)
         m_emitter->m_particles[i].m_x = static_cast<float>(100 + i);
 
-    m_emitter->ResetParticles();
-    m_emitter->BirthParticles(1.0f / 3.0f);
+    // Three births from slot 2: slots 2 and 3 are taken although they are live, the last slot is
+    // passed over and the third birth appends.
+    m_emitter->m_reuseCursor = 2;
+    m_emitter->BirthParticles(0.2f);
     ASSERT_EQ(m_emitter->m_particles.size(), 6u);
-    EXPECT_EQ(m_emitter->m_particles[4].m_x, 104.0f);
-    EXPECT_EQ(m_emitter->m_particles[4].m_life, 0.0f);
-    EXPECT_EQ(LiveCount(), 5);
     EXPECT_EQ(m_emitter->m_reuseCursor, 5);
+    const std::vector<float> untouched = {100.0f, 101.0f, 104.0f};
+    EXPECT_EQ((std::vector<float>{m_emitter->m_particles[0].m_x, m_emitter->m_particles[1].m_x,
+                                  m_emitter->m_particles[4].m_x}),
+              untouched);
+    // New particles near the emitter at the origin.
+    EXPECT_LT(m_emitter->m_particles[2].m_x, 50.0f);
+    EXPECT_LT(m_emitter->m_particles[3].m_x, 50.0f);
+    EXPECT_EQ(LiveCount(), 6);
+}
+
+TEST_F(ParticleBirthTest, ResetLeavesNoSlotsSoBirthsStartAgainAtSlotZero)
+{
+    for (const int keepInOrder : {0, 1})
+    {
+        SCOPED_TRACE(keepInOrder);
+        m_type->m_keepInOrder = keepInOrder;
+        m_emitter->BirthParticles(1.0f / 3.0f);
+        ASSERT_FALSE(m_emitter->m_particles.empty());
+        m_emitter->ResetParticles();
+        EXPECT_TRUE(m_emitter->m_particles.empty());
+        EXPECT_EQ(m_emitter->m_reuseCursor, 0);
+    }
 }
 
 TEST_F(ParticleBirthTest, FreeDeadParticlesKeepsTheLiveOnesInOrder)
@@ -137,12 +159,15 @@ TEST_F(ParticleBirthTest, FreeDeadParticlesKeepsTheLiveOnesInOrder)
         m_emitter->m_particles[i].m_x = static_cast<float>(i);
     for (const std::size_t dead : {0u, 2u, 3u, 6u})
         m_emitter->m_particles[dead].m_life = -0.5f;
+    m_emitter->m_reuseCursor = 4;
 
     m_emitter->FreeDeadParticles();
     std::vector<float> order;
     for (const CParticle& particle : m_emitter->m_particles)
         order.push_back(particle.m_x);
     EXPECT_EQ(order, (std::vector<float>{1.0f, 4.0f, 5.0f}));
+    // The cursor stays with its slot.
+    EXPECT_EQ(m_emitter->m_reuseCursor, 1);
 }
 
 TEST_F(ParticleBirthTest, SingleParticleIsBornOncePerResetAtEachEmissionPoint)
@@ -268,6 +293,38 @@ TEST_F(ParticleBirthTest, PointEmitterAtNinetyDegreesWithNoRangeSendsParticlesUp
     EXPECT_LT(particle.m_vy, -11.9f);
     EXPECT_NEAR(particle.m_vx, 0.0f, 0.01f);
     EXPECT_EQ(particle.m_prevX, 7.0f - kStep * particle.m_vx);
+}
+
+// A single particle sits on the centre of an ellipse without emission points, but it leaves in
+// the direction of the place on the ellipse that its birth drew.
+TEST_F(ParticleBirthTest, SingleParticleOnAnEllipseLeavesTowardsItsPlaceOnTheEllipse)
+{
+    m_emitter->m_shape = EMITTER_SHAPE_ELLIPSE;
+    m_emitter->m_radiusX = 40.0f;
+    m_emitter->m_radiusY = 20.0f;
+    m_emitter->m_angle = 30.0f;
+    m_emitter->m_emissionAngle = 120.0f;
+    m_emitter->m_emissionRange = 0.0f;
+    m_emitter->m_emitIn = 0;
+    m_emitter->m_x = m_emitter->m_prevX = 10.0f;
+    m_emitter->m_y = m_emitter->m_prevY = 20.0f;
+    Type().m_velocity = 50.0f;
+    // rand() after srand(31337): (31337 * 214013 + 2531011) mod 2^32 = 2,414,089,096, whose bits
+    // 16 to 30 give 4068; the place on the ellipse is 4068 * 360 / 32767 = 44 whole degrees.
+    m_app.m_cRand.srand(31337);
+    const CParticle& particle = BirthOne();
+
+    const double toRadians = 0.017453292;
+    const double ox = 40.5 * std::cos(44 * toRadians);
+    const double oy = 20.5 * std::sin(44 * toRadians);
+    const double turn = 30 * toRadians;
+    const double rx = ox * std::cos(turn) + oy * std::sin(turn);
+    const double ry = oy * std::cos(turn) - ox * std::sin(turn);
+    const double a = std::atan2(ry, rx) + (120 - 90) * 0.0174532928;
+    EXPECT_NEAR(particle.m_vx, 50 * std::cos(a), 1e-3);
+    EXPECT_NEAR(particle.m_vy, 50 * std::sin(a), 1e-3);
+    EXPECT_EQ(particle.m_x, 10.0f);
+    EXPECT_EQ(particle.m_y, 20.0f);
 }
 
 TEST_F(ParticleBirthTest, MovingEmitterSpreadsBirthsBackAlongItsPath)

@@ -1,0 +1,132 @@
+#include "model/emitters/ParticleSlots.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/Ui.h"
+
+namespace
+{
+
+constexpr int kSlotGrowth = 100;
+
+bool IsDead(const CParticle& particle)
+{
+    return !(particle.m_life > 0.0f);
+}
+
+} // namespace
+
+int CParticleSlots::Take()
+{
+    const int slot = m_emitter.m_emitterType->m_keepInOrder == 0 ? TakeUnordered() : TakeInOrder();
+    if (slot >= 0)
+        m_lastSlot = slot;
+    return slot;
+}
+
+int CParticleSlots::TakeUnordered()
+{
+    const int slot = FindDeadSlot();
+    if (slot < 0)
+        return Append();
+    m_emitter.m_reuseCursor = slot;
+    return Reuse(slot);
+}
+
+int CParticleSlots::TakeInOrder()
+{
+    CEmitter& emitter = m_emitter;
+    const auto size = static_cast<int>(emitter.m_particles.size());
+    if (emitter.m_reuseCursor >= 0 && emitter.m_reuseCursor < size - 1)
+        return Reuse(emitter.m_reuseCursor++);
+    if (DeadSlotsPiledUp())
+        emitter.FreeDeadParticles();
+    const int slot = Append();
+    if (slot >= 0)
+        ++emitter.m_reuseCursor;
+    return slot;
+}
+
+int CParticleSlots::FindDeadSlot()
+{
+    const auto& particles = m_emitter.m_particles;
+    if (m_noDeadSlot)
+        return m_lastSlot >= 0 && IsDead(particles[static_cast<std::size_t>(m_lastSlot)]) ? m_lastSlot : -1;
+    const auto size = static_cast<int>(particles.size());
+    const int cursor = m_emitter.m_reuseCursor;
+    const int start = cursor >= 0 && cursor < size ? cursor : 0;
+    for (int i = start; i < size; ++i)
+        if (IsDead(particles[static_cast<std::size_t>(i)]))
+            return i;
+    for (int i = 0; i < start; ++i)
+        if (IsDead(particles[static_cast<std::size_t>(i)]))
+            return i;
+    m_noDeadSlot = true;
+    return -1;
+}
+
+bool CParticleSlots::DeadSlotsPiledUp() const
+{
+    const auto& particles = m_emitter.m_particles;
+    const bool atCap = particles.size() >= static_cast<std::size_t>(kMaxSlots);
+    if (particles.empty() || (particles.size() < particles.capacity() && !atCap))
+        return false;
+    const auto dead = static_cast<std::size_t>(std::count_if(particles.begin(), particles.end(), IsDead));
+    return atCap ? dead > 0 : 2 * dead >= particles.size();
+}
+
+int CParticleSlots::Reuse(int slot)
+{
+    CParticle& reused = m_emitter.m_particles[static_cast<std::size_t>(slot)];
+    reused.m_randomFactor = static_cast<float>(m_emitter.m_app->m_kitRandom.random(200) * 0.01 - 1.0);
+    // The bounce of the slot's previous particle must not spare the new one from deflectors.
+    reused.m_skipDeflect = 0;
+    return slot;
+}
+
+int CParticleSlots::Append()
+{
+    auto& particles = m_emitter.m_particles;
+    if (particles.size() >= static_cast<std::size_t>(kMaxSlots))
+        return -1;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        try
+        {
+            if (particles.capacity() == 0)
+                particles.reserve(kSlotGrowth);
+            particles.emplace_back();
+            return static_cast<int>(particles.size()) - 1;
+        }
+        catch (const std::bad_alloc&)
+        {
+            if (attempt == 0)
+            {
+                m_emitter.FreeDeadParticles();
+                m_noDeadSlot = true;
+                m_lastSlot = -1;
+            }
+        }
+    }
+    m_outOfMemory = true;
+    CurrentUi().ShowMessage("Error adding particle -- out of memory");
+    return -1;
+}
+
+void CEmitter::FreeDeadParticles()
+{
+    // The cursor stays with the slot it marks, or as far past the end as it was.
+    if (m_reuseCursor > 0)
+    {
+        const auto size = static_cast<int>(m_particles.size());
+        const int end = std::min(m_reuseCursor, size);
+        const auto deadBefore = static_cast<int>(std::count_if(m_particles.begin(), m_particles.begin() + end, IsDead));
+        const int liveBefore = end - deadBefore;
+        m_reuseCursor = liveBefore + std::max(m_reuseCursor - size, 0);
+    }
+    std::erase_if(m_particles, IsDead);
+}

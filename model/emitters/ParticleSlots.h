@@ -1,0 +1,52 @@
+#pragma once
+
+class CEmitter;
+
+// The slots that the births of one step take, by the emitter's rules, for one BirthParticles
+// call.
+//
+// Without keep-in-order a birth reuses the first dead slot from the emitter's cursor on, wrapping
+// round, and the cursor then marks it; when no slot is dead a new one is appended. Births only
+// make slots live, so each search resumes where the one before stopped and the searches of a
+// step pass each slot at most twice: once a search has gone all the way round in vain, the only
+// slot that can be dead later in the step is that of a particle just born dead, and no slot is
+// searched again.
+//
+// With keep-in-order the slot at the cursor is taken, live or dead, while it lies before the last
+// slot; otherwise a slot is appended. The births of such an emitter leave dead slots behind the
+// live ones, so before the array would grow, dead slots that make up half of it are removed
+// (the live particles keep their order and the cursor its place among them); no result or
+// drawing changes, and the array stays within a few times the most particles alive at once.
+class CParticleSlots
+{
+public:
+    // The most slots one emitter holds; a step's births end for a particle type when every slot
+    // is live. Far above the populations that a layer can show at a useful speed, it bounds the
+    // time and memory that values read from a damaged or hostile file can ask for (a number
+    // of 3e10 would otherwise ask for a billion births in one step).
+    static constexpr int kMaxSlots = 250000;
+
+    explicit CParticleSlots(CEmitter& emitter) : m_emitter(emitter) {}
+
+    // The slot of the next birth; a reused slot has its deflector offset drawn again, as a new
+    // one draws it in its constructor. -1 when the emitter holds kMaxSlots live slots, or when
+    // memory ran out (reported; OutOfMemory() is then true).
+    int Take();
+    bool OutOfMemory() const { return m_outOfMemory; }
+
+private:
+    int TakeUnordered();
+    int TakeInOrder();
+    int FindDeadSlot();
+    // Whether, before an append, the dead slots should be removed: the append would grow the
+    // array's memory or pass kMaxSlots, and dead slots make up half the array (any at the cap).
+    bool DeadSlotsPiledUp() const;
+    int Reuse(int slot);
+    int Append();
+
+    CEmitter& m_emitter;
+    // A search went round without finding a dead slot; since then only m_lastSlot can be dead.
+    bool m_noDeadSlot = false;
+    int m_lastSlot = -1;
+    bool m_outOfMemory = false;
+};
