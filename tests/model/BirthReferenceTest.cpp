@@ -242,18 +242,18 @@ TEST_F(BirthReferenceTest, LineWithoutEmissionPointsInAndOut)
     EXPECT_EQ(p.m_segment, 1);
     ExpectValue(p.m_shapePos, along, "place on the segment");
     // Spread over the turn of 0.8 degrees since the last step.
-    const double spread = m_kit.random(80) * 0.01;
-    const auto [rx, ry] = Rotated(10.0 + 30.0 * along, -35.0, static_cast<float>(-15.0f - spread));
+    const double turn = m_kit.random(80) * 0.01;
+    const auto [rx, ry] = Rotated(10.0 + 30.0 * along, -35.0, static_cast<float>(-15.0f - turn));
     const double life = DrawLife();
     const float speed = DrawSpeed();
-    // The unrotated segment runs along +x; the emitter's angle, the emission angle and the
-    // range turn it.
-    double a = std::atan2(0.0, 30.0) + 1.5708 - -15.0f * kDirectionRadians + (120.0f - 90) * kDirectionRadians;
-    a = static_cast<float>(a);
-    a = static_cast<float>(a + (m_kit.random(40) - 40.0f * 0.5) * kDirectionRadians);
+    // Across the unrotated segment, which runs along +x, less the emitter's angle of -15,
+    // turned by the emission angle less 90 degrees and spread over the range.
+    const auto across = static_cast<float>(std::atan2(0.0, 30.0) + 1.5708 - -15.0f * kDirectionRadians +
+                                           (120.0f - 90) * kDirectionRadians);
+    const auto spread = static_cast<float>(across + (m_kit.random(40) - 40.0f * 0.5) * kDirectionRadians);
     // One birth with In and Out: an odd rand() sends it inwards.
     ASSERT_EQ(m_crt.rand() % 2, 1);
-    a = static_cast<float>(a - 3.14159);
+    const auto a = static_cast<float>(spread - 3.14159);
     ExpectRest(p, life, speed * std::cos(a), speed * std::sin(a), 60.0 + rx, 45.0 + ry);
     ExpectNoFurtherDraws();
 }
@@ -284,7 +284,8 @@ TEST_F(BirthReferenceTest, EllipseWithoutEmissionPointsGrowingInXShrinkingInY)
     const double ex = m_kit.random(3) * 0.1;
     const double ey = -(m_kit.random(6) * 0.1);
     const double radians = degrees * kShapeRadians;
-    const auto [rx, ry] = Rotated((30.0f + 0.5 - ex) * std::cos(radians), (12.0f + 0.5 - ey) * std::sin(radians), 20.0f);
+    const auto [rx, ry] =
+        Rotated((30.0f + 0.5 - ex) * std::cos(radians), (12.0f + 0.5 - ey) * std::sin(radians), 20.0f);
     const double x = -25.0 + rx;
     const double y = 70.0 + ry;
     const double life = DrawLife();
@@ -329,7 +330,8 @@ TEST_F(BirthReferenceTest, CircleAtEmissionPointsTurningBackwards)
     const double spread = -(m_kit.random(250) * 0.01);
     const double radius = 25.0f + 0.5 - ex;
     const double radians = 120 * kShapeRadians;
-    const auto [rx, ry] = Rotated(radius * std::cos(radians), radius * std::sin(radians), static_cast<float>(0 - spread));
+    const auto [rx, ry] =
+        Rotated(radius * std::cos(radians), radius * std::sin(radians), static_cast<float>(0 - spread));
     const double life = DrawLife();
     const float speed = DrawSpeed();
     // A range of 1 degree spreads nothing; Out only keeps the direction.

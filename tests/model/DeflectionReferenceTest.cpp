@@ -163,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Placements, DeflectorPlacementTest,
                          ::testing::Values(CPlacementCase{"AcrossAllThreeWhereItWas", -3.0, 14.0, 2.0},
                                            CPlacementCase{"AcrossWhereItIsAndHalfWay", 3.0, 12.0, 10.0},
                                            CPlacementCase{"OnlyHalfWay", 5.0, 7.0, 6.0}),
-                         [](const ::testing::TestParamInfo<CPlacementCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CPlacementCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
