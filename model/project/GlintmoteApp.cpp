@@ -71,7 +71,8 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!m_libraryPath.empty())
         m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
 
-    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder);
+    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder,
+                                           context.isFolderWritable ? context.isFolderWritable : IsWritableFolder);
     if (m_libraryPath.empty())
         m_libraryPath = m_programFolder;
 
