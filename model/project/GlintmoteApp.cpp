@@ -61,8 +61,20 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
 {
     m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
                                                 : std::make_unique<CSingleInstanceLock>(context.lockFolder);
-    if (!m_instanceLock->TryAcquire())
+    switch (m_instanceLock->TryAcquire())
+    {
+    case CSingleInstanceLock::Result::Acquired:
+        break;
+    case CSingleInstanceLock::Result::HeldByAnotherInstance:
         return false;
+    case CSingleInstanceLock::Result::Unavailable:
+        // Only a running instance ends start-up; a lock folder that cannot be used must not keep
+        // the program from running.
+        CurrentUi().ShowMessage("The lock file " + m_instanceLock->FilePath() + " could not be used: " +
+                                m_instanceLock->FailureReason() +
+                                ".\nSparvane starts without it, so a second copy is not kept from running.");
+        break;
+    }
 
     m_settings = context.settings;
     if (m_settings)
@@ -82,6 +94,11 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!LoadVideoForWindows())
     {
         CurrentUi().ShowMessage("AVI init failed.", MessageIcon::Stop);
+        return false;
+    }
+    if (context.checkImageSupport && !context.checkImageSupport())
+    {
+        CurrentUi().ShowMessage("Error loading image file support!", MessageIcon::Stop);
         return false;
     }
 

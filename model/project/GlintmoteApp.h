@@ -44,6 +44,9 @@ struct CStartupContext
     std::string dataFolder;
     // Whether a folder is writable; empty asks the file system.
     std::function<bool(const std::string& folder)> isFolderWritable;
+    // Whether image files can be read and written (not asked when empty); start-up ends after
+    // its message when not.
+    std::function<bool()> checkImageSupport;
     CSettingsStore* settings = nullptr;
     // Creates and shows the main window with a new, empty project; false ends the program.
     std::function<bool()> createMainWindow;
