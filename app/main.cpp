@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStandardPaths>
 
+#include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    RegisterArchivedClasses();
     QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");

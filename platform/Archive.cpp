@@ -61,7 +61,11 @@ CClassInfo::CClassInfo(const char* name, std::uint16_t schema, std::initializer_
                        Factory factory, const CClassInfo* base)
     : m_name(name), m_schema(schema), m_readableSchemas(readableSchemas), m_factory(factory), m_base(base)
 {
-    ClassRegistry().emplace(m_name, this);
+}
+
+void CClassInfo::Register(const CClassInfo& info)
+{
+    ClassRegistry().emplace(info.m_name, &info);
 }
 
 bool CClassInfo::CanRead(std::uint16_t schema) const

@@ -51,8 +51,10 @@ private:
 };
 
 // Describes one archived class: its name in files, the schema it writes, the schemas it reads
-// and how to make an empty object of it. Instances are static members of the classes
-// (see DECLARE_ARCHIVED_CLASS) and register themselves by name.
+// and how to make an empty object of it. Instances are static members of the classes (see
+// DECLARE_ARCHIVED_CLASS). Reading knows a class by its name only once it was registered:
+// explicitly, not from a static initialiser, as the linker drops the object files of a static
+// library that nothing refers to.
 class CClassInfo
 {
 public:
@@ -69,6 +71,9 @@ public:
     // True when this class is `other` or derives from it.
     bool IsA(const CClassInfo& other) const;
 
+    // Makes the class known to reading by its name; registering it again changes nothing.
+    static void Register(const CClassInfo& info);
+    // The registered class of that name; null when none is.
     static const CClassInfo* Find(const std::string& name);
 
 private:

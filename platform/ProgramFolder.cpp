@@ -7,6 +7,9 @@
 
 namespace
 {
+// The library file that the build writes beside the executable.
+const std::string kDefaultLibraryFileName = "Default.sel";
+
 bool IsBuildConfigurationFolder(const std::string& name)
 {
     const QString folderName = QString::fromStdString(name);
@@ -37,10 +40,19 @@ std::string ProgramFolderFromExecutable(const std::string& executablePath)
     return folder.empty() ? "./" : folder;
 }
 
-std::string ResolveProgramFolder(const std::string& executableFolder, const std::string& dataFolder)
+bool IsWritableFolder(const std::string& folder)
 {
-    const QFileInfo executableFolderInfo(QString::fromStdString(executableFolder));
-    if (executableFolderInfo.isDir() && executableFolderInfo.isWritable())
+    const QFileInfo folderInfo(QString::fromStdString(folder));
+    return folderInfo.isDir() && folderInfo.isWritable();
+}
+
+std::string ResolveProgramFolder(const std::string& executableFolder, const std::string& dataFolder,
+                                 const FolderWritableCheck& isWritable)
+{
+    // A writable folder alone does not make a build tree: an install into the user's own prefix,
+    // or any install made as root, has a writable bin/ without a library in it.
+    if (isWritable(executableFolder)
+        && !FindFileIgnoringCase(JoinFolder(executableFolder, kDefaultLibraryFileName)).empty())
         return WithTrailingSlash(executableFolder);
     QDir().mkpath(QString::fromStdString(dataFolder));
     return WithTrailingSlash(dataFolder);

@@ -2,7 +2,8 @@
 
 // Keeps a second copy of the program from running: the first instance holds a lock file in the
 // user's runtime folder for as long as it runs. A lock left behind by a process that no longer
-// runs (a crash) does not count.
+// runs (a crash) does not count, and a lock file that cannot be made or read is told apart from
+// one that a running instance holds.
 
 #include <QLockFile>
 #include <string>
@@ -10,15 +11,25 @@
 class CSingleInstanceLock
 {
 public:
+    enum class Result
+    {
+        Acquired,               // this object holds the lock
+        HeldByAnotherInstance,  // a running process holds it
+        Unavailable,            // the lock file cannot be made or read; FailureReason() says why
+    };
+
     // The lock file "sparvane.lock" in the user's runtime folder.
     CSingleInstanceLock();
     // The lock file "sparvane.lock" in the given folder.
     explicit CSingleInstanceLock(const std::string& folder);
 
-    // True when this object now holds the lock (or already did); false when another running
-    // process holds it or the lock file cannot be written. Released on destruction.
-    bool TryAcquire();
+    // Acquired also when this object already held the lock. Released on destruction.
+    Result TryAcquire();
+    std::string FilePath() const;
+    // Why the lock was unavailable at the last TryAcquire.
+    const std::string& FailureReason() const { return m_failureReason; }
 
 private:
     QLockFile m_lockFile;
+    std::string m_failureReason;
 };

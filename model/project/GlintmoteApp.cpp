@@ -61,8 +61,20 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
 {
     m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
                                                 : std::make_unique<CSingleInstanceLock>(context.lockFolder);
-    if (!m_instanceLock->TryAcquire())
+    switch (m_instanceLock->TryAcquire())
+    {
+    case CSingleInstanceLock::Result::Acquired:
+        break;
+    case CSingleInstanceLock::Result::HeldByAnotherInstance:
         return false;
+    case CSingleInstanceLock::Result::Unavailable:
+        // Only a running instance ends start-up; a lock folder that cannot be used must not keep
+        // the program from running.
+        CurrentUi().ShowMessage("The lock file " + m_instanceLock->FilePath() + " could not be used: " +
+                                m_instanceLock->FailureReason() +
+                                ".\nSparvane starts without it, so a second copy is not kept from running.");
+        break;
+    }
 
     m_settings = context.settings;
     if (m_settings)
@@ -71,7 +83,8 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!m_libraryPath.empty())
         m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
 
-    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder);
+    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder,
+                                           context.isFolderWritable ? context.isFolderWritable : IsWritableFolder);
     if (m_libraryPath.empty())
         m_libraryPath = m_programFolder;
 
@@ -81,6 +94,11 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!LoadVideoForWindows())
     {
         CurrentUi().ShowMessage("AVI init failed.", MessageIcon::Stop);
+        return false;
+    }
+    if (context.checkImageSupport && !context.checkImageSupport())
+    {
+        CurrentUi().ShowMessage("Error loading image file support!", MessageIcon::Stop);
         return false;
     }
 

@@ -40,8 +40,13 @@ struct CStartupContext
     std::vector<std::string> arguments;
     // Folder of the single-instance lock (the user's runtime folder when empty).
     std::string lockFolder;
-    // Stands in for the program folder when the executable's folder is not writable.
+    // Stands in for the program folder when the executable's folder is not the build tree's.
     std::string dataFolder;
+    // Whether a folder is writable; empty asks the file system.
+    std::function<bool(const std::string& folder)> isFolderWritable;
+    // Whether image files can be read and written (not asked when empty); start-up ends after
+    // its message when not.
+    std::function<bool()> checkImageSupport;
     CSettingsStore* settings = nullptr;
     // Creates and shows the main window with a new, empty project; false ends the program.
     std::function<bool()> createMainWindow;

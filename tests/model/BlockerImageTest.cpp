@@ -105,6 +105,28 @@ TEST_F(BlockerImageTest, SquareCoverageIsFullInsideAndEmptyOnTheFarSides)
     }
 }
 
+// A U whose notch opens downwards: its rows below the bar hold two spans, the left leg two
+// columns wide and the right leg three, both with their right boundary column at 0.
+TEST_F(BlockerImageTest, ConcaveCoverageFillsEverySpanOfARow)
+{
+    AddPoints({{0.0f, 0.0f}, {10.0f, 0.0f}, {10.0f, 10.0f}, {6.0f, 10.0f}, {6.0f, 4.0f}, {3.0f, 4.0f},
+               {3.0f, 10.0f}, {0.0f, 10.0f}});
+    m_blocker.UpdateBounds();
+    ASSERT_EQ(m_blocker.m_imageWidth, 11);
+    ASSERT_EQ(m_blocker.m_imageHeight, 10);
+    m_blocker.m_imagePixels.assign(11 * 11 * 4, 0);
+    ASSERT_EQ(m_blocker.FillCoverage(0, 0), 1);
+    const char* const expected[11] = {
+        "##########.", // the upper edge's row: the column pass also gives column 9 255
+        "#########..", "#########..", "#########..",
+        "##....###..", "##....###..", "##....###..", "##....###..", "##....###..", "##....###..",
+        "...........",
+    };
+    for (int y = 0; y <= 10; ++y)
+        for (int x = 0; x <= 10; ++x)
+            EXPECT_EQ(Alpha(x, y), expected[y][x] == '#' ? 255 : 0) << x << ", " << y;
+}
+
 TEST_F(BlockerImageTest, SlantedEdgeGetsPartialAlpha)
 {
     // A vertical left edge, a lower edge and a steep slant from (0, 0) to (2, 4).

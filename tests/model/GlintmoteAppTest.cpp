@@ -231,7 +231,10 @@ TEST_F(LibraryAtStartupTest, WithoutALibraryCancelInTheOpenDialogEndsTheProgram)
 
     EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
 
-    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Error opening library: Default", DoesNotExist("Default"), kMustSelect}));
+    // Without a library beside the executable the data folder is the program folder.
+    const std::string doesNotExist =
+        "The library file: " + Path("data") + "/Default does not exist.\nA valid library file MUST be selected.";
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Error opening library: Default", doesNotExist, kMustSelect}));
     ASSERT_EQ(m_ui.FileDialogs().size(), 1u);
     const CFileDialogOptions& dialog = m_ui.FileDialogs()[0].options;
     EXPECT_FALSE(m_ui.FileDialogs()[0].save);

@@ -1,6 +1,7 @@
 // Graph titles and hierarchy labels of property ids.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "model/emitters/EmitterShapes.h"
@@ -16,6 +17,7 @@ std::string Text(const char* s)
 
 } // namespace
 
+// The whole table of property ids; 15 and 16 as an ellipse that is not a circle names them.
 TEST(PropertyIds, TitlesAndLabels)
 {
     const struct
@@ -23,30 +25,75 @@ TEST(PropertyIds, TitlesAndLabels)
         int id;
         const char* title;
         const char* label;
-    } cases[] = {
-        {PROP_LIFE, "Life", "life"},
-        {PROP_MOTION_RAND, "Motion Randomness", "motion rand."},
-        {PROP_ACTIVE, "Active", "active"},
-        {PROP_DEFLECTOR_ANGLE, "Angle", "angle"},
-        {PROP_BLOCKER_ACTIVE, "Active", "active"},
-        {PROP_POSITION, "Position", nullptr},
-        {PROP_LAYER_ANGLE, "Layer Angle", nullptr},
-        {PROP_POINT_POSITION, "Point Position", nullptr},
-        {PROP_PT_LIFE, "Life  P", "life"},
-        {PROP_PT_MOTION_RAND_VAR, "Motion Randomness Variation  P", "motion rand. variation"},
-        {PROP_PT_VISIBILITY, "Visibility  P", "visibility"},
-        {PROP_PT_SIZE_OVER_LIFE, "Size Over Life", "size over life"},
-        {PROP_PT_BOUNCE_OVER_LIFE, "Bounce Over Life", "bounce over life"},
-        {17, nullptr, nullptr},
-        {53, nullptr, nullptr},
-        {999, nullptr, nullptr},
-        {-1, nullptr, nullptr},
+    } table[] = {
+        {0, "Life", "life"},
+        {1, "Number", "number"},
+        {2, "Size", "size"},
+        {3, "Velocity", "velocity"},
+        {4, "Weight", "weight"},
+        {5, "Spin", "spin"},
+        {6, "Motion Randomness", "motion rand."},
+        {7, "Bounce", "bounce"},
+        {8, "Zoom", "zoom"},
+        {9, "Visibility", "visibility"},
+        {10, "Tint Strength", "tint strength"},
+        {11, "Emission Angle", "emission angle"},
+        {12, "Emission Range", "emission range"},
+        {13, "Active", "active"},
+        {14, "Angle", "angle"},
+        {15, "X Radius", "x radius"},
+        {16, "Y Radius", "y radius"},
+        {20, "Active", "active"},
+        {21, "Angle", "angle"},
+        {30, "Active", "active"},
+        {31, "Angle", "angle"},
+        {50, "Position", nullptr},
+        {51, "Layer Offset", nullptr},
+        {52, "Layer Angle", nullptr},
+        {55, "Point Position", nullptr},
+        {100, "Life  P", "life"},
+        {101, "Number  P", "number"},
+        {102, "Size  P", "size"},
+        {103, "Velocity  P", "velocity"},
+        {104, "Weight  P", "weight"},
+        {105, "Spin  P", "spin"},
+        {106, "Motion Randomness  P", "motion rand."},
+        {107, "Bounce  P", "bounce"},
+        {108, "Life Variation  P", "life variation"},
+        {109, "Number Variation  P", "number variation"},
+        {110, "Size Variation  P", "size variation"},
+        {111, "Velocity Variation  P", "velocity variation"},
+        {112, "Weight Variation  P", "weight variation"},
+        {113, "Spin Variation  P", "spin variation"},
+        {114, "Motion Randomness Variation  P", "motion rand. variation"},
+        {115, "Bounce Variation  P", "bounce variation"},
+        {116, "Visibility  P", "visibility"},
+        {117, "Size Over Life", "size over life"},
+        {118, "Velocity Over Life", "velocity over life"},
+        {119, "Weight Over Life", "weight over life"},
+        {120, "Spin Over Life", "spin over life"},
+        {121, "Motion Randomness Over Life", "motion rand. over life"},
+        {122, "Bounce Over Life", "bounce over life"},
     };
-    for (const auto& c : cases)
+    ASSERT_EQ(std::size(table), 48u);
+
+    // Every id around the table, so an id outside it has neither title nor label.
+    for (int id = -2; id <= 130; ++id)
     {
-        EXPECT_EQ(Text(PropertyGraphTitle(c.id, EMITTER_SHAPE_POINT, false)), Text(c.title)) << c.id;
-        EXPECT_EQ(Text(PropertyHierarchyLabel(c.id, EMITTER_SHAPE_POINT, false)), Text(c.label)) << c.id;
+        const char* title = nullptr;
+        const char* label = nullptr;
+        for (const auto& row : table)
+        {
+            if (row.id == id)
+            {
+                title = row.title;
+                label = row.label;
+            }
+        }
+        EXPECT_EQ(Text(PropertyGraphTitle(id, EMITTER_SHAPE_ELLIPSE, false)), Text(title)) << id;
+        EXPECT_EQ(Text(PropertyHierarchyLabel(id, EMITTER_SHAPE_ELLIPSE, false)), Text(label)) << id;
     }
+    EXPECT_EQ(Text(PropertyGraphTitle(999, EMITTER_SHAPE_ELLIPSE, false)), Text(nullptr));
 }
 
 TEST(PropertyIds, SizeTracksAreNamedByTheEmitterShape)

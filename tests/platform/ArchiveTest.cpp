@@ -86,6 +86,29 @@ public:
 };
 IMPLEMENT_ARCHIVED_CLASS(CTestAnySchema, 5);
 
+// Never registered: reading does not know it.
+class CTestUnregistered : public CSerializable
+{
+    DECLARE_ARCHIVED_CLASS(CTestUnregistered)
+public:
+    void Serialize(CArchive&) override {}
+};
+IMPLEMENT_ARCHIVED_CLASS(CTestUnregistered, 1, 1);
+
+// Reading knows the test classes as the program's start-up makes its own known.
+class CTestClassRegistration : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        for (const CClassInfo* info : {&CTestPoint::classInfo, &CTestLabeledPoint::classInfo, &CTestBox::classInfo,
+                                       &CTestNode::classInfo, &CTestAnySchema::classInfo})
+            CClassInfo::Register(*info);
+    }
+};
+::testing::Environment* const g_testClassRegistration =
+    ::testing::AddGlobalTestEnvironment(new CTestClassRegistration);
+
 // Builds fixtures byte by byte, independently of CArchive.
 class CFixture
 {
@@ -482,6 +505,28 @@ TEST(ArchiveObjects, ClassWithoutReadableListTakesAnySchema)
     CArchive out = CArchive::ForStoring();
     out.WriteObject(&object);
     EXPECT_EQ(out.Bytes(), CFixture().NewClass(5, "CTestAnySchema").bytes());
+}
+
+TEST(ArchiveObjects, OnlyRegisteredClassesAreRead)
+{
+    const Bytes record = CFixture().NewClass(1, "CTestUnregistered").bytes();
+    EXPECT_EQ(CClassInfo::Find("CTestUnregistered"), nullptr);
+    CArchive before = CArchive::ForLoading(record);
+    try
+    {
+        before.ReadObject<CTestUnregistered>();
+        ADD_FAILURE() << "an unregistered class was read";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), Kind::UnknownClass);
+    }
+
+    CClassInfo::Register(CTestUnregistered::classInfo);
+    CClassInfo::Register(CTestUnregistered::classInfo);
+    EXPECT_EQ(CClassInfo::Find("CTestUnregistered"), &CTestUnregistered::classInfo);
+    CArchive after = CArchive::ForLoading(record);
+    EXPECT_NE(after.ReadObject<CTestUnregistered>(), nullptr);
 }
 
 // --- Hostile input -------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 TEST(ProgramFolderTest, ProgramFolderFromExecutable)
 {
@@ -60,35 +61,68 @@ TEST(ProgramFolderTest, ToLocalPath)
     EXPECT_EQ(ToLocalPath("/already/local"), "/already/local");
 }
 
-TEST(ProgramFolderTest, ResolvesToTheExecutableFolderWhenWritable)
+// An executable folder with or without a library, and the data folder beside it.
+class ResolveProgramFolderTest : public ::testing::Test
 {
-    QTemporaryDir root;
-    const std::string executableFolder = root.path().toStdString();
-    const std::string dataFolder = root.filePath(QStringLiteral("data")).toStdString();
-    EXPECT_EQ(ResolveProgramFolder(executableFolder, dataFolder), executableFolder + "/");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dataFolder)));
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(m_root.filePath(QStringLiteral("bin")))); }
+
+    void PutLibraryBesideTheExecutable(const char* fileName)
+    {
+        QFile library(m_root.filePath(QStringLiteral("bin/")) + QString::fromUtf8(fileName));
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    }
+
+    std::string ExecutableFolder() const { return m_root.filePath(QStringLiteral("bin")).toStdString(); }
+    std::string DataFolder() const { return m_root.filePath(QStringLiteral("share/Sparvane")).toStdString(); }
+    bool DataFolderExists() const { return QFileInfo(QString::fromStdString(DataFolder())).isDir(); }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(ResolveProgramFolderTest, TheBuildTreeIsAWritableFolderHoldingTheDefaultLibrary)
+{
+    PutLibraryBesideTheExecutable("default.SEL");
+    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder()), ExecutableFolder() + "/");
+    EXPECT_FALSE(DataFolderExists());
 }
 
-TEST(ProgramFolderTest, FallsBackToACreatedDataFolder)
+// An install into the user's own prefix, or any install made as root.
+TEST_F(ResolveProgramFolderTest, AWritableFolderWithoutALibraryGivesTheDataFolder)
 {
-    QTemporaryDir root;
-    const std::string dataFolder = root.filePath(QStringLiteral("share/Sparvane")).toStdString();
-    const std::string missingFolder = root.filePath(QStringLiteral("missing")).toStdString();
-    EXPECT_EQ(ResolveProgramFolder(missingFolder, dataFolder), dataFolder + "/");
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(dataFolder)).isDir());
+    PutLibraryBesideTheExecutable("Other.sel");
+    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder()), DataFolder() + "/");
+    EXPECT_TRUE(DataFolderExists());
 }
 
-TEST(ProgramFolderTest, FallsBackWhenTheExecutableFolderIsReadOnly)
+TEST_F(ResolveProgramFolderTest, AReadOnlyFolderGivesTheDataFolderEvenWithALibrary)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    PutLibraryBesideTheExecutable("Default.sel");
+    std::vector<std::string> asked;
+    const auto readOnly = [&](const std::string& folder) {
+        asked.push_back(folder);
+        return false;
+    };
+    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder() + "/", readOnly), DataFolder() + "/");
+    EXPECT_EQ(asked, std::vector<std::string>{ExecutableFolder()});
+    EXPECT_TRUE(DataFolderExists());
+}
+
+TEST_F(ResolveProgramFolderTest, AMissingExecutableFolderGivesTheDataFolder)
+{
+    const std::string missing = m_root.filePath(QStringLiteral("missing")).toStdString();
+    EXPECT_EQ(ResolveProgramFolder(missing, DataFolder()), DataFolder() + "/");
+    EXPECT_TRUE(DataFolderExists());
+}
+
+TEST(ProgramFolderTest, OnlyAnExistingFolderCanBeWritable)
+{
     QTemporaryDir root;
-    const QString installed = root.filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(QDir().mkdir(installed));
-    QFile::setPermissions(installed, QFile::ReadOwner | QFile::ExeOwner);
-    const std::string dataFolder = root.filePath(QStringLiteral("data/")).toStdString();
-    EXPECT_EQ(ResolveProgramFolder(installed.toStdString(), dataFolder), dataFolder);
-    QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile file(root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(IsWritableFolder(root.path().toStdString()));
+    EXPECT_FALSE(IsWritableFolder(root.filePath(QStringLiteral("file")).toStdString()));
+    EXPECT_FALSE(IsWritableFolder(root.filePath(QStringLiteral("missing")).toStdString()));
 }
 
 class FindFileIgnoringCaseTest : public ::testing::Test

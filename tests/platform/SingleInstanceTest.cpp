@@ -33,7 +33,7 @@ ChildResult TryAcquireInChild(const std::string& folder, bool holdAndCrash)
     {
         // Leak the lock on purpose when crashing: _exit runs no destructors.
         auto* lock = new CSingleInstanceLock(folder);
-        const bool acquired = lock->TryAcquire();
+        const bool acquired = lock->TryAcquire() == CSingleInstanceLock::Result::Acquired;
         if (!holdAndCrash)
             delete lock;
         _exit(acquired ? kAcquired : kRefused);
@@ -44,10 +44,13 @@ ChildResult TryAcquireInChild(const std::string& folder, bool holdAndCrash)
     return result;
 }
 
+using Result = CSingleInstanceLock::Result;
+
 class SingleInstanceLockTest : public ::testing::Test
 {
 protected:
     std::string Folder() const { return m_folder.path().toStdString(); }
+    QString LockFilePath() const { return m_folder.filePath(QStringLiteral("sparvane.lock")); }
 
     QTemporaryDir m_folder;
 };
@@ -57,8 +60,8 @@ TEST_F(SingleInstanceLockTest, SecondProcessIsRefusedWhileTheFirstHoldsTheLock)
 {
     {
         CSingleInstanceLock lock(Folder());
-        ASSERT_TRUE(lock.TryAcquire());
-        EXPECT_TRUE(lock.TryAcquire());
+        ASSERT_EQ(lock.TryAcquire(), Result::Acquired);
+        EXPECT_EQ(lock.TryAcquire(), Result::Acquired);
         EXPECT_EQ(TryAcquireInChild(Folder(), false).exitStatus, kRefused);
     }
     EXPECT_EQ(TryAcquireInChild(Folder(), false).exitStatus, kAcquired);
@@ -68,8 +71,8 @@ TEST_F(SingleInstanceLockTest, SecondProcessIsRefusedWhileTheFirstHoldsTheLock)
 TEST_F(SingleInstanceLockTest, OldLockOfARunningProcessStillBlocks)
 {
     CSingleInstanceLock lock(Folder());
-    ASSERT_TRUE(lock.TryAcquire());
-    QFile lockFile(m_folder.filePath(QStringLiteral("sparvane.lock")));
+    ASSERT_EQ(lock.TryAcquire(), Result::Acquired);
+    QFile lockFile(LockFilePath());
     ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     lockFile.close();
@@ -81,10 +84,10 @@ TEST_F(SingleInstanceLockTest, LockOfACrashedProcessDoesNotBlock)
 {
     const ChildResult crashed = TryAcquireInChild(Folder(), true);
     ASSERT_EQ(crashed.exitStatus, kAcquired);
-    ASSERT_TRUE(QFile::exists(m_folder.filePath(QStringLiteral("sparvane.lock"))));
+    ASSERT_TRUE(QFile::exists(LockFilePath()));
 
     CSingleInstanceLock lock(Folder());
-    EXPECT_TRUE(lock.TryAcquire());
+    EXPECT_EQ(lock.TryAcquire(), Result::Acquired);
 }
 
 TEST_F(SingleInstanceLockTest, LockFileNamingAProcessThatDoesNotRunDoesNotBlock)
@@ -97,12 +100,41 @@ TEST_F(SingleInstanceLockTest, LockFileNamingAProcessThatDoesNotRunDoesNotBlock)
     ASSERT_EQ(waitpid(gonePid, nullptr, 0), gonePid);
     ASSERT_NE(kill(gonePid, 0), 0);
 
-    QFile lockFile(m_folder.filePath(QStringLiteral("sparvane.lock")));
+    QFile lockFile(LockFilePath());
     ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
     lockFile.write(QByteArray::number(gonePid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
                    + QSysInfo::machineHostName().toUtf8() + '\n');
     lockFile.close();
 
     CSingleInstanceLock lock(Folder());
-    EXPECT_TRUE(lock.TryAcquire());
+    EXPECT_EQ(lock.TryAcquire(), Result::Acquired);
+}
+
+// Within one process a second lock object stands for a second instance just as well.
+TEST_F(SingleInstanceLockTest, ASecondLockFindsTheLockOfARunningInstance)
+{
+    CSingleInstanceLock first(Folder());
+    ASSERT_EQ(first.TryAcquire(), Result::Acquired);
+    CSingleInstanceLock second(Folder());
+    EXPECT_EQ(second.TryAcquire(), Result::HeldByAnotherInstance);
+    EXPECT_EQ(second.FailureReason(), "");
+    EXPECT_EQ(second.FilePath(), LockFilePath().toStdString());
+}
+
+TEST_F(SingleInstanceLockTest, ALockFileThatCannotBeMadeOrReadIsUnavailableWithAReason)
+{
+    QFile notAFolder(m_folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    QFile garbage(LockFilePath());
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a lock\n");
+    garbage.close();
+
+    for (const std::string& folder : {m_folder.filePath(QStringLiteral("file")).toStdString(), Folder()})
+    {
+        CSingleInstanceLock lock(folder);
+        EXPECT_EQ(lock.TryAcquire(), Result::Unavailable) << folder;
+        EXPECT_NE(lock.FailureReason(), "") << folder;
+    }
 }

@@ -1,4 +1,4 @@
-// Test entry for display-free tests: a QCoreApplication for the Qt services they use.
+// Test entry for display-free tests of platform/: a QCoreApplication for the Qt services they use.
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessGlContext.h"
 
+#include "tests/support/GlContextRequirement.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -81,6 +83,8 @@ CHeadlessGlContext::CHeadlessGlContext(int width, int height)
         }
         if (m_failureReason.empty())
             m_failureReason = "no OpenGL context could be made";
+        if (!m_sizeRefused)
+            ReportMissingGlContext(m_failureReason);
     }
 }
 
@@ -99,6 +103,7 @@ bool CHeadlessGlContext::Create()
 {
     if (m_width <= 0 || m_height <= 0)
     {
+        m_sizeRefused = true;
         m_failureReason = "the framebuffer size must be positive";
         return false;
     }

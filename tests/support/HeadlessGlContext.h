@@ -8,6 +8,10 @@
 //     CHeadlessGlContext gl(64, 64);
 //     if (!gl.IsValid())
 //         GTEST_SKIP() << gl.FailureReason();
+//
+// Where a context is required (GlContextRequirement.h), one that cannot be made also fails the
+// running test, so the skip does not count as a pass. A size that is not positive is the
+// caller's fault and only refused.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +47,7 @@ private:
     int m_width;
     int m_height;
     std::string m_failureReason;
+    bool m_sizeRefused = false;
     void* m_display = nullptr;
     void* m_context = nullptr;
     unsigned int m_framebuffer = 0;

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "model/project/GlintmoteApp.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+// The program installed with its own install rules into a prefix of the test's own, and
+// started from there with a data folder of the test's own.
+class InstalledProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(SPARVANE_CMAKE_COMMAND),
+                      {QStringLiteral("--install"), QStringLiteral(SPARVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                       m_root.filePath(QStringLiteral("prefix"))});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(m_root.filePath(QStringLiteral("prefix/bin/sparvane"))));
+        ASSERT_TRUE(QFileInfo::exists(m_root.filePath(QStringLiteral("prefix/share/sparvane/Default.sel"))));
+    }
+
+    std::string Path(const char* name) const { return m_root.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    CStartupContext Context()
+    {
+        CStartupContext context;
+        context.executablePath = Path("prefix/bin/sparvane");
+        context.lockFolder = m_root.path().toStdString();
+        context.dataFolder = Path("data");
+        context.settings = &m_settings;
+        context.createMainWindow = [] { return true; };
+        return context;
+    }
+
+    // Start-up found the installed library through a copy in the data folder, which it can
+    // save over.
+    void ExpectTheInstalledLibraryCopiedToTheDataFolder(CGlintmoteApp& app)
+    {
+        EXPECT_TRUE(m_ui.Texts().empty()) << m_ui.Texts().front();
+        EXPECT_EQ(app.m_programFolder, Path("data") + "/");
+        EXPECT_EQ(app.LibraryFilePath(), Path("data/Default.sel"));
+        EXPECT_FALSE(app.m_emitterFolders.empty());
+        EXPECT_TRUE(app.SaveEmitterLibrary());
+    }
+
+    QTemporaryDir m_root;
+    CSettingsStore m_settings{m_root.filePath(QStringLiteral("settings.ini")).toStdString()};
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+};
+
+// An install into the user's own prefix, or any install made as root: bin/ is writable.
+TEST_F(InstalledProgramTest, AWritablePrefixStartsWithTheInstalledLibrary)
+{
+    ASSERT_TRUE(IsWritableFolder(Path("prefix/bin")));
+    CGlintmoteApp app;
+    ASSERT_TRUE(app.InitInstance(Context()));
+    ExpectTheInstalledLibraryCopiedToTheDataFolder(app);
+    app.ExitInstance();
+}
+
+TEST_F(InstalledProgramTest, AReadOnlyPrefixStartsWithTheInstalledLibrary)
+{
+    CStartupContext context = Context();
+    context.isFolderWritable = [](const std::string&) { return false; };
+    CGlintmoteApp app;
+    ASSERT_TRUE(app.InitInstance(context));
+    ExpectTheInstalledLibraryCopiedToTheDataFolder(app);
+    app.ExitInstance();
+}
+
+}  // namespace
