@@ -1,7 +1,7 @@
 #pragma once
 
-// Ownership and error helpers shared by the movie reader and writer. Only their sources include
-// this header: the rest of the program never sees FFmpeg.
+// Ownership and error helpers shared by the movie reader and writer and the WAV reader. Only
+// their sources include this header: the rest of the program never sees FFmpeg.
 
 #include <memory>
 #include <string>
@@ -13,6 +13,10 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
+struct CInputClose
+{
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
 struct CCodecContextFree
 {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -30,6 +34,7 @@ struct CScaleContextFree
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
+using CInputPtr = std::unique_ptr<AVFormatContext, CInputClose>;
 using CCodecContextPtr = std::unique_ptr<AVCodecContext, CCodecContextFree>;
 using CFramePtr = std::unique_ptr<AVFrame, CFrameFree>;
 using CPacketPtr = std::unique_ptr<AVPacket, CPacketFree>;
@@ -44,3 +49,13 @@ std::string FileProtocolUrl(const std::string& path);
 
 // Options that let FFmpeg open local files only; the caller frees them with av_dict_free.
 AVDictionary* FileOnlyOptions();
+
+// The deepest stored pixels of a movie frame (16-bit red, green, blue and alpha).
+inline constexpr int kMaxStoredBitsPerPixel = 64;
+
+// Opens the local file at path as the container formatName ("avi", "wav") and no other; an
+// AVERROR code on failure. From the first call on, FFmpeg allocates no block larger than a frame
+// of the largest size we accept at the deepest pixels: larger sizes come from damaged or hostile
+// size fields (a text tag of a 200-byte WAV file can claim 2 GB, which FFmpeg would allocate and
+// clear).
+int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input);

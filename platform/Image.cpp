@@ -6,12 +6,20 @@
 #include <string>
 #include <utility>
 
+bool ImageSizeFits(std::int64_t width, std::int64_t height)
+{
+    return width <= kMaxImageSide && height <= kMaxImageSide && width * height <= kMaxImagePixels;
+}
+
 void CheckImageSize(std::int64_t width, std::int64_t height)
 {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width < 0 || height < 0)
-        throw CImageError(CImageError::Kind::BadArgument, "Negative image size " + std::to_string(width) + " x " + std::to_string(height));
-    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-        throw CImageError(CImageError::Kind::TooLarge, "Image too large: " + std::to_string(width) + " x " + std::to_string(height));
+        throw CImageError(CImageError::Kind::BadArgument, "Negative image size " + size);
+    if (!ImageSizeFits(width, height))
+        throw CImageError(CImageError::Kind::TooLarge, "The picture is too large: " + size + " pixels, where at most " +
+                                                           std::to_string(kMaxImageSide) + " a side and " +
+                                                           std::to_string(kMaxImagePixels) + " in all are accepted");
 }
 
 CImage::CImage(int width, int height, CRgba fill)

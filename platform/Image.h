@@ -11,10 +11,11 @@
 
 using CRgba = std::array<std::uint8_t, 4>;
 
-// Limits on every picture we allocate or decode: a file claiming more is refused, not
-// allocated.
+// Limits on every picture and movie frame we allocate or decode: a file claiming more is
+// refused, not allocated. The pixel count is that of the largest stage, 8192 x 8192 (256 MB of
+// RGBA).
 inline constexpr int kMaxImageSide = 32768;
-inline constexpr std::int64_t kMaxImagePixels = 256LL * 1024 * 1024;
+inline constexpr std::int64_t kMaxImagePixels = 8192LL * 8192;
 
 class CImage
 {
@@ -51,6 +52,8 @@ private:
     std::vector<std::uint8_t> m_rgba;
 };
 
+// Whether width x height (both at least 0) lies within the limits above.
+bool ImageSizeFits(std::int64_t width, std::int64_t height);
 // Throws CImageError (TooLarge or BadArgument) unless width x height is a picture we accept.
 void CheckImageSize(std::int64_t width, std::int64_t height);
 

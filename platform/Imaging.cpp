@@ -3,6 +3,7 @@
 #include "platform/BmpWriter.h"
 #include "platform/ImageError.h"
 #include "platform/MagickBridge.h"
+#include "platform/PngLayout.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -148,6 +151,9 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
         break;
     case EImageFormat::Tga:
         picture.compressType(MagickCore::NoCompression);
+        // The writer stores the rows in memory order under a bottom-left origin: the bottom
+        // row goes first, as most readers expect of a TGA file.
+        picture.flip();
         break;
     case EImageFormat::Tif:
         picture.compressType(options.tifPackBits ? MagickCore::RLECompression : MagickCore::NoCompression);
@@ -162,26 +168,61 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
     return BytesOf(blob);
 }
 
-// Size, depth and pages from the file's headers; refuses pictures too large to decode.
-CImageFileInfo PingImage(const std::vector<std::uint8_t>& bytes, EImageFormat format)
+using CImageList = std::unique_ptr<MagickCore::Image, CImageListRelease>;
+
+// Whether ImageMagick refused the picture for its size: by its resource limits, in its pixel
+// cache or by its width and height limits.
+bool IsSizeRefusal(const MagickCore::ExceptionInfo& exception)
+{
+    switch (exception.severity)
+    {
+    case MagickCore::ResourceLimitError:
+    case MagickCore::ResourceLimitFatalError:
+    case MagickCore::CacheError:
+    case MagickCore::CacheFatalError:
+        return true;
+    default:
+        break;
+    }
+    // The reason is the message of the tag followed by where it was raised.
+    const char* widthOrHeight = MagickCore::GetLocaleExceptionMessage(MagickCore::ImageError, "WidthOrHeightExceedsLimit");
+    return exception.reason != nullptr && widthOrHeight != nullptr &&
+           std::string_view(exception.reason).starts_with(widthOrHeight);
+}
+
+// The pictures of the bytes decoded as `format` only, or with `ping` only their headers'
+// descriptions. A picture (any page of it) beyond the image limits is refused as too large,
+// whether we or ImageMagick find it so.
+CImageList ReadPictures(const std::vector<std::uint8_t>& bytes, EImageFormat format, bool ping)
 {
     const char* coder = CoderName(format);
     RequireBytes(bytes);
+    if (format == EImageFormat::Png)
+        CheckPngLayout(bytes);
     EnsureMagickReady();
     std::unique_ptr<MagickCore::ImageInfo, CImageInfoRelease> imageInfo(MagickCore::CloneImageInfo(nullptr));
     MagickCore::CopyMagickString(imageInfo->magick, coder, MaxTextExtent);
     std::unique_ptr<MagickCore::ExceptionInfo, CExceptionRelease> exception(MagickCore::AcquireExceptionInfo());
-    std::unique_ptr<MagickCore::Image, CImageListRelease> list(
-        MagickCore::PingBlob(imageInfo.get(), bytes.data(), bytes.size(), exception.get()));
+    CImageList list(ping ? MagickCore::PingBlob(imageInfo.get(), bytes.data(), bytes.size(), exception.get())
+                         : MagickCore::BlobToImage(imageInfo.get(), bytes.data(), bytes.size(), exception.get()));
+    const std::string formatName = ImageFormatName(format);
     const std::string reason = exception->reason ? exception->reason : "no picture found";
-    if (exception->severity == MagickCore::ResourceLimitError)
-        throw CImageError(Kind::TooLarge, "The " + ImageFormatName(format) + " picture is too large: " + reason);
+    if (IsSizeRefusal(*exception))
+        throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + reason);
+    // A reader's other warnings are remarks on a picture it did read.
+    if (!ping && exception->severity == MagickCore::CorruptImageWarning)
+        throw CImageError(Kind::BadData, "Damaged " + formatName + " file: " + reason);
     if (!list || exception->severity >= MagickCore::ErrorException || list->columns == 0 || list->rows == 0)
-    {
-        throw CImageError(Kind::BadData, "Not a readable " + ImageFormatName(format) + " file: " + reason);
-    }
-    CheckImageSize(static_cast<std::int64_t>(list->columns), static_cast<std::int64_t>(list->rows));
+        throw CImageError(Kind::BadData, "Not a readable " + formatName + " file: " + reason);
+    for (const MagickCore::Image* page = list.get(); page != nullptr; page = page->next)
+        CheckImageSize(static_cast<std::int64_t>(page->columns), static_cast<std::int64_t>(page->rows));
+    return list;
+}
 
+// Size, depth and pages from the file's headers.
+CImageFileInfo PingImage(const std::vector<std::uint8_t>& bytes, EImageFormat format)
+{
+    const CImageList list = ReadPictures(bytes, format, true);
     CImageFileInfo info;
     info.format = format;
     info.width = static_cast<int>(list->columns);
@@ -192,44 +233,16 @@ CImageFileInfo PingImage(const std::vector<std::uint8_t>& bytes, EImageFormat fo
     return info;
 }
 
-// The first picture of the file (for PSD the flattened one), decoded as `format` only.
+// The first picture of the file (for PSD the flattened one), its top row first.
 Magick::Image ReadPicture(const std::vector<std::uint8_t>& bytes, EImageFormat format)
 {
-    const std::string formatName = ImageFormatName(format);
-    Magick::Image picture;
-    std::string remark;
-    try
-    {
-        picture.magick(CoderName(format));
-        picture.read(Magick::Blob(bytes.data(), bytes.size()));
-    }
-    catch (const Magick::WarningCorruptImage& error)
-    {
-        throw CImageError(Kind::BadData, "Damaged " + formatName + " file: " + error.what());
-    }
-    catch (const Magick::Warning& warning)
-    {
-        remark = warning.what();  // a reader's remark; the picture itself was read
-    }
-    catch (const Magick::ErrorResourceLimit& error)
-    {
-        throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + error.what());
-    }
-    catch (const Magick::ErrorCache& error)
-    {
-        throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + error.what());
-    }
-    catch (const Magick::Exception& error)
-    {
-        throw CImageError(Kind::BadData, "Not a readable " + formatName + " file: " + error.what());
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw CImageError(Kind::TooLarge, "Not enough memory for the " + formatName + " picture");
-    }
-    if (!picture.isValid() || picture.columns() == 0 || picture.rows() == 0)
-        throw CImageError(Kind::BadData, "Not a readable " + formatName + " file: " + remark);
-    CheckImageSize(static_cast<std::int64_t>(picture.columns()), static_cast<std::int64_t>(picture.rows()));
+    CImageList list = ReadPictures(bytes, format, false);
+    const CImageList laterPictures(MagickCore::SplitImageList(list.get()));
+    Magick::Image picture(list.release());
+    // The TGA reader keeps the rows in file order and notes in the orientation where the
+    // picture's origin lies.
+    if (format == EImageFormat::Tga)
+        picture.autoOrient();
     return picture;
 }
 }
@@ -250,19 +263,32 @@ CImageFileInfo InspectImage(const std::vector<std::uint8_t>& bytes, EImageFormat
 
 CLoadedImage DecodeImage(const std::vector<std::uint8_t>& bytes, EImageFormat format)
 {
+    const std::string formatName = ImageFormatName(format);
     CLoadedImage loaded;
     loaded.info = PingImage(bytes, format);
-    Magick::Image picture = ReadPicture(bytes, format);
-    loaded.info.width = static_cast<int>(picture.columns());
-    loaded.info.height = static_cast<int>(picture.rows());
-    loaded.info.bitsPerPixel = BitsPerPixelOf(*picture.constImage());
     try
     {
+        Magick::Image picture = ReadPicture(bytes, format);
+        loaded.info.width = static_cast<int>(picture.columns());
+        loaded.info.height = static_cast<int>(picture.rows());
+        loaded.info.bitsPerPixel = BitsPerPixelOf(*picture.constImage());
         loaded.image = FromMagickImage(picture);
+    }
+    catch (const Magick::ErrorResourceLimit& error)
+    {
+        throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + error.what());
+    }
+    catch (const Magick::ErrorCache& error)
+    {
+        throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + error.what());
     }
     catch (const Magick::Exception& error)
     {
-        throw CImageError(Kind::BadData, "Not a readable " + ImageFormatName(format) + " file: " + error.what());
+        throw CImageError(Kind::BadData, "Not a readable " + formatName + " file: " + error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw CImageError(Kind::TooLarge, "Not enough memory for the " + formatName + " picture");
     }
     return loaded;
 }

@@ -2,10 +2,32 @@
 
 #include <mutex>
 
+namespace
+{
+// ImageMagick keeps a pixel as 16-bit red, green, blue and opacity plus a 16-bit index. Its pixel
+// cache may hold one picture of the largest size we accept, in memory or, where the system's
+// policy allows less memory, on disk; larger pictures are refused before their pixels are
+// allocated. A system policy with lower limits keeps them.
+void LimitMagickResources()
+{
+    using namespace MagickCore;
+    constexpr auto kCacheBytes = MagickSizeType(kMaxImagePixels) * (sizeof(PixelPacket) + sizeof(IndexPacket));
+    SetMagickResourceLimit(WidthResource, kMaxImageSide);
+    SetMagickResourceLimit(HeightResource, kMaxImageSide);
+    SetMagickResourceLimit(AreaResource, kMaxImagePixels);
+    SetMagickResourceLimit(MemoryResource, kCacheBytes);
+    SetMagickResourceLimit(MapResource, kCacheBytes);
+    SetMagickResourceLimit(DiskResource, kCacheBytes);
+}
+}
+
 void EnsureMagickReady()
 {
     static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        LimitMagickResources();
+    });
 }
 
 Magick::Image ToMagickImage(const CImage& image, bool withAlpha)

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-// Initialises ImageMagick once per process; safe to call from any thread.
+// Initialises ImageMagick once per process and limits its resources to the pictures we accept
+// (Image.h); safe to call from any thread. Every use of ImageMagick comes after it.
 void EnsureMagickReady();
 
 // A Magick picture of the RGBA pixels; with withAlpha false the alpha bytes are ignored.

@@ -14,11 +14,11 @@ std::vector<CMovieEncoder> EncoderTable()
 {
     using Q = CMovieQualityControl;
     // name, codec, pixel format, with alpha, quality, data rate, key frames, lossless,
-    // size multiple, default quality, default key frame distance
+    // size multiple, default quality, default key frame distance, counts the frames between
     return {
         {std::string(kUncompressedEncoderName), "rawvideo", "bgr24", "bgra", Q::None, false, false, true, 1,
          0, 0},
-        {"Microsoft Video 1", "msvideo1", "rgb555le", "rgb555le", Q::None, false, true, false, 4, 0, 15},
+        {"Microsoft Video 1", "msvideo1", "rgb555le", "rgb555le", Q::None, false, true, false, 4, 0, 15, true},
         {"Cinepak", "cinepak", "rgb24", "rgb24", Q::None, false, true, false, 4, 0, 15},
         {"Motion JPEG", "mjpeg", "yuvj420p", "yuvj420p", Q::QuantiserScale, true, false, false, 2, 7500, 0},
         {"MPEG-4 Part 2", "mpeg4", "yuv420p", "yuv420p", Q::QuantiserScale, true, true, false, 2, 7500, 15},

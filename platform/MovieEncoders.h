@@ -40,6 +40,9 @@ struct CMovieEncoder
     int sizeMultiple = 1;
     int defaultQuality = 0;
     int defaultKeyFrameEvery = 0;
+    // The encoder counts the frames between two key frames, not the distance from one to the
+    // next (FFmpeg's Microsoft Video 1 encoder takes its minimum key frame interval so).
+    bool countsFramesBetweenKeyFrames = false;
 
     bool HasQuality() const { return quality != CMovieQualityControl::None; }
     bool KeepsAlpha() const { return alphaPixelFormat != pixelFormat; }

@@ -1,8 +1,11 @@
 #include "platform/MovieReader.h"
 
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "platform/FfmpegSupport.h"
+#include "platform/Image.h"
 
 extern "C"
 {
@@ -12,14 +15,11 @@ extern "C"
 namespace
 {
 
-struct CFormatContextClose
-{
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using CInputPtr = std::unique_ptr<AVFormatContext, CFormatContextClose>;
-
 // Sound larger than this is taken for a damaged file.
 constexpr std::size_t kMaxAudioBytes = std::size_t(1) << 30;
+
+// Within the image limits every frame size computed from a stored depth fits an int.
+static_assert(kMaxImagePixels * (kMaxStoredBitsPerPixel / 8) + 3LL * kMaxImageSide <= INT32_MAX);
 
 int PcmBitsOf(AVCodecID id)
 {
@@ -76,22 +76,37 @@ bool CMovieReader::Fail(const std::string& text)
     return false;
 }
 
+bool CMovieReader::OutOfMemory()
+{
+    if (m_state)
+        m_state->positionKnown = false;
+    return Fail("Out of memory.");
+}
+
 bool CMovieReader::Open(const std::string& path)
 {
     Close();
     m_lastError.clear();
+    try
+    {
+        return OpenMovie(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return OutOfMemory();
+    }
+}
+
+bool CMovieReader::OpenMovie(const std::string& path)
+{
     auto state = std::make_unique<CState>();
     if (!state->frame || !state->packet)
         return Fail("Out of memory.");
 
-    AVFormatContext* input = nullptr;
-    AVDictionary* options = FileOnlyOptions();
-    const int opened =
-        avformat_open_input(&input, FileProtocolUrl(path).c_str(), av_find_input_format("avi"), &options);
-    av_dict_free(&options);
+    const int opened = OpenLocalInput(path, "avi", state->input);
     if (opened < 0)
         return Fail("The movie cannot be opened: " + FfmpegErrorText(opened));
-    state->input.reset(input);
+    AVFormatContext* input = state->input.get();
 
     const int found = avformat_find_stream_info(input, nullptr);
     if (found < 0)
@@ -110,6 +125,12 @@ bool CMovieReader::Open(const std::string& path)
     const AVCodecParameters* parameters = video->codecpar;
     if (av_image_check_size(unsigned(parameters->width), unsigned(parameters->height), 0, nullptr) < 0)
         return Fail("The movie's frame size is invalid.");
+    if (!ImageSizeFits(parameters->width, parameters->height))
+        return Fail("The movie's frames are too large: " + std::to_string(parameters->width) + " x " +
+                    std::to_string(parameters->height) + " pixels.");
+    if (parameters->bits_per_coded_sample < 0 || parameters->bits_per_coded_sample > kMaxStoredBitsPerPixel)
+        return Fail("The movie's frames claim " + std::to_string(parameters->bits_per_coded_sample) +
+                    " bits per pixel.");
     const std::int64_t frames = video->nb_frames > 0 ? video->nb_frames : video->duration;
     if (frames <= 0 || frames > INT32_MAX)
         return Fail("The movie holds no frames.");
@@ -168,6 +189,18 @@ int CMovieReader::StoredBitsPerPixel() const
 }
 
 bool CMovieReader::ReadFrame(int index, std::vector<std::uint8_t>& rgba)
+{
+    try
+    {
+        return ReadFrameAt(index, rgba);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return OutOfMemory();
+    }
+}
+
+bool CMovieReader::ReadFrameAt(int index, std::vector<std::uint8_t>& rgba)
 {
     if (!m_state)
         return Fail("No movie is open.");
@@ -304,6 +337,18 @@ bool CMovieReader::HasAudio() const
 }
 
 bool CMovieReader::ReadAudio(CPcmAudio& audio)
+{
+    try
+    {
+        return ReadWholeAudio(audio);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return OutOfMemory();
+    }
+}
+
+bool CMovieReader::ReadWholeAudio(CPcmAudio& audio)
 {
     if (!m_state)
         return Fail("No movie is open.");

@@ -18,7 +18,8 @@ public:
     CMovieReader(const CMovieReader&) = delete;
     CMovieReader& operator=(const CMovieReader&) = delete;
 
-    // Opens the movie and its first video stream; any movie open before is closed first.
+    // Opens the movie and its first video stream; any movie open before is closed first. Frames
+    // beyond the image limits (Image.h) or declaring more than 64 bits per pixel are refused.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const;
@@ -46,6 +47,11 @@ private:
     struct CState;
 
     bool Fail(const std::string& text);
+    // Allocation failures end the operation with this error instead of an exception.
+    bool OutOfMemory();
+    bool OpenMovie(const std::string& path);
+    bool ReadFrameAt(int index, std::vector<std::uint8_t>& rgba);
+    bool ReadWholeAudio(CPcmAudio& audio);
     bool DecodeUntil(int index);
     bool SeekBefore(int index);
     bool MustSeekFor(int index) const;

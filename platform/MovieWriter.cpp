@@ -218,7 +218,7 @@ bool CMovieWriter::OpenVideoEncoder(const CMovieEncoder& encoder, const std::str
     if (encoder.hasKeyFrames && settings.keyFrameEvery > 0)
     {
         context.gop_size = settings.keyFrameEvery;
-        context.keyint_min = settings.keyFrameEvery;
+        context.keyint_min = encoder.countsFramesBetweenKeyFrames ? settings.keyFrameEvery - 1 : settings.keyFrameEvery;
     }
 
     AVDictionary* options = nullptr;

@@ -30,6 +30,8 @@ struct CPcmAudio
     }
 };
 
-// Reads the PCM audio of a RIFF WAVE file (plain PCM or the extensible header with a PCM
-// subformat). False with a message in error for anything else or a damaged file.
+// Reads the sound of a RIFF WAVE file through FFmpeg. PCM (plain or under the extensible header)
+// comes as stored; other sound that FFmpeg decodes to integer samples (A-law, mu-law, ADPCM)
+// comes with the decoder's 8, 16 or 32 bits. False with a message in error for floating-point
+// sound, anything that is no WAV file and damaged files.
 bool ReadWavFile(const std::string& path, CPcmAudio& audio, std::string& error);

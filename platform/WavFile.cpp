@@ -1,53 +1,175 @@
 #include "platform/PcmAudio.h"
 
-#include <array>
 #include <cstring>
-#include <fstream>
+#include <new>
+
+#include "platform/FfmpegSupport.h"
 
 namespace
 {
 
-constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-// Audio larger than this is not a sound track for an effect movie but a damaged size field.
-constexpr std::uint32_t kMaxDataBytes = 1u << 30;
+// Sound larger than this is not a sound track for an effect movie but a damaged size field.
+constexpr std::size_t kMaxSampleBytes = std::size_t(1) << 30;
 
-std::uint16_t ReadLe16(const std::uint8_t* p)
+// Bits of one stored sample for what the decoder gives: 8 unsigned, 16, 24 or 32 signed; 0 for
+// sample formats we do not store (floating point).
+int StoredBitsOf(const AVCodecContext& decoder)
 {
-    return std::uint16_t(p[0] | (p[1] << 8));
+    switch (av_get_packed_sample_fmt(decoder.sample_fmt))
+    {
+    case AV_SAMPLE_FMT_U8: return 8;
+    case AV_SAMPLE_FMT_S16: return 16;
+    // 24-bit samples come in the upper three bytes of 32-bit ones.
+    case AV_SAMPLE_FMT_S32: return decoder.bits_per_raw_sample == 24 ? 24 : 32;
+    default: return 0;
+    }
 }
 
-std::uint32_t ReadLe32(const std::uint8_t* p)
+std::int32_t SampleAt(const std::uint8_t* sample, AVSampleFormat format)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    switch (av_get_packed_sample_fmt(format))
+    {
+    case AV_SAMPLE_FMT_U8: return *sample;
+    case AV_SAMPLE_FMT_S16:
+    {
+        std::int16_t value = 0;
+        std::memcpy(&value, sample, sizeof value);
+        return value;
+    }
+    default:
+    {
+        std::int32_t value = 0;
+        std::memcpy(&value, sample, sizeof value);
+        return value;
+    }
+    }
 }
 
-bool ParseFormatChunk(const std::vector<std::uint8_t>& chunk, CPcmFormat& format, std::string& error)
+// Appends the frame's samples interleaved and little-endian, each of `bits` bits.
+void AppendSamples(const AVFrame& frame, int bits, std::vector<std::uint8_t>& samples)
 {
-    if (chunk.size() < 16)
+    const auto format = AVSampleFormat(frame.format);
+    const int channels = frame.ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    const int size = av_get_bytes_per_sample(format);
+    const int dropped = bits == 24 ? 8 : 0;
+    for (int i = 0; i < frame.nb_samples; ++i)
     {
-        error = "The WAV file's format chunk is too short.";
-        return false;
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const std::uint8_t* sample = planar ? frame.extended_data[channel] + std::size_t(i) * size
+                                                : frame.extended_data[0] + (std::size_t(i) * channels + channel) * size;
+            const auto value = std::uint32_t(SampleAt(sample, format)) >> dropped;
+            for (int byte = 0; byte < bits / 8; ++byte)
+                samples.push_back(std::uint8_t(value >> (8 * byte)));
+        }
     }
-    std::uint16_t tag = ReadLe16(chunk.data());
-    if (tag == kFormatExtensible && chunk.size() >= 26)
-        tag = ReadLe16(chunk.data() + 24); // the first two bytes of the subformat GUID
-    if (tag != kFormatPcm)
-    {
-        error = "The WAV file does not hold uncompressed PCM audio.";
-        return false;
-    }
-    format.channels = ReadLe16(chunk.data() + 2);
-    format.sampleRate = int(ReadLe32(chunk.data() + 4));
-    format.bitsPerSample = ReadLe16(chunk.data() + 14);
-    if (!format.IsSupported())
-    {
-        error = "The WAV file's sample format is not supported.";
-        return false;
-    }
-    return true;
 }
+
+class CWavDecoding
+{
+public:
+    CWavDecoding(CPcmAudio& audio, std::string& error) : m_audio(audio), m_error(error) {}
+
+    bool Run(const std::string& path)
+    {
+        const int opened = OpenLocalInput(path, "wav", m_input);
+        if (opened == AVERROR_INVALIDDATA)
+            return Fail("The file is not a WAV file.");
+        if (opened < 0)
+            return Fail("The WAV file cannot be opened: " + FfmpegErrorText(opened));
+        const int found = avformat_find_stream_info(m_input.get(), nullptr);
+        if (found < 0)
+            return Fail("The WAV file cannot be read: " + FfmpegErrorText(found));
+        if (!OpenDecoder())
+            return false;
+        CPcmAudio read;
+        read.format = {m_decoder->sample_rate, m_decoder->ch_layout.nb_channels, StoredBitsOf(*m_decoder)};
+        if (!read.format.IsSupported())
+            return Fail("The WAV file's sample format is not supported.");
+        if (!DecodeAll(read))
+            return false;
+        if (read.samples.empty())
+            return Fail("The WAV file holds no samples.");
+        m_audio = std::move(read);
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& text)
+    {
+        m_error = text;
+        return false;
+    }
+
+    bool OpenDecoder()
+    {
+        const AVCodec* codec = nullptr;
+        m_stream = av_find_best_stream(m_input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        if (m_stream < 0 || codec == nullptr)
+            return Fail("The WAV file holds no sound that can be decoded.");
+        m_decoder.reset(avcodec_alloc_context3(codec));
+        if (!m_decoder || !m_frame || !m_packet)
+            throw std::bad_alloc();
+        int result = avcodec_parameters_to_context(m_decoder.get(), m_input->streams[m_stream]->codecpar);
+        if (result >= 0)
+            result = avcodec_open2(m_decoder.get(), codec, nullptr);
+        if (result < 0)
+            return Fail("The WAV file's sound cannot be decoded: " + FfmpegErrorText(result));
+        return true;
+    }
+
+    bool DecodeAll(CPcmAudio& read)
+    {
+        for (;;)
+        {
+            const int result = av_read_frame(m_input.get(), m_packet.get());
+            if (result == AVERROR_EOF)
+                break;
+            if (result < 0)
+                return Fail("The WAV file cannot be read: " + FfmpegErrorText(result));
+            const bool ours = m_packet->stream_index == m_stream;
+            const int sent = ours ? avcodec_send_packet(m_decoder.get(), m_packet.get()) : 0;
+            av_packet_unref(m_packet.get());
+            if (sent < 0)
+                return Fail("The WAV file's sound cannot be decoded: " + FfmpegErrorText(sent));
+            if (!ReceiveFrames(read))
+                return false;
+        }
+        avcodec_send_packet(m_decoder.get(), nullptr);
+        return ReceiveFrames(read);
+    }
+
+    bool ReceiveFrames(CPcmAudio& read)
+    {
+        for (;;)
+        {
+            const int received = avcodec_receive_frame(m_decoder.get(), m_frame.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                return true;
+            if (received < 0)
+                return Fail("The WAV file's sound cannot be decoded: " + FfmpegErrorText(received));
+            const std::size_t bytes = std::size_t(m_frame->nb_samples) * std::size_t(read.format.BlockAlign());
+            const bool sameLayout = m_frame->ch_layout.nb_channels == read.format.channels &&
+                                    m_frame->format == m_decoder->sample_fmt;
+            if (!sameLayout || read.samples.size() + bytes > kMaxSampleBytes)
+            {
+                av_frame_unref(m_frame.get());
+                return Fail(sameLayout ? "The WAV file's sound is too long." : "The WAV file is damaged.");
+            }
+            AppendSamples(*m_frame, read.format.bitsPerSample, read.samples);
+            av_frame_unref(m_frame.get());
+        }
+    }
+
+    CPcmAudio& m_audio;
+    std::string& m_error;
+    CInputPtr m_input;
+    CCodecContextPtr m_decoder;
+    CFramePtr m_frame{av_frame_alloc()};
+    CPacketPtr m_packet{av_packet_alloc()};
+    int m_stream = -1;
+};
 
 } // namespace
 
@@ -60,62 +182,13 @@ bool CPcmFormat::IsSupported() const
 
 bool ReadWavFile(const std::string& path, CPcmAudio& audio, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    try
     {
-        error = "The WAV file cannot be opened.";
+        return CWavDecoding(audio, error).Run(path);
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = "Not enough memory for the WAV file.";
         return false;
     }
-    std::array<std::uint8_t, 12> riff{};
-    if (!file.read(reinterpret_cast<char*>(riff.data()), riff.size()) ||
-        std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WAVE", 4) != 0)
-    {
-        error = "The file is not a WAV file.";
-        return false;
-    }
-
-    CPcmFormat format;
-    bool haveFormat = false;
-    std::array<std::uint8_t, 8> header{};
-    while (file.read(reinterpret_cast<char*>(header.data()), header.size()))
-    {
-        const std::uint32_t size = ReadLe32(header.data() + 4);
-        if (size > kMaxDataBytes)
-        {
-            error = "The WAV file is damaged.";
-            return false;
-        }
-        const bool isFormat = std::memcmp(header.data(), "fmt ", 4) == 0;
-        const bool isData = std::memcmp(header.data(), "data", 4) == 0;
-        if (!isFormat && !isData)
-        {
-            file.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
-            continue;
-        }
-        std::vector<std::uint8_t> chunk(size);
-        if (!file.read(reinterpret_cast<char*>(chunk.data()), std::streamsize(size)))
-        {
-            error = "The WAV file is truncated.";
-            return false;
-        }
-        if (isFormat)
-        {
-            if (!ParseFormatChunk(chunk, format, error))
-                return false;
-            haveFormat = true;
-            file.seekg(size & 1, std::ios::cur);
-            continue;
-        }
-        if (!haveFormat)
-        {
-            error = "The WAV file has no format before its samples.";
-            return false;
-        }
-        chunk.resize(chunk.size() - chunk.size() % std::size_t(format.BlockAlign()));
-        audio.format = format;
-        audio.samples = std::move(chunk);
-        return true;
-    }
-    error = "The WAV file holds no samples.";
-    return false;
 }

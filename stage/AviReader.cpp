@@ -1,6 +1,7 @@
 #include "stage/AviReader.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "stage/AviErrors.h"
 
@@ -91,7 +92,15 @@ bool CAviReader::GetFrame(int frame)
         return false;
     if (!m_movie.ReadFrame(frame - 1, m_rgba))
         return Fail(AviError::Error, m_movie.LastError());
-    ConvertFrame(m_rgba);
+    try
+    {
+        ConvertFrame(m_rgba);
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_frameBits.clear();
+        return Fail(AviError::Memory, "Out of memory.");
+    }
     return true;
 }
 

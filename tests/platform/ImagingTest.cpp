@@ -1,7 +1,9 @@
 #include "platform/ImageError.h"
 #include "platform/ImageOperations.h"
 #include "platform/Imaging.h"
+#include "support/ProcessMemory.h"
 
+#include <Magick++.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -264,19 +266,264 @@ std::vector<std::uint8_t> TgaHeader(int width, int height)
     bytes[16] = 24;
     return bytes;
 }
+
+void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-TEST_F(ImagingFileTest, ClaimedHugeDimensionsAreRefusedBeforeDecoding)
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value)
 {
-    WriteBytes(PathOf("wide.tga"), TgaHeader(40000, 2));
-    EXPECT_EQ(ErrorKindOf([&] { ReadImageInfo(PathOf("wide.tga")); }), CImageError::Kind::TooLarge);
-    EXPECT_EQ(ErrorKindOf([&] { LoadImage(PathOf("wide.tga")); }), CImageError::Kind::TooLarge);
-    // Within our limits but beyond the memory ImageMagick may use.
-    WriteBytes(PathOf("big.tga"), TgaHeader(15360, 15360));
-    EXPECT_EQ(ErrorKindOf([&] { LoadImage(PathOf("big.tga")); }), CImageError::Kind::TooLarge);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A 24-bit BMP header claiming width x height, followed by a little pixel data.
+std::vector<std::uint8_t> BmpHeader(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes{'B', 'M'};
+    PutLittleEndian(bytes, 54 + 64, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 54, 4);
+    PutLittleEndian(bytes, 40, 4);
+    PutLittleEndian(bytes, width, 4);
+    PutLittleEndian(bytes, height, 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, 24, 2);
+    bytes.resize(54 + 64, 0);
+    return bytes;
+}
+
+// A Photoshop header (RGB, 8 bits a channel) claiming width x height, with empty sections.
+std::vector<std::uint8_t> PsdHeader(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes{'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3};
+    PutBigEndian(bytes, height);
+    PutBigEndian(bytes, width);
+    bytes.insert(bytes.end(), {0, 8, 0, 3});
+    bytes.resize(bytes.size() + 112, 0);
+    return bytes;
+}
+
+// A little-endian grey TIFF with one uncompressed page of each size, every page's strip the
+// same four bytes (too few for large pages).
+std::vector<std::uint8_t> TifPages(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sizes)
+{
+    constexpr std::uint32_t kEntries = 9;
+    constexpr std::uint32_t kDirectoryBytes = 2 + kEntries * 12 + 4;
+    const auto pixelsAt = static_cast<std::uint32_t>(8 + sizes.size() * kDirectoryBytes);
+    std::vector<std::uint8_t> bytes{'I', 'I', 42, 0};
+    PutLittleEndian(bytes, 8, 4);
+    for (std::size_t page = 0; page < sizes.size(); ++page)
+    {
+        const auto [width, height] = sizes[page];
+        PutLittleEndian(bytes, kEntries, 2);
+        // tag, type (3 short, 4 long), value
+        const std::uint32_t entries[kEntries][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                                                    {259, 3, 1},     {262, 3, 1},      {273, 4, pixelsAt},
+                                                    {277, 3, 1},     {278, 4, height}, {279, 4, 4}};
+        for (const auto& entry : entries)
+        {
+            PutLittleEndian(bytes, entry[0], 2);
+            PutLittleEndian(bytes, entry[1], 2);
+            PutLittleEndian(bytes, 1, 4);
+            PutLittleEndian(bytes, entry[2], 4);
+        }
+        const bool last = page + 1 == sizes.size();
+        PutLittleEndian(bytes, last ? 0 : static_cast<std::uint32_t>(bytes.size() + 4), 4);
+    }
+    bytes.insert(bytes.end(), {10, 20, 30, 40});
+    return bytes;
+}
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes, std::size_t begin)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = begin; i < bytes.size(); ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A chunk whose length field says claimedLength, whatever data follows.
+void AppendPngChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data,
+                    std::uint32_t claimedLength)
+{
+    PutBigEndian(png, claimedLength);
+    const std::size_t typeStart = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    PutBigEndian(png, Crc32(png, typeStart));
+}
+
+// The signature and the header of an 8-bit RGB picture of width x height.
+std::vector<std::uint8_t> PngStart(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    AppendPngChunk(png, "IHDR", header, 13);
+    return png;
+}
+
+std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png = PngStart(width, height);
+    AppendPngChunk(png, "IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}, 8);
+    AppendPngChunk(png, "IEND", {}, 0);
+    return png;
+}
+}
+
+// Too large, not damaged: pictures beyond 32768 pixels a side or 8192 x 8192 pixels in all,
+// whether ImageMagick refuses them by its own limits or leaves that to us, and whichever page of
+// the file it is.
+TEST_F(ImagingFileTest, PicturesBeyondTheSizeLimitsAreTooLarge)
+{
+    struct CCase
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const CCase cases[] = {
+        {"wide.png", PngHeader(40000, 1)}, {"big.png", PngHeader(8192, 8193)}, {"wide.bmp", BmpHeader(40000, 1)},
+        {"tall.bmp", BmpHeader(1, 40000)}, {"wide.tga", TgaHeader(40000, 2)},  {"big.tga", TgaHeader(9000, 9000)},
+        {"big.psd", PsdHeader(9000, 9000)}, {"second page.tif", TifPages({{2, 2}, {9000, 9000}})},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        WriteBytes(PathOf(test.name), test.bytes);
+        for (const std::function<void()>& read : std::vector<std::function<void()>>{
+                 [&] { ReadImageInfo(PathOf(test.name)); }, [&] { LoadImage(PathOf(test.name)); }})
+        {
+            try
+            {
+                read();
+                ADD_FAILURE() << "read";
+            }
+            catch (const CImageError& error)
+            {
+                EXPECT_EQ(error.kind(), CImageError::Kind::TooLarge) << error.what();
+                EXPECT_NE(std::string(error.what()).find("too large"), std::string::npos) << error.what();
+            }
+        }
+    }
 
     EXPECT_EQ(ErrorKindOf([] { CImage(40000, 10); }), CImageError::Kind::TooLarge);
-    EXPECT_EQ(ErrorKindOf([] { CImage(20000, 20000); }), CImageError::Kind::TooLarge);
+    EXPECT_EQ(ErrorKindOf([] { CImage(8192, 8193); }), CImageError::Kind::TooLarge);
+}
+
+// 220 bytes whose text chunk claims 1.9 GB: libpng would allocate and clear that much before
+// finding the file too short.
+TEST(ImagingPngTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedUnallocated)
+{
+    std::vector<std::uint8_t> png = PngStart(1, 1);
+    AppendPngChunk(png, "tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'}, 0x71000000);
+    png.resize(220, 0);
+    const long peakBefore = PeakResidentKilobytes();
+    EXPECT_EQ(ErrorKindOf([&] { InspectImage(png, EImageFormat::Png); }), CImageError::Kind::BadData);
+    EXPECT_EQ(ErrorKindOf([&] { DecodeImage(png, EImageFormat::Png); }), CImageError::Kind::BadData);
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
+}
+
+TEST(ImagingLimitsTest, ImageMagickRefusesWhatWeRefuse)
+{
+    EncodeImage(DistinctPicture(), EImageFormat::Png);
+    using namespace MagickCore;
+    const MagickSizeType cacheBytes = MagickSizeType(kMaxImagePixels) * (sizeof(PixelPacket) + sizeof(IndexPacket));
+    EXPECT_LE(GetMagickResourceLimit(WidthResource), MagickSizeType(kMaxImageSide));
+    EXPECT_LE(GetMagickResourceLimit(HeightResource), MagickSizeType(kMaxImageSide));
+    EXPECT_LE(GetMagickResourceLimit(AreaResource), MagickSizeType(kMaxImagePixels));
+    EXPECT_LE(GetMagickResourceLimit(MemoryResource), cacheBytes);
+    EXPECT_LE(GetMagickResourceLimit(MapResource), cacheBytes);
+    EXPECT_LE(GetMagickResourceLimit(DiskResource), cacheBytes);
+}
+
+namespace
+{
+// 2 x 3 pixels, top row first, every byte distinct.
+constexpr std::uint8_t kTgaPixels[3][2][4] = {
+    {{10, 20, 30, 11}, {40, 50, 60, 22}},
+    {{70, 80, 90, 33}, {100, 110, 120, 44}},
+    {{130, 140, 150, 55}, {160, 170, 180, 66}},
+};
+
+// An uncompressed TGA file of kTgaPixels: blue, green, red (, alpha) rows from the top when the
+// origin flag (bit 5 of the descriptor) is set, from the bottom otherwise.
+std::vector<std::uint8_t> TgaFile(bool topLeftOrigin, bool withAlpha)
+{
+    std::vector<std::uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = 2;
+    bytes[14] = 3;
+    bytes[16] = withAlpha ? 32 : 24;
+    bytes[17] = static_cast<std::uint8_t>((topLeftOrigin ? 0x20 : 0x00) | (withAlpha ? 8 : 0));
+    for (int stored = 0; stored < 3; ++stored)
+        for (const auto& pixel : kTgaPixels[topLeftOrigin ? stored : 2 - stored])
+        {
+            bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0]});
+            if (withAlpha)
+                bytes.push_back(pixel[3]);
+        }
+    return bytes;
+}
+}
+
+TEST(ImagingTgaTest, RowsFollowTheOriginFlag)
+{
+    for (bool topLeftOrigin : {false, true})
+        for (bool withAlpha : {false, true})
+        {
+            SCOPED_TRACE(std::string(topLeftOrigin ? "top-left" : "bottom-left") + (withAlpha ? ", alpha" : ""));
+            const CImage read = DecodeImage(TgaFile(topLeftOrigin, withAlpha), EImageFormat::Tga).image;
+            ASSERT_EQ(read.Width(), 2);
+            ASSERT_EQ(read.Height(), 3);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 2; ++x)
+                {
+                    const std::uint8_t* want = kTgaPixels[y][x];
+                    EXPECT_EQ(read.Pixel(x, y), (CRgba{want[0], want[1], want[2], withAlpha ? want[3] : std::uint8_t(255)}))
+                        << x << "," << y;
+                }
+        }
+}
+
+TEST(ImagingTgaTest, WrittenFilesHoldTheBottomRowFirstUnderABottomLeftOrigin)
+{
+    const CImage image = DistinctPicture();
+    for (int bits : {24, 32})
+    {
+        SCOPED_TRACE(bits);
+        CImageSaveOptions options;
+        options.bitsPerPixel = bits;
+        const std::vector<std::uint8_t> bytes = EncodeImage(image, EImageFormat::Tga, options);
+        ASSERT_GT(bytes.size(), 18u);
+        EXPECT_EQ(bytes[2], 2);  // uncompressed true colour
+        EXPECT_EQ(bytes[16], bits);
+        EXPECT_EQ(bytes[17], bits == 32 ? 0x08 : 0x00);  // origin bottom-left; alpha bits
+        const std::size_t bytesPerPixel = static_cast<std::size_t>(bits / 8);
+        const std::size_t first = 18u + bytes[0];
+        ASSERT_GE(bytes.size(), first + 8 * 6 * bytesPerPixel);
+        const auto stored = [&](std::size_t index) {
+            const std::uint8_t* p = &bytes[first + index * bytesPerPixel];
+            return CRgba{p[2], p[1], p[0], bits == 32 ? p[3] : std::uint8_t(255)};
+        };
+        const auto expected = [&](int x, int y) {
+            CRgba pixel = image.Pixel(x, y);
+            pixel[3] = bits == 32 ? pixel[3] : 255;
+            return pixel;
+        };
+        EXPECT_EQ(stored(0), expected(0, 5));
+        EXPECT_EQ(stored(8 + 1), expected(1, 4));
+        EXPECT_EQ(stored(8 * 6 - 1), expected(7, 0));
+    }
 }
 
 TEST_F(ImagingFileTest, NamesWithColonsAreOrdinaryFiles)

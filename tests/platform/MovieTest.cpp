@@ -2,16 +2,23 @@
 #include "platform/MovieReader.h"
 #include "platform/MovieWriter.h"
 #include "platform/PcmAudio.h"
+#include "support/ProcessMemory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
+
+extern "C"
+{
+#include <libavformat/avformat.h>
+}
 
 namespace
 {
@@ -47,6 +54,17 @@ CPixels WithoutAlpha(CPixels pixels)
 {
     for (std::size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
+    return pixels;
+}
+
+// A still gradient with a small square moving over it, so that predicting encoders find blocks
+// that stay the same.
+CPixels MakeQuietFrame(int frame)
+{
+    CPixels pixels = MakeFrame(0);
+    for (int y = 32; y < 40; ++y)
+        for (int x = frame * 4; x < frame * 4 + 8; ++x)
+            std::fill_n(&pixels[(std::size_t(y) * kWidth + x) * 4], 3, std::uint8_t(240));
     return pixels;
 }
 
@@ -101,29 +119,74 @@ void Append32(std::string& out, std::uint32_t value)
     Append16(out, int(value >> 16));
 }
 
-// A WAV file with an extra chunk before the format, as editors often write them.
-void WriteWav(const std::string& path, const CPcmAudio& audio)
+constexpr int kWavePcm = 1;
+constexpr int kWaveFloat = 3;
+constexpr int kWaveMuLaw = 7;
+
+// A WAV file with an extra chunk before the format, as editors often write them; with
+// `extensible` the format chunk is the 40-byte one with the tag as the subformat GUID.
+void WriteWav(const std::string& path, const CPcmFormat& format, const std::vector<std::uint8_t>& samples,
+              int tag = kWavePcm, bool extensible = false)
 {
+    const int blockAlign = format.channels * format.bitsPerSample / 8;
     std::string body = "WAVE";
     body += "LIST";
     Append32(body, 5);
     body += std::string("INFOx") + '\0'; // odd size, padded
     body += "fmt ";
-    Append32(body, 16);
-    Append16(body, 1);
-    Append16(body, audio.format.channels);
-    Append32(body, std::uint32_t(audio.format.sampleRate));
-    Append32(body, std::uint32_t(audio.format.sampleRate * audio.format.BlockAlign()));
-    Append16(body, audio.format.BlockAlign());
-    Append16(body, audio.format.bitsPerSample);
+    Append32(body, extensible ? 40 : 16);
+    Append16(body, extensible ? 0xFFFE : tag);
+    Append16(body, format.channels);
+    Append32(body, std::uint32_t(format.sampleRate));
+    Append32(body, std::uint32_t(format.sampleRate * blockAlign));
+    Append16(body, blockAlign);
+    Append16(body, format.bitsPerSample);
+    if (extensible)
+    {
+        Append16(body, 22);
+        Append16(body, format.bitsPerSample); // valid bits
+        Append32(body, (1u << format.channels) - 1); // channel mask: the first speakers
+        Append16(body, tag);
+        body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    }
     body += "data";
-    Append32(body, std::uint32_t(audio.samples.size()));
-    body.append(audio.samples.begin(), audio.samples.end());
+    Append32(body, std::uint32_t(samples.size()));
+    body.append(samples.begin(), samples.end());
     std::ofstream file(path, std::ios::binary);
     file << "RIFF";
     std::string size;
     Append32(size, std::uint32_t(body.size()));
     file << size << body;
+}
+
+void WriteWav(const std::string& path, const CPcmAudio& audio, bool extensible = false)
+{
+    WriteWav(path, audio.format, audio.samples, kWavePcm, extensible);
+}
+
+void PutLe(QByteArray& bytes, int offset, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The key flags of the video packets, in file order, as FFmpeg's own demuxer reads them.
+std::vector<bool> KeyFlagsOfVideoPackets(const std::string& path)
+{
+    std::vector<bool> keys;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+        return keys;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(input, packet) >= 0)
+    {
+        if (input->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            keys.push_back((packet->flags & AV_PKT_FLAG_KEY) != 0);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    return keys;
 }
 
 class Movie : public ::testing::Test
@@ -147,7 +210,7 @@ protected:
 
     // Writes the test frames; with audio, one frame's share of it after each frame.
     static void WriteMovie(const std::string& path, const CMovieWriterSettings& settings,
-                           const CPcmAudio* audio = nullptr)
+                           const CPcmAudio* audio = nullptr, CPixels (*makeFrame)(int) = MakeFrame)
     {
         CMovieWriter writer;
         ASSERT_TRUE(writer.Open(path, settings)) << writer.LastError();
@@ -158,7 +221,7 @@ protected:
         std::size_t audioDone = 0;
         for (int frame = 0; frame < kFrames; ++frame)
         {
-            ASSERT_TRUE(writer.WriteFrame(MakeFrame(frame).data())) << writer.LastError();
+            ASSERT_TRUE(writer.WriteFrame(makeFrame(frame).data())) << writer.LastError();
             if (audio == nullptr)
                 continue;
             const std::size_t share = frame + 1 == kFrames ? audio->samples.size() - audioDone
@@ -360,13 +423,14 @@ TEST_F(Movie, DataRateAndKeyFrameSettingsAreAccepted)
 
 TEST_F(Movie, SoundFromAWavFileIsCopiedIntoTheMovie)
 {
-    const CPcmFormat formats[] = {{22050, 2, 16}, {11025, 1, 8}, {8000, 2, 24}};
-    for (const CPcmFormat& format : formats)
+    const std::pair<CPcmFormat, bool> formats[] = {
+        {{22050, 2, 16}, false}, {{11025, 1, 8}, false}, {{8000, 2, 24}, false}, {{16000, 3, 32}, true}};
+    for (const auto& [format, extensible] : formats)
     {
         SCOPED_TRACE(format.bitsPerSample);
         const CPcmAudio tone = MakeTone(format, 0.45);
         const std::string wavPath = PathOf("tone.wav");
-        WriteWav(wavPath, tone);
+        WriteWav(wavPath, tone, extensible);
         CPcmAudio wav;
         std::string error;
         ASSERT_TRUE(ReadWavFile(wavPath, wav, error)) << error;
@@ -391,6 +455,36 @@ TEST_F(Movie, SoundFromAWavFileIsCopiedIntoTheMovie)
     }
 }
 
+// G.711: the complemented byte holds sign, a 3-bit exponent and a 4-bit mantissa.
+std::int16_t MuLawValue(std::uint8_t byte)
+{
+    const int code = ~byte & 0xFF;
+    const int magnitude = ((((code & 0x0F) << 3) + 0x84) << ((code >> 4) & 7)) - 0x84;
+    return std::int16_t(code & 0x80 ? -magnitude : magnitude);
+}
+
+TEST_F(Movie, MuLawWavSoundIsDecodedToSixteenBitPcm)
+{
+    const std::vector<std::uint8_t> coded = {0xFF, 0x80, 0x00, 0xEF, 0x6F, 0x9C, 0x31, 0x7E};
+    std::vector<std::uint8_t> expected;
+    for (std::uint8_t byte : coded)
+    {
+        const auto value = std::uint16_t(MuLawValue(byte));
+        expected.push_back(std::uint8_t(value & 0xFF));
+        expected.push_back(std::uint8_t(value >> 8));
+    }
+    ASSERT_EQ(MuLawValue(0x80), 32124);
+    ASSERT_EQ(MuLawValue(0xEF), 132);
+
+    const std::string path = PathOf("mulaw.wav");
+    WriteWav(path, {8000, 2, 8}, coded, kWaveMuLaw);
+    CPcmAudio audio;
+    std::string error;
+    ASSERT_TRUE(ReadWavFile(path, audio, error)) << error;
+    EXPECT_EQ(audio.format, (CPcmFormat{8000, 2, 16}));
+    EXPECT_EQ(audio.samples, expected);
+}
+
 TEST_F(Movie, DamagedWavFilesAreRefused)
 {
     const CPcmAudio tone = MakeTone({22050, 1, 16}, 0.1);
@@ -400,13 +494,15 @@ TEST_F(Movie, DamagedWavFilesAreRefused)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray whole = file.readAll();
     file.close();
+    WriteWav(path, {22050, 1, 32}, tone.samples, kWaveFloat);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray floatingPoint = file.readAll();
+    file.close();
 
-    QByteArray compressed = whole;
-    compressed[12 + 8 + 6 + 8] = 2; // format tag 2: ADPCM
     QByteArray hugeChunk = whole;
     hugeChunk[12 + 4] = char(0xFF);
     hugeChunk[12 + 7] = char(0x7F);
-    for (const QByteArray& bytes : {whole.left(30), compressed, hugeChunk, QByteArray("RIFF"), QByteArray()})
+    for (const QByteArray& bytes : {whole.left(30), floatingPoint, hugeChunk, QByteArray("RIFF"), QByteArray()})
     {
         QFile out(QString::fromStdString(path));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -417,6 +513,40 @@ TEST_F(Movie, DamagedWavFilesAreRefused)
         EXPECT_FALSE(ReadWavFile(path, audio, error)) << bytes.size();
         EXPECT_FALSE(error.empty());
     }
+    CPcmAudio audio;
+    std::string error;
+    EXPECT_FALSE(ReadWavFile(PathOf("missing.wav"), audio, error));
+    EXPECT_FALSE(error.empty());
+}
+
+// 200 bytes whose text tag claims 2 GB: FFmpeg would allocate and clear that much before finding
+// the file too short.
+TEST_F(Movie, TagsClaimingGigabytesAreNotAllocated)
+{
+    const auto riffFile = [](const char* form) {
+        std::string bytes = "RIFF";
+        Append32(bytes, 0x7FFFFFF0);
+        bytes += form;
+        bytes += "LIST";
+        Append32(bytes, 0x7FFFFFF0);
+        bytes += "INFOINAM";
+        Append32(bytes, 0x7FFFFF00);
+        bytes += "title";
+        bytes.resize(200, '\0');
+        return bytes;
+    };
+    const std::string wav = PathOf("tagged.wav");
+    const std::string avi = PathOf("tagged.avi");
+    std::ofstream(wav, std::ios::binary) << riffFile("WAVE");
+    std::ofstream(avi, std::ios::binary) << riffFile("AVI ");
+
+    const long peakBefore = PeakResidentKilobytes();
+    CPcmAudio audio;
+    std::string error;
+    EXPECT_FALSE(ReadWavFile(wav, audio, error));
+    CMovieReader reader;
+    EXPECT_FALSE(reader.Open(avi));
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
 }
 
 TEST_F(Movie, BrokenFilesGiveAnErrorNotAMovie)
@@ -558,5 +688,100 @@ TEST_F(Movie, UnknownCompressorsAndUnfitSizesAreRefused)
     EXPECT_FALSE(writer.Open(PathOf("x.avi"), settings));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("x.avi"))));
 }
+
+TEST_F(Movie, KeyFramesFallExactlyEveryNthFrame)
+{
+    for (const char* encoder : {"Microsoft Video 1", "Cinepak", "MPEG-4 Part 2", "H.264"})
+    {
+        for (int every : {1, 3, 4})
+        {
+            SCOPED_TRACE(std::string(encoder) + " every " + std::to_string(every));
+            CMovieWriterSettings settings = Settings(encoder);
+            settings.keyFrameEvery = every;
+            const std::string path = PathOf("keys.avi");
+            ASSERT_NO_FATAL_FAILURE(WriteMovie(path, settings, nullptr, MakeQuietFrame));
+            std::vector<bool> expected;
+            for (int frame = 0; frame < kFrames; ++frame)
+                expected.push_back(frame % every == 0);
+            EXPECT_EQ(KeyFlagsOfVideoPackets(path), expected);
+        }
+    }
+}
+
+// A header may claim any frame size FFmpeg accepts (16000 x 16000 would take gigabytes to
+// decode) and any stored depth (65535 bits per pixel overflow every frame size computed from it).
+// Raw frames take their size from the header; PNG frames carry their own, so only the depth is
+// the header's.
+TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* encoder;
+        std::uint32_t width;
+        std::uint32_t height;
+        std::uint32_t bitsPerPixel;
+        const char* error;
+    };
+    const CCase cases[] = {
+        {"16000 x 16000", "Full Frames (Uncompressed)", 16000, 16000, 24, "too large"},
+        {"32769 x 16", "Full Frames (Uncompressed)", 32769, 16, 24, "too large"},
+        {"8192 x 8193", "Full Frames (Uncompressed)", 8192, 8193, 24, "too large"},
+        {"65535 bits", "PNG (lossless, alpha)", 8192, 8192, 65535, "bits per pixel"},
+        {"72 bits", "PNG (lossless, alpha)", kWidth, kHeight, 72, "bits per pixel"},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const std::string good = PathOf("good.avi");
+        ASSERT_NO_FATAL_FAILURE(WriteMovie(good, Settings(test.encoder)));
+        QFile file(QString::fromStdString(good));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        const int header = bytes.indexOf("strf") + 8; // the stream's bitmap header
+        PutLe(bytes, header + 4, test.width, 4);
+        PutLe(bytes, header + 8, test.height, 4);
+        PutLe(bytes, header + 14, test.bitsPerPixel, 2);
+        const std::string path = PathOf("claims.avi");
+        QFile out(QString::fromStdString(path));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        CMovieReader reader;
+        EXPECT_FALSE(reader.Open(path));
+        EXPECT_NE(reader.LastError().find(test.error), std::string::npos) << reader.LastError();
+    }
+}
+
+#ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
+// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves.
+TEST_F(Movie, AllocationFailureIsTheReadersError)
+{
+    CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
+    settings.width = 2048;
+    settings.height = 2048;
+    const std::string path = PathOf("large.avi");
+    CMovieWriter writer;
+    ASSERT_TRUE(writer.Open(path, settings)) << writer.LastError();
+    ASSERT_TRUE(writer.WriteFrame(CPixels(std::size_t(2048) * 2048 * 4, 90).data()));
+    ASSERT_TRUE(writer.Close());
+
+    CMovieReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastError();
+    CPixels first;
+    ASSERT_TRUE(reader.ReadFrame(0, first)) << reader.LastError();
+    CPixels again;
+    bool read = true;
+    {
+        const CAddressSpaceLimit limit;
+        ASSERT_TRUE(limit.IsSet());
+        read = reader.ReadFrame(0, again);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_NE(reader.LastError().find("memory"), std::string::npos) << reader.LastError();
+    ASSERT_TRUE(reader.ReadFrame(0, again)) << reader.LastError();
+    EXPECT_TRUE(again == first);
+}
+#endif
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "stage/AviWriter.h"
 
 #include "platform/ScriptedUserInterface.h"
+#include "support/ProcessMemory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,41 @@ TEST_F(Avi, WriterRefusesWhatItCannotWriteAndDeletesDiscardedMovies)
     EXPECT_FALSE(writer.WriteFrame(frame.data())) << "closed";
     EXPECT_EQ(writer.LastError(), AviError::Error);
 }
+
+#ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
+// Frames of 2048 x 2048 pixels take 12 MB at 24 bits per pixel and 16 MB at 32: more than the
+// limit leaves.
+TEST_F(Avi, AllocationFailureIsTheReadersError)
+{
+    CAviFrameFormat format;
+    format.width = 2048;
+    format.height = 2048;
+    const std::string path = PathOf("large.avi");
+    CAviWriter writer;
+    ASSERT_TRUE(writer.SetFormat(format, "PNG (lossless, alpha)", 10000, false, 0, false, 0, 15));
+    ASSERT_TRUE(writer.Create(path)) << writer.LastErrorText();
+    ASSERT_TRUE(writer.WriteFrame(std::vector<std::uint8_t>(std::size_t(2048) * 2048 * 3, 77).data()));
+    ASSERT_TRUE(writer.Close(true)) << writer.LastErrorText();
+
+    CAviReader reader;
+    ASSERT_TRUE(reader.Open(path)) << reader.LastErrorText();
+    ASSERT_TRUE(reader.GetFrame(1)) << reader.LastErrorText();
+    CAviFrameFormat wanted32 = format;
+    wanted32.bitsPerPixel = 32;
+    ASSERT_TRUE(reader.OpenFrameDecoder(&wanted32));
+    bool read = true;
+    {
+        const CAddressSpaceLimit limit;
+        ASSERT_TRUE(limit.IsSet());
+        read = reader.GetFrame(1);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(reader.LastError(), AviError::Memory);
+    ASSERT_TRUE(reader.GetFrame(1)) << reader.LastErrorText();
+    EXPECT_EQ(reader.FrameBits().size(), std::size_t(2048) * 2048 * 4);
+    EXPECT_EQ(reader.FrameBits()[4 * 2047 + 1], 77);
+}
+#endif
 
 QComboBox* CompressorList(CAviOptionsDlg& dialog)
 {
