@@ -5,6 +5,7 @@
 
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/ImageFileSupport.h"
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
         context.arguments.push_back(arguments[i].toStdString());
     context.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
     context.settings = &settings;
+    context.checkImageSupport = LoadImageFileSupport;
     context.createMainWindow = [&]() {
         mainWindow.setWindowTitle("Untitled - Sparvane");
         mainWindow.resize(1024, 720);
