@@ -323,6 +323,6 @@ CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<s
 
 void CGlintmoteDoc::RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot)
 {
-    CArchive ar = CArchive::ForLoading(snapshot);
+    CArchive ar = CArchive::ForLoadingInPlace(snapshot);
     Serialize(ar);
 }
