@@ -1,7 +1,9 @@
 // The project document: a new project, the exact bytes of the project file, round trips,
-// version 9, and files that must be refused without touching the open project.
+// version 9, files that must be refused without touching the open project, and settings read
+// at the editors' limits.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +30,16 @@ struct ProjectFileFields
 {
     std::string magic = "Sparvane Project 10";
     std::int32_t layerCount = 1;
+    CRgbColor bgColor{10, 20, 30};
     std::int32_t outputStart = 0;
     std::int32_t outputEnd = 119;
     std::int32_t frameRate = 25;
+    float alphaShrink = 1.0f;
     std::int32_t stageWidth = 640;
     std::int32_t stageHeight = 480;
     std::int32_t motionBlurFrames = 4;
+    float blurAmount = 1.0f;
+    float blurIntensity = 1.0f;
     std::int32_t motionBlurPreview = 0;
 };
 
@@ -72,13 +78,13 @@ std::vector<std::uint8_t> ProjectFile(const ProjectFileFields& fields = {})
         w.Int(-1);         // selected emitter
         w.Int(0).Int(0).Int(1); // stencil, start frame, hold last image
     }
-    w.Int(10).Int(20).Int(30);
+    w.Int(fields.bgColor.red).Int(fields.bgColor.green).Int(fields.bgColor.blue);
     w.Int(fields.outputStart).Int(fields.outputEnd);
     w.Int(fields.frameRate);
-    w.Float(1.0f);
+    w.Float(fields.alphaShrink);
     w.Int(fields.stageWidth).Int(fields.stageHeight);
     w.Int(fields.motionBlurFrames).Int(0);
-    w.Float(1.0f).Float(1.0f);
+    w.Float(fields.blurAmount).Float(fields.blurIntensity);
     if (fields.magic == "Sparvane Project 10")
         w.Int(fields.motionBlurPreview);
     return w.Get();
@@ -186,7 +192,7 @@ protected:
         m_app.m_outputStartFrame = 5;
         m_app.m_outputEndFrame = 75;
         m_app.m_frameRate = 24;
-        m_app.m_alphaShrink = 0.75f;
+        m_app.m_alphaShrink = 0.85f;
         m_app.m_blurAmount = 0.5f;
         m_app.m_blurIntensity = 1.5f;
         m_stage.m_stageWidth = 720;
@@ -410,15 +416,12 @@ TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
         change(fields);
         return fields;
     };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<std::string, ProjectFileFields>> cases = {
         {"no layer", bad([](auto& f) { f.layerCount = 0; })},
-        {"frame rate 0", bad([](auto& f) { f.frameRate = 0; })},
-        {"motion blur frames 0", bad([](auto& f) { f.motionBlurFrames = 0; })},
-        {"stage width 1", bad([](auto& f) { f.stageWidth = 1; })},
-        {"stage width 8193", bad([](auto& f) { f.stageWidth = 8193; })},
-        {"stage height -480", bad([](auto& f) { f.stageHeight = -480; })},
-        {"output start -1", bad([](auto& f) { f.outputStart = -1; })},
-        {"output end -1", bad([](auto& f) { f.outputEnd = -1; })},
+        {"alpha shrink NaN", bad([](auto& f) { f.alphaShrink = std::numeric_limits<float>::quiet_NaN(); })},
+        {"blur amount infinite", bad([](auto& f) { f.blurAmount = kInfinity; })},
+        {"blur intensity minus infinite", bad([](auto& f) { f.blurIntensity = -kInfinity; })},
     };
     BuildRichProject();
     const OpenProject before = Snapshot();
@@ -427,15 +430,83 @@ TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
         EXPECT_EQ(RefusedLoad(ProjectFile(fields)), std::optional{CArchiveError::Kind::BadValue}) << what;
         ExpectUnchanged(before, what);
     }
+}
 
-    // The extremes of the ranges are read.
-    ProjectFileFields extremes;
-    extremes.stageWidth = 2;
-    extremes.stageHeight = 8192;
-    extremes.frameRate = 1;
-    extremes.motionBlurFrames = 1;
-    EXPECT_EQ(m_doc.LoadFromBytes(ProjectFile(extremes)), CControlledDocument::LoadResult::Loaded);
+// The limits are those of the editors: colours 0..255, output frames 0..9999 (spins 1..10000),
+// frame rate 1..120, stage sides 2..8192, 1..51 motion-blur frames, alpha shrink 0.8..1 (the
+// Shrink slider's 0..20 percent), blur amount 0.1..1 and intensity 0.1..2 (sliders 1..10 and
+// 1..20 tenths).
+TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
+{
+    ProjectFileFields low;
+    low.bgColor = {-1, 128, -2147483647 - 1};
+    low.outputStart = -1;
+    low.outputEnd = -7;
+    low.frameRate = 0;
+    low.alphaShrink = 0.5f;
+    low.stageWidth = 1;
+    low.stageHeight = -480;
+    low.motionBlurFrames = 0;
+    low.blurAmount = -3.0f;
+    low.blurIntensity = 0.05f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(low)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{0, 128, 0}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 0);
+    EXPECT_EQ(m_app.m_outputEndFrame, 0);
+    EXPECT_EQ(m_app.m_frameRate, 1);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.8f);
+    EXPECT_EQ(m_stage.m_stageWidth, 2);
+    EXPECT_EQ(m_stage.m_stageHeight, 2);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 1);
+    EXPECT_EQ(m_app.m_blurAmount, 0.1f);
+    EXPECT_EQ(m_app.m_blurIntensity, 0.1f);
+
+    ProjectFileFields high;
+    high.bgColor = {256, 2147483647, 255};
+    high.outputStart = 10000;
+    high.outputEnd = 2147483647;
+    high.frameRate = 121;
+    high.alphaShrink = 3.4e38f;
+    high.stageWidth = 8193;
+    high.stageHeight = 2147483647;
+    high.motionBlurFrames = 2000000000;
+    high.blurAmount = 1.5f;
+    high.blurIntensity = 2.5f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(high)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{255, 255, 255}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 9999);
+    EXPECT_EQ(m_app.m_outputEndFrame, 9999);
+    EXPECT_EQ(m_app.m_frameRate, 120);
+    EXPECT_EQ(m_app.m_alphaShrink, 1.0f);
+    EXPECT_EQ(m_stage.m_stageWidth, 8192);
     EXPECT_EQ(m_stage.m_stageHeight, 8192);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 51);
+    EXPECT_EQ(m_app.m_blurAmount, 1.0f);
+    EXPECT_EQ(m_app.m_blurIntensity, 2.0f);
+
+    // Values inside the limits are read as they are, each into its own field.
+    ProjectFileFields inside;
+    inside.bgColor = {1, 254, 77};
+    inside.outputStart = 12;
+    inside.outputEnd = 345;
+    inside.frameRate = 60;
+    inside.alphaShrink = 0.85f;
+    inside.stageWidth = 1000;
+    inside.stageHeight = 3;
+    inside.motionBlurFrames = 7;
+    inside.blurAmount = 0.3f;
+    inside.blurIntensity = 1.7f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(inside)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{1, 254, 77}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 12);
+    EXPECT_EQ(m_app.m_outputEndFrame, 345);
+    EXPECT_EQ(m_app.m_frameRate, 60);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.85f);
+    EXPECT_EQ(m_stage.m_stageWidth, 1000);
+    EXPECT_EQ(m_stage.m_stageHeight, 3);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 7);
+    EXPECT_EQ(m_app.m_blurAmount, 0.3f);
+    EXPECT_EQ(m_app.m_blurIntensity, 1.7f);
 }
 
 TEST_F(ProjectFileTest, EmitterTypeIndexOutsideTheProjectTypesIsRefused)
