@@ -10,6 +10,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/MultiTexture.h"
 #include "model/project/StageContent.h"
+#include "model/project/StageEmitterTypes.h"
 #include "platform/Ui.h"
 
 namespace
@@ -144,6 +145,7 @@ void CGlintmoteDoc::Serialize(CArchive& ar)
 void CGlintmoteDoc::Store(CArchive& ar)
 {
     const CStageContent& stage = Stage();
+    CheckStageEmitterTypes(stage.m_layers, m_app.m_projectEmitterTypes);
     ar.WriteString(kMagic);
     ar.WriteString(m_notes);
     ar.WriteObjectArray(m_app.m_projectShapes);
@@ -188,6 +190,7 @@ void CGlintmoteDoc::Load(CArchive& ar)
         m_app.m_projectEmitterTypes = ar.ReadObjectArray<CEmitterType>();
         m_app.m_projectTypesLoaded = 1;
         ReadStageItems(ar, version, values);
+        GiveEachStageEmitterItsOwnType(values.layers, m_app.m_projectEmitterTypes);
     }
     catch (...)
     {

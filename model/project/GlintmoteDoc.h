@@ -56,11 +56,14 @@ public:
     // leaves the project arrays and the layers alone), and the hooks of the windows.
     void AttachStage(CStageContent* stage, CProjectViews* views);
 
-    // Storing writes the project file, always as version 10. Loading reads a version 9 or 10
-    // project into fresh arrays and swaps it in only when the whole file was read and every
-    // value is valid; otherwise it raises CArchiveError (CNotAProjectFileError for a wrong
-    // magic) and the open project, the application's project arrays and settings are exactly
-    // as they were. Both need an attached stage.
+    // Storing writes the project file, always as version 10; a stage emitter whose type is not
+    // a project type raises CArchiveError (WriteFailed) before anything is written. Loading
+    // reads a version 9 or 10 project into fresh arrays and swaps it in only when the whole
+    // file was read and every value is valid; otherwise it raises CArchiveError
+    // (CNotAProjectFileError for a wrong magic) and the open project, the application's
+    // project arrays and settings are exactly as they were. Settings beyond what the editors
+    // allow are taken at the nearest limit. Stage emitters that share a type in the file each
+    // get their own. Both need an attached stage.
     void Serialize(CArchive& ar);
 
     // A new project: one layer "Layer 0", the defaults of the settings and, unless m_keepUndo

@@ -1,8 +1,11 @@
 // The project document: a new project, the exact bytes of the project file, round trips,
-// version 9, files that must be refused without touching the open project, and settings read
-// at the editors' limits.
+// version 9, files that must be refused without touching the open project, settings read at
+// the editors' limits, and stage emitters with their own types.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -18,7 +21,11 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/keys/PropertyIds.h"
 #include "model/project/StageContent.h"
+#include "model/project/StageDeletion.h"
 #include "model/project/UndoHistory.h"
+#include "model/emitters/ParticleDrawing.h"
+#include "model/drawing/ParticleQuad.h"
+#include "platform/DocumentController.h"
 #include "platform/ScriptedUserInterface.h"
 
 namespace
@@ -90,6 +97,14 @@ std::vector<std::uint8_t> ProjectFile(const ProjectFileFields& fields = {})
     return w.Get();
 }
 
+// Takes the quads of a drawing without OpenGL, where there are none.
+class CNoQuadSink : public CParticleQuadSink
+{
+public:
+    void Add(const CParticleQuad&) override { ADD_FAILURE() << "a quad without a texture"; }
+    void Finish() override {}
+};
+
 class RecordingViews : public CProjectViews
 {
 public:
@@ -136,6 +151,12 @@ protected:
         return *m_app.m_projectEmitterTypes.back();
     }
 
+    bool IsProjectType(const CEmitterType* type) const
+    {
+        return std::any_of(m_app.m_projectEmitterTypes.begin(), m_app.m_projectEmitterTypes.end(),
+                           [type](const auto& candidate) { return candidate.get() == type; });
+    }
+
     CEmitter& AddEmitter(CLayer& layer, CEmitterType& type, const std::string& name)
     {
         auto emitter = std::make_unique<CEmitter>(5.0f, -7.0f);
@@ -147,8 +168,9 @@ protected:
         return *layer.m_emitters.back();
     }
 
-    // A project of two layers with a shape, emitters of two types, a deflector, a blocker,
-    // keys on every kind of object and non-default project values.
+    // A project of two layers with a shape, three emitters each with its own type (two of them
+    // showing the shape), a deflector, a blocker, keys on every kind of object and non-default
+    // project values.
     void BuildRichProject()
     {
         auto shape = std::make_unique<CMultiTexture>();
@@ -163,6 +185,7 @@ protected:
         m_app.m_projectShapes.push_back(std::move(shape));
         CEmitterType& sparks = AddProjectType("Sparks", m_app.m_projectShapes[0].get());
         CEmitterType& smoke = AddProjectType("Smoke", nullptr);
+        CEmitterType& stars = AddProjectType("Stars", m_app.m_projectShapes[0].get());
 
         CLayer& ground = *m_stage.m_layers[0];
         CEmitter& first = AddEmitter(ground, sparks, "Fountain");
@@ -174,7 +197,7 @@ protected:
 
         auto sky = std::make_unique<CLayer>();
         sky->m_name = "Sky";
-        AddEmitter(*sky, sparks, "Stars");
+        AddEmitter(*sky, stars, "Stars");
         auto deflector = std::make_unique<CDeflector>();
         deflector->m_name = "Wall";
         deflector->SetTrackKey(8, PROP_DEFLECTOR_ANGLE, 30.0f);
@@ -325,7 +348,7 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes)
 
     // The loaded objects point at the loaded project and are evaluated at frame 0.
     ASSERT_EQ(m_stage.m_layers.size(), 2u);
-    ASSERT_EQ(m_app.m_projectEmitterTypes.size(), 2u);
+    ASSERT_EQ(m_app.m_projectEmitterTypes.size(), 3u);
     const CLayer& ground = *m_stage.m_layers[0];
     ASSERT_EQ(ground.m_emitters.size(), 2u);
     EXPECT_EQ(ground.m_emitters[0]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
@@ -336,6 +359,7 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes)
     EXPECT_EQ(ground.m_emitters[0]->m_y, 50.0f);
     EXPECT_EQ(m_app.m_projectEmitterTypes[0]->m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get());
     const CLayer& sky = *m_stage.m_layers[1];
+    EXPECT_EQ(sky.m_emitters[0]->m_emitterType, m_app.m_projectEmitterTypes[2].get());
     EXPECT_EQ(sky.m_deflectors[0]->m_layer, &sky);
     EXPECT_EQ(sky.m_blockers[0]->m_layer, &sky);
     EXPECT_EQ(sky.m_blockers[0]->m_bgLayer, &sky);
@@ -512,16 +536,109 @@ TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
 TEST_F(ProjectFileTest, EmitterTypeIndexOutsideTheProjectTypesIsRefused)
 {
     BuildRichProject();
+    // In the emitter record the type index follows the emission point count; the sky's
+    // emitter has type 2 of three, and its record is changed to name a fourth.
     CEmitter& stray = *m_stage.m_layers[1]->m_emitters[0];
-    stray.m_emitterType = nullptr;
-    stray.m_typeIndex = 2; // the project has two types
-    const auto file = m_doc.SaveToBytes();
+    stray.m_emitAtPoints = 777;
+    auto file = m_doc.SaveToBytes();
+    const std::vector<std::uint8_t> pointsAndType = ArchiveBytes().Int(777).Int(2).Get();
+    const auto found = std::search(file.begin(), file.end(), pointsAndType.begin(), pointsAndType.end());
+    ASSERT_NE(found, file.end());
+    found[4] = 3;
 
     m_doc.DeleteContents();
     BuildRichProject();
     const OpenProject before = Snapshot();
     EXPECT_EQ(RefusedLoad(file), std::optional{CArchiveError::Kind::BadValue});
     ExpectUnchanged(before, "bad type index");
+}
+
+TEST_F(ProjectFileTest, AStageEmitterWithoutAProjectTypeFailsTheSaveAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("two layers.spf").toStdString();
+    BuildRichProject();
+    const auto saved = m_doc.SaveToBytes();
+    WriteArchiveFile(path, saved);
+    CDocumentController controller(m_doc, nullptr, 4);
+    ASSERT_TRUE(controller.Open(path));
+
+    CEmitter& stars = *m_stage.m_layers[1]->m_emitters[0];
+    CEmitterType* ownType = stars.m_emitterType;
+    CEmitterType libraryType;
+    for (CEmitterType* type : {&libraryType, static_cast<CEmitterType*>(nullptr)})
+    {
+        stars.m_emitterType = type;
+        controller.SetModified(true);
+        EXPECT_FALSE(controller.Save());
+        EXPECT_TRUE(controller.IsModified());
+        EXPECT_EQ(ReadArchiveFile(path), saved);
+    }
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(2, "Failed to save document.\nthe emitter \"Stars\" of layer "
+                                                        "\"Sky\" has no emitter type of the project"));
+    stars.m_emitterType = ownType;
+}
+
+TEST_F(ProjectFileTest, StageEmittersNamingOneTypeInTheFileEachGetTheirOwnCopy)
+{
+    // Fountain, Chimney and Stars are saved naming one type, Sparks.
+    BuildRichProject();
+    CEmitterType* sparks = m_app.m_projectEmitterTypes[0].get();
+    m_stage.m_layers[0]->m_emitters[1]->m_emitterType = sparks;
+    m_stage.m_layers[1]->m_emitters[0]->m_emitterType = sparks;
+    const auto file = m_doc.SaveToBytes();
+    m_doc.DeleteContents();
+
+    ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+    const auto& types = m_app.m_projectEmitterTypes;
+    CLayer& ground = *m_stage.m_layers[0];
+    CLayer& sky = *m_stage.m_layers[1];
+    const CEmitter& fountain = *ground.m_emitters[0];
+    const CEmitter& chimney = *ground.m_emitters[1];
+    const CEmitter& stars = *sky.m_emitters[0];
+    EXPECT_EQ(types.size(), 5u);
+    EXPECT_EQ(fountain.m_emitterType, types[0].get());
+    const auto record = [](const CEmitterType& type) {
+        CArchive ar = CArchive::ForStoring();
+        ar.WriteObject(&type);
+        return ar.Bytes();
+    };
+    for (const CEmitter* copyHolder : {&chimney, &stars})
+    {
+        const CEmitterType& copy = *copyHolder->m_emitterType;
+        EXPECT_NE(&copy, types[0].get()) << copyHolder->m_name;
+        EXPECT_TRUE(IsProjectType(&copy)) << copyHolder->m_name;
+        EXPECT_EQ(record(copy), record(*types[0])) << copyHolder->m_name;
+        EXPECT_NE(copy.m_particleTypes[0].get(), types[0]->m_particleTypes[0].get()) << copyHolder->m_name;
+        EXPECT_EQ(copy.m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get()) << copyHolder->m_name;
+    }
+    EXPECT_NE(chimney.m_emitterType, stars.m_emitterType);
+
+    // Deleting the first of them leaves the others their types and the shape they show.
+    m_stage.m_currentLayer = 0;
+    m_stage.m_selEmitter = 0;
+    DeleteSelectedEmitter(m_app, m_stage, 1);
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_TRUE(IsProjectType(ground.m_emitters[0]->m_emitterType));
+    EXPECT_TRUE(IsProjectType(sky.m_emitters[0]->m_emitterType));
+    EXPECT_EQ(m_app.m_projectShapes.size(), 1u);
+
+    // They step and draw. Without OpenGL there are no textures to draw with, but the drawing
+    // reads the type of every live particle.
+    CNoQuadSink noQuads;
+    for (CLayer* layer : {&ground, &sky})
+    {
+        CEmitter& emitter = *layer->m_emitters[0];
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            emitter.EvaluateAtFrame(frame, 1, 1.0f);
+            emitter.StepParticles(1);
+            DrawEmitterParticles(emitter, {}, noQuads);
+        }
+        EXPECT_TRUE(std::any_of(emitter.m_particles.begin(), emitter.m_particles.end(),
+                                [](const CParticle& p) { return p.m_life > 0.0f; }))
+            << emitter.m_name;
+    }
 }
 
 TEST_F(ProjectFileTest, MouseEmittersAreLeftOutOfTheTypeRelinkingWithBirthsOff)
@@ -532,15 +649,18 @@ TEST_F(ProjectFileTest, MouseEmittersAreLeftOutOfTheTypeRelinkingWithBirthsOff)
     CEmitterType* libraryType = m_app.m_emitterFolders[0]->m_emitterTypes[0].get();
 
     ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
-    for (const auto& layer : m_stage.m_layers)
+    // The first stage emitter of each layer: ground's has type 0, sky's type 2.
+    const std::size_t firstTypes[] = {0, 2};
+    for (std::size_t i = 0; i < m_stage.m_layers.size(); ++i)
     {
+        const auto& layer = m_stage.m_layers[i];
         ASSERT_EQ(layer->FirstStageEmitter(), 1u);
         const CEmitter& mouse = *layer->m_emitters[0];
         EXPECT_EQ(mouse.m_name, "Mouse Emitter");
         EXPECT_EQ(mouse.m_birthsOff, 1);
         EXPECT_EQ(mouse.m_emitterType, libraryType);
         EXPECT_EQ(mouse.m_layer, layer.get());
-        EXPECT_EQ(layer->m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
+        EXPECT_EQ(layer->m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[firstTypes[i]].get());
         EXPECT_EQ(layer->m_emitters[1]->m_birthsOff, 0);
     }
     EXPECT_EQ(m_doc.SaveToBytes(), file);
