@@ -110,6 +110,30 @@ void ReadStageItems(CArchive& ar, int version, CProjectFileValues& values)
         values.motionBlurPreview = ar.ReadInt();
 }
 
+// A reload that keeps the undo history keeps each layer's emitter slots too: a layer gets the
+// mouse emitter that the layer at its place had, or none when that had none, whatever the
+// library selection made the loaded layer. The selected emitter keeps pointing at its emitter.
+void KeepEmitterSlots(CLayer& loaded, CLayer& previous)
+{
+    if (loaded.m_hasMouseEmitter == previous.m_hasMouseEmitter)
+        return;
+    if (previous.m_hasMouseEmitter)
+    {
+        previous.m_emitters.front()->m_layer = &loaded;
+        loaded.m_emitters.insert(loaded.m_emitters.begin(), std::move(previous.m_emitters.front()));
+        previous.m_emitters.erase(previous.m_emitters.begin());
+        previous.m_hasMouseEmitter = 0;
+        loaded.m_hasMouseEmitter = 1;
+        if (loaded.m_selectedEmitter >= 0)
+            ++loaded.m_selectedEmitter;
+        return;
+    }
+    loaded.m_emitters.erase(loaded.m_emitters.begin());
+    loaded.m_hasMouseEmitter = 0;
+    if (loaded.m_selectedEmitter >= 0)
+        --loaded.m_selectedEmitter;
+}
+
 } // namespace
 
 CNotAProjectFileError::CNotAProjectFileError()
@@ -202,6 +226,11 @@ void CGlintmoteDoc::Load(CArchive& ar)
         throw;
     }
 
+    if (m_keepUndo)
+    {
+        for (std::size_t i = 0; i < std::min(values.layers.size(), stage.m_layers.size()); ++i)
+            KeepEmitterSlots(*values.layers[i], *stage.m_layers[i]);
+    }
     // The old layers go before the types and shapes they refer to.
     stage.m_layers.swap(values.layers);
     values.layers.clear();

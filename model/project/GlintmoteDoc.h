@@ -81,7 +81,10 @@ public:
     void RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot);
 
     std::string m_notes = " ";
-    // While set, clearing and loading leave the undo history alone.
+    // While set, clearing and loading leave the undo history alone, and loading gives each layer
+    // the emitter slots of the layer at its place in the project it replaces (the mouse emitter
+    // or none), so the indexes that the history recorded stay right. So a reload that keeps
+    // the history replaces the project without clearing it first.
     int m_keepUndo = 0;
 
 private:

@@ -1,6 +1,7 @@
 // The project document: a new project, the exact bytes of the project file, round trips,
 // version 9, files that must be refused without touching the open project, settings read at
-// the editors' limits, and stage emitters with their own types.
+// the editors' limits, stage emitters and their own types, and reloads that keep the undo
+// history.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -22,7 +23,9 @@
 #include "model/keys/PropertyIds.h"
 #include "model/project/StageContent.h"
 #include "model/project/StageDeletion.h"
+#include "model/project/UndoController.h"
 #include "model/project/UndoHistory.h"
+#include "model/project/UndoViews.h"
 #include "model/emitters/ParticleDrawing.h"
 #include "model/drawing/ParticleQuad.h"
 #include "platform/DocumentController.h"
@@ -638,6 +641,60 @@ TEST_F(ProjectFileTest, StageEmittersNamingOneTypeInTheFileEachGetTheirOwnCopy)
         EXPECT_TRUE(std::any_of(emitter.m_particles.begin(), emitter.m_particles.end(),
                                 [](const CParticle& p) { return p.m_life > 0.0f; }))
             << emitter.m_name;
+    }
+}
+
+// Undo entries name emitters by their place in the layer. The Properties command's Cancel
+// reloads its snapshot and keeps the history; a library emitter selected or deselected in
+// between must not add or drop a mouse emitter in front of the stage emitters.
+TEST_F(ProjectFileTest, AReloadThatKeepsTheUndoHistoryKeepsEachLayersEmitterSlots)
+{
+    AddFolder(1);
+    m_app.m_selectedLibraryFolder = 0;
+    CModelUndoViews undoViews(m_app, m_stage);
+    CUndoController undo(m_app, m_stage, undoViews);
+    for (const int selectedAtFirst : {0, 1})
+    {
+        SCOPED_TRACE(selectedAtFirst ? "mouse emitters dropped" : "mouse emitters added");
+        m_app.m_selectedLibraryEmitter = selectedAtFirst ? 0 : -1;
+        m_doc.DeleteContents();
+        BuildRichProject();
+        CLayer& ground = *m_stage.m_layers[0];
+        const int chimney = selectedAtFirst + 1;
+        ground.m_selectedEmitter = chimney;
+        CEmitter& moved = *ground.m_emitters[static_cast<std::size_t>(chimney)];
+        undo.PushEmitterUndo(moved, UNDO_EMITTER_BEFORE, chimney, 1);
+        moved.m_x = 99.0f;
+        undo.PushEmitterUndo(moved, UNDO_EMITTER_AFTER, chimney, 1);
+        const auto snapshot = m_doc.SaveProjectSnapshot();
+
+        m_app.m_selectedLibraryEmitter = selectedAtFirst ? -1 : 0;
+        m_doc.m_keepUndo = 1;
+        m_doc.RestoreProjectSnapshot(snapshot);
+        m_doc.m_keepUndo = 0;
+
+        for (const auto& layer : m_stage.m_layers)
+            EXPECT_EQ(layer->m_hasMouseEmitter, selectedAtFirst);
+        const CLayer& reloaded = *m_stage.m_layers[0];
+        EXPECT_EQ(reloaded.m_emitters.size(), static_cast<std::size_t>(selectedAtFirst + 2));
+        EXPECT_EQ(reloaded.m_selectedEmitter, chimney);
+        if (reloaded.m_hasMouseEmitter)
+        {
+            EXPECT_EQ(reloaded.m_emitters[0]->m_name, "Mouse Emitter");
+            EXPECT_EQ(reloaded.m_emitters[0]->m_layer, &reloaded);
+            EXPECT_EQ(reloaded.m_emitters[0]->m_birthsOff, 1);
+        }
+        EXPECT_EQ(m_doc.SaveToBytes(), snapshot);
+
+        undo.Undo();
+        std::vector<std::string> stageEmitters;
+        for (std::size_t i = reloaded.FirstStageEmitter(); i < reloaded.m_emitters.size(); ++i)
+        {
+            const CEmitter& emitter = *reloaded.m_emitters[i];
+            stageEmitters.push_back(emitter.m_name + "@" + std::to_string(static_cast<int>(emitter.m_x)));
+        }
+        EXPECT_EQ(stageEmitters, (std::vector<std::string>{"Fountain@40", "Chimney@5"}));
+        m_app.ClearUndoHistory();
     }
 }
 
