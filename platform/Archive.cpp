@@ -294,7 +294,7 @@ std::string CArchive::ReadString()
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t size = wide ? length * 2 : length;
     Need(size);
-    const std::span<const std::uint8_t> text = m_data.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(size));
+    const auto text = m_data.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(size));
     m_pos += size;
     if (wide)
         return Utf16LeToUtf8(text);
@@ -402,8 +402,9 @@ const CClassInfo& CArchive::ReadNewClass(std::uint64_t tagOffset, std::uint16_t&
 
 const CArchive::LoadedClass* CArchive::FindLoadedClass(std::uint32_t index) const
 {
-    const auto found = std::lower_bound(m_loadedClasses.begin(), m_loadedClasses.end(), index,
-                                        [](const LoadedClass& loaded, std::uint32_t wanted) { return loaded.index < wanted; });
+    const auto found =
+        std::lower_bound(m_loadedClasses.begin(), m_loadedClasses.end(), index,
+                         [](const LoadedClass& loaded, std::uint32_t wanted) { return loaded.index < wanted; });
     return found != m_loadedClasses.end() && found->index == index ? &*found : nullptr;
 }
 

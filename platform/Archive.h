@@ -34,7 +34,7 @@ public:
         EndOfData,     // a record runs past the end of the data
         UnknownClass,  // a class name that no registered class has
         BadSchema,     // a schema the class does not read
-        BadIndex,      // a class or object reference outside the load table
+        BadIndex,      // an index not read yet, or a class's index where an object's belongs, or the reverse
         WrongClass,    // an object of another class than the one expected
         BadCount,      // a count or size larger than the data could hold
         BadValue,      // a field value that the record does not allow
@@ -263,7 +263,7 @@ private:
     void Need(std::uint64_t size) const;
     std::uint32_t ReadStringLength(bool& wide);
     std::unique_ptr<CSerializable> ReadObjectOf(const CClassInfo& expected);
-    // The class record of a 0xFFFF tag; appends the class to the load table.
+    // The class record of a 0xFFFF tag; the class takes the next index.
     const CClassInfo& ReadNewClass(std::uint64_t tagOffset, std::uint16_t& schema);
     // The class read with that index; null when the index is an object's or none at all.
     const LoadedClass* FindLoadedClass(std::uint32_t index) const;
