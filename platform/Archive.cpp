@@ -91,13 +91,23 @@ const CClassInfo* CClassInfo::Find(const std::string& name)
     return found == registry.end() ? nullptr : found->second;
 }
 
-CArchive::CArchive(bool loading, std::vector<std::uint8_t> bytes) : m_loading(loading), m_bytes(std::move(bytes))
+CArchive::CArchive(bool loading, std::vector<std::uint8_t> bytes)
+    : m_loading(loading), m_bytes(std::move(bytes)), m_data(m_bytes)
+{
+}
+
+CArchive::CArchive(std::span<const std::uint8_t> bytes) : m_loading(true), m_data(bytes)
 {
 }
 
 CArchive CArchive::ForLoading(std::vector<std::uint8_t> bytes)
 {
     return CArchive(true, std::move(bytes));
+}
+
+CArchive CArchive::ForLoadingInPlace(std::span<const std::uint8_t> bytes)
+{
+    return CArchive(bytes);
 }
 
 CArchive CArchive::ForStoring()
@@ -135,7 +145,7 @@ void CArchive::WriteBytes(const std::uint8_t* data, std::size_t size)
 std::vector<std::uint8_t> CArchive::ReadBytes(std::uint64_t size)
 {
     Need(size);
-    const auto first = m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos);
+    const auto first = m_data.begin() + static_cast<std::ptrdiff_t>(m_pos);
     std::vector<std::uint8_t> bytes(first, first + static_cast<std::ptrdiff_t>(size));
     m_pos += size;
     return bytes;
@@ -187,13 +197,13 @@ void CArchive::WriteDouble(double v)
 std::uint8_t CArchive::ReadByte()
 {
     Need(1);
-    return m_bytes[m_pos++];
+    return m_data[m_pos++];
 }
 
 std::uint16_t CArchive::ReadWord()
 {
     Need(2);
-    const std::uint16_t v = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
+    const std::uint16_t v = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
     m_pos += 2;
     return v;
 }
@@ -203,7 +213,7 @@ std::uint32_t CArchive::ReadDword()
     Need(4);
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
-        v = (v << 8) | m_bytes[m_pos + static_cast<std::uint64_t>(i)];
+        v = (v << 8) | m_data[m_pos + static_cast<std::uint64_t>(i)];
     m_pos += 4;
     return v;
 }
@@ -288,7 +298,7 @@ std::string CArchive::ReadString()
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t size = wide ? length * 2 : length;
     Need(size);
-    const std::span<const std::uint8_t> text(m_bytes.data() + m_pos, static_cast<std::size_t>(size));
+    const auto text = m_data.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(size));
     m_pos += size;
     if (wide)
         return Utf16LeToUtf8(text);
@@ -379,7 +389,7 @@ const CClassInfo& CArchive::ReadNewClass(std::uint64_t tagOffset, std::uint16_t&
     schema = ReadWord();
     const std::uint16_t nameLength = ReadWord();
     Need(nameLength);
-    const std::string name(reinterpret_cast<const char*>(m_bytes.data() + m_pos), nameLength);
+    const std::string name(reinterpret_cast<const char*>(m_data.data() + m_pos), nameLength);
     m_pos += nameLength;
 
     const CClassInfo* info = CClassInfo::Find(name);
@@ -390,26 +400,34 @@ const CClassInfo& CArchive::ReadNewClass(std::uint64_t tagOffset, std::uint16_t&
         Fail(CArchiveError::Kind::BadSchema,
              "schema " + std::to_string(schema) + " of class " + name + " is not readable", tagOffset);
     }
-    m_loadTable.push_back({info, schema});
+    m_loadedClasses.push_back({++m_loadCount, info, schema});
     return *info;
+}
+
+const CArchive::LoadedClass* CArchive::FindLoadedClass(std::uint32_t index) const
+{
+    const auto found =
+        std::lower_bound(m_loadedClasses.begin(), m_loadedClasses.end(), index,
+                         [](const LoadedClass& loaded, std::uint32_t wanted) { return loaded.index < wanted; });
+    return found != m_loadedClasses.end() && found->index == index ? &*found : nullptr;
 }
 
 const CClassInfo& CArchive::LookUpClass(std::uint32_t index, std::uint64_t tagOffset, std::uint16_t& schema) const
 {
-    if (index == 0 || index > m_loadTable.size())
+    if (index == 0 || index > m_loadCount)
         Fail(CArchiveError::Kind::BadIndex, "class index " + std::to_string(index) + " is not in the archive", tagOffset);
-    const LoadEntry& entry = m_loadTable[index - 1];
-    if (!entry.info)
+    const LoadedClass* loaded = FindLoadedClass(index);
+    if (!loaded)
         Fail(CArchiveError::Kind::BadIndex, "index " + std::to_string(index) + " names an object, not a class", tagOffset);
-    schema = entry.schema;
-    return *entry.info;
+    schema = loaded->schema;
+    return *loaded->info;
 }
 
 void CArchive::RefuseObjectReference(std::uint32_t index, std::uint64_t tagOffset) const
 {
-    if (index > m_loadTable.size())
+    if (index > m_loadCount)
         Fail(CArchiveError::Kind::BadIndex, "object index " + std::to_string(index) + " is not in the archive", tagOffset);
-    if (m_loadTable[index - 1].info)
+    if (FindLoadedClass(index))
         Fail(CArchiveError::Kind::BadIndex, "index " + std::to_string(index) + " names a class, not an object", tagOffset);
     Fail(CArchiveError::Kind::BadValue,
          "object " + std::to_string(index) + " is referenced a second time, but an object has only one owner", tagOffset);
@@ -452,7 +470,7 @@ std::unique_ptr<CSerializable> CArchive::ReadObjectOf(const CClassInfo& expected
     }
 
     std::unique_ptr<CSerializable> object = info->Create();
-    m_loadTable.push_back({});
+    ++m_loadCount;
 
     CRestoreOnExit<std::uint16_t> restoreSchema(m_objectSchema);
     CRestoreOnExit<int> restoreDepth(m_depth);

@@ -2,14 +2,22 @@
 
 // Binary archive of project (.spf) and library (.sel) files: little-endian scalars,
 // length-prefixed strings, counted object arrays and objects written through a pointer with
-// class records and one shared class/object index. The byte layout is the one the files have
-// always had; see docs in the repository's shared notes.
+// class records and one shared class/object index. The byte layout is fixed, so that every
+// existing file loads and every file written stays readable:
+// - strings: a BYTE length; 0xFF and a WORD length; or 0xFF, 0xFFFF and a DWORD length; then
+//   the bytes. 0xFF 0xFFFE starts a UTF-16LE string whose length prefix follows again.
+// - counts: a WORD, or 0xFFFF and a DWORD.
+// - objects through a pointer: WORD 0 for null; 0xFFFF, schema, name length and name for a
+//   class seen the first time; (0x8000 | class index) for a class seen before; any other value
+//   refers to an object already written. 0x7FFF announces a DWORD tag (class bit 0x80000000).
+//   Classes and objects share one running index starting at 1.
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +34,7 @@ public:
         EndOfData,     // a record runs past the end of the data
         UnknownClass,  // a class name that no registered class has
         BadSchema,     // a schema the class does not read
-        BadIndex,      // a class or object reference outside the load table
+        BadIndex,      // an index not read yet, or a class's index where an object's belongs, or the reverse
         WrongClass,    // an object of another class than the one expected
         BadCount,      // a count or size larger than the data could hold
         BadValue,      // a field value that the record does not allow
@@ -128,16 +136,25 @@ public:
 
     // A loading archive over bytes (the archive keeps its own copy).
     static CArchive ForLoading(std::vector<std::uint8_t> bytes);
+    // A loading archive that reads the caller's bytes where they are, without a copy of a
+    // whole file; the bytes must outlive the archive.
+    static CArchive ForLoadingInPlace(std::span<const std::uint8_t> bytes);
     // A storing archive that collects bytes in memory; Bytes() gives them.
     static CArchive ForStoring();
+
+    CArchive(CArchive&&) = default;
+    CArchive& operator=(CArchive&&) = default;
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
 
     bool IsLoading() const { return m_loading; }
     bool IsStoring() const { return !m_loading; }
 
+    // Storing: the bytes written so far.
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     // Loading: the offset of the next byte to read; storing: the number of bytes written.
     std::uint64_t Position() const { return m_pos; }
-    std::uint64_t BytesLeft() const { return m_bytes.size() - m_pos; }
+    std::uint64_t BytesLeft() const { return m_loading ? m_data.size() - m_pos : 0; }
 
     // Scalars.
     void WriteByte(std::uint8_t v);
@@ -238,34 +255,44 @@ public:
     [[noreturn]] static void Fail(CArchiveError::Kind kind, const std::string& message, std::uint64_t offset);
 
 private:
-    explicit CArchive(bool loading, std::vector<std::uint8_t> bytes);
+    struct LoadedClass
+    {
+        std::uint32_t index = 0;
+        const CClassInfo* info = nullptr;
+        std::uint16_t schema = 0;
+    };
+
+    CArchive(bool loading, std::vector<std::uint8_t> bytes);
+    explicit CArchive(std::span<const std::uint8_t> bytes);
 
     void Need(std::uint64_t size) const;
     std::uint32_t ReadStringLength(bool& wide);
     std::unique_ptr<CSerializable> ReadObjectOf(const CClassInfo& expected);
-    // The class record of a 0xFFFF tag; appends the class to the load table.
+    // The class record of a 0xFFFF tag; the class takes the next index.
     const CClassInfo& ReadNewClass(std::uint64_t tagOffset, std::uint16_t& schema);
+    // The class read with that index; null when the index is an object's or none at all.
+    const LoadedClass* FindLoadedClass(std::uint32_t index) const;
     const CClassInfo& LookUpClass(std::uint32_t index, std::uint64_t tagOffset, std::uint16_t& schema) const;
     [[noreturn]] void RefuseObjectReference(std::uint32_t index, std::uint64_t tagOffset) const;
     void WriteIndexTag(std::uint32_t index, std::uint32_t bigFlag);
     void WriteClass(const CClassInfo& info);
 
     bool m_loading;
+    // Storing: the bytes written. Loading: the archive's own copy, if it has one.
     std::vector<std::uint8_t> m_bytes;
+    // Loading: the bytes read (m_bytes or the caller's).
+    std::span<const std::uint8_t> m_data;
     std::uint64_t m_pos = 0;
     std::uint16_t m_objectSchema = 0;
 
     // Storing: index of every class (by info) and object (by address) written so far.
     std::map<const void*, std::uint32_t> m_storeMap;
     std::uint32_t m_nextIndex = 1;
-    // Loading: the entry of index i is at position i - 1 (index 0 is the null pointer); a class
-    // entry has `info` set and `schema`, an object entry has neither.
-    struct LoadEntry
-    {
-        const CClassInfo* info = nullptr;
-        std::uint16_t schema = 0;
-    };
-    std::vector<LoadEntry> m_loadTable;
+    // Loading: the number of classes and objects read so far, which is the index of the last
+    // one; and the classes among them, by ascending index. Objects are only counted: no object
+    // may be referenced again, and a file holds far more objects than classes.
+    std::uint32_t m_loadCount = 0;
+    std::vector<LoadedClass> m_loadedClasses;
     // Loading: objects being read now, one inside another.
     int m_depth = 0;
 };

@@ -40,7 +40,7 @@ public:
 class CDocumentController
 {
 public:
-    // The framework's limit on recent files: its sixteen menu commands.
+    // The most entries the recent-file list holds: the File menu has sixteen commands for them.
     static constexpr int kMaxRecentFiles = 16;
 
     // Reads the recent-file list from `settings` (none: the list is kept in memory only).

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <exception>
 
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+// Written at the start of every library; reading takes any string there.
 const std::string kLibraryMagic = "CRVlib1";
 const std::string kLibraryExtension = ".sel";
 const std::string kBackupFolderName = "library_backups";
@@ -66,9 +68,9 @@ void CGlintmoteApp::SerializeLibrary(CArchive& ar)
     bool shapeFoldersSwapped = false;
     try
     {
-        const std::uint64_t magicAt = ar.Position();
-        if (ar.ReadString() != kLibraryMagic)
-            CArchive::Fail(CArchiveError::Kind::BadValue, "not an emitter library", magicAt);
+        // Libraries of other versions carry other magic strings; files of other kinds fail on
+        // the records that follow.
+        ar.ReadString();
         shapeFolders = ar.ReadObjectArray<CTextureGroup>();
         std::swap(shapeFolders, m_shapeFolders);
         shapeFoldersSwapped = true;
@@ -115,19 +117,29 @@ bool CGlintmoteApp::LoadEmitterLibrary()
 
 bool CGlintmoteApp::SaveEmitterLibrary()
 {
+    // A library that cannot be written whole (a record that fails its checks, no memory) is
+    // not written at all, neither as a backup nor over the file.
     CArchive ar = CArchive::ForStoring();
-    SerializeLibrary(ar);
-
-    const std::string backupFolder = JoinFolder(m_programFolder, kBackupFolderName);
-    QDir().mkpath(QString::fromStdString(backupFolder));
-    const CLibraryBackupPlan backup = PlanLibraryBackup(backupFolder, m_libraryName, m_numLibraryBackups);
     try
     {
+        SerializeLibrary(ar);
+    }
+    catch (const std::exception&)
+    {
+        CurrentUi().ShowMessage("Error saving library: " + m_libraryName);
+        return false;
+    }
+
+    try
+    {
+        const std::string backupFolder = JoinFolder(m_programFolder, kBackupFolderName);
+        QDir().mkpath(QString::fromStdString(backupFolder));
+        const CLibraryBackupPlan backup = PlanLibraryBackup(backupFolder, m_libraryName, m_numLibraryBackups);
         WriteArchiveFile(backup.newBackupPath, ar.Bytes());
         if (!backup.oldestBackupPath.empty())
             QFile::remove(QString::fromStdString(backup.oldestBackupPath));
     }
-    catch (const CArchiveError&)
+    catch (const std::exception&)
     {
         CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName);
     }
@@ -136,7 +148,7 @@ bool CGlintmoteApp::SaveEmitterLibrary()
     {
         WriteArchiveFile(LibraryFilePath(), ar.Bytes());
     }
-    catch (const CArchiveError&)
+    catch (const std::exception&)
     {
         CurrentUi().ShowMessage("Error saving library: " + m_libraryName);
         return false;

@@ -12,6 +12,6 @@ std::vector<std::uint8_t> SaveLibrarySnapshot(CGlintmoteApp& app)
 
 void RestoreLibrarySnapshot(CGlintmoteApp& app, const std::vector<std::uint8_t>& snapshot)
 {
-    CArchive ar = CArchive::ForLoading(snapshot);
+    CArchive ar = CArchive::ForLoadingInPlace(snapshot);
     app.SerializeLibrary(ar);
 }

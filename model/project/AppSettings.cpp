@@ -10,6 +10,8 @@ const char* const kSection = "Settings";
 const char* const kStageSizesSection = "Stage Sizes";
 // A saved list longer than this is taken as damaged; the rest is ignored.
 const int kMaxStageSizes = 256;
+// The grey-line adjustment moves the output's read-back by at most this many pixels.
+const int kMaxLineAdjustment = 2;
 
 int Limited(int value, int lower, int upper)
 {
@@ -54,8 +56,8 @@ void CAppSettings::Read(const CSettingsStore& store)
     m_defaultStageWidth = Limited(store.GetInt(kSection, "DefStageWidth", 320), 2, 8192);
     m_defaultStageHeight = Limited(store.GetInt(kSection, "DefStageHeight", 240), 2, 8192);
     m_numLibraryBackups = Limited(store.GetInt(kSection, "NumSELBackups", 10), 1, 100);
-    m_lineAdjH = store.GetInt(kSection, "LineAdjH", 0);
-    m_lineAdjV = store.GetInt(kSection, "LineAdjV", 0);
+    m_lineAdjH = Limited(store.GetInt(kSection, "LineAdjH", 0), -kMaxLineAdjustment, kMaxLineAdjustment);
+    m_lineAdjV = Limited(store.GetInt(kSection, "LineAdjV", 0), -kMaxLineAdjustment, kMaxLineAdjustment);
     m_keysCurved = ReadFlag(store, "Keys Curved", 0);
     m_incStageWidth = ReadFlag(store, "IncStageWidth", 0);
     m_incStageHeight = ReadFlag(store, "IncStageHeight", 0);

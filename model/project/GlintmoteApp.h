@@ -83,8 +83,9 @@ public:
     // failure (reported by message) the library held stays as it was.
     bool LoadEmitterLibrary();
     // Writes a numbered backup, then the library file (through a temporary file, so a failed
-    // save leaves the old file whole). False, after its message, when the library file could
-    // not be written; the caller then keeps the library marked modified.
+    // save leaves the old file whole). False, after its message, when the library could not be
+    // stored or its file not written; the caller then keeps the library marked modified. It
+    // never throws.
     bool SaveEmitterLibrary();
     void ClearEmitterLibrary();
     // The library whole, in the library file's layout; `ar` loading replaces the library only

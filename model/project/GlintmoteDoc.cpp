@@ -1,6 +1,7 @@
 #include "model/project/GlintmoteDoc.h"
 
-#include <limits>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/MultiTexture.h"
 #include "model/project/StageContent.h"
+#include "model/project/StageEmitterTypes.h"
 #include "platform/Ui.h"
 
 namespace
@@ -34,13 +36,36 @@ struct CProjectFileValues
     std::optional<int> motionBlurPreview;
 };
 
-int ReadIntInRange(CArchive& ar, int minimum, int maximum, const char* what)
+// The limits of the settings that the project's editors allow. A value read beyond them is
+// taken at the nearest limit; a float that is no number at all refuses the file.
+constexpr int kMaxOutputFrame = 9999;
+constexpr int kMaxFrameRate = 120;
+constexpr int kMaxMotionBlurFrames = 51;
+constexpr float kMinAlphaShrink = 0.8f;
+constexpr float kMinBlurAmount = 0.1f;
+constexpr float kMaxBlurIntensity = 2.0f;
+
+int ReadClampedInt(CArchive& ar, int minimum, int maximum)
+{
+    return std::clamp(ar.ReadInt(), minimum, maximum);
+}
+
+float ReadClampedFloat(CArchive& ar, float minimum, float maximum, const char* what)
 {
     const std::uint64_t at = ar.Position();
-    const int value = ar.ReadInt();
-    if (value < minimum || value > maximum)
-        CArchive::Fail(CArchiveError::Kind::BadValue, std::string(what) + " " + std::to_string(value) + " out of range", at);
-    return value;
+    const float value = ar.ReadFloat();
+    if (!std::isfinite(value))
+        CArchive::Fail(CArchiveError::Kind::BadValue, std::string(what) + " is not a finite number", at);
+    return std::clamp(value, minimum, maximum);
+}
+
+CRgbColor ReadColor(CArchive& ar)
+{
+    CRgbColor color;
+    color.red = ReadClampedInt(ar, 0, 255);
+    color.green = ReadClampedInt(ar, 0, 255);
+    color.blue = ReadClampedInt(ar, 0, 255);
+    return color;
 }
 
 // The magic's version, 9 or 10. Anything that does not read as one of the two strings is not a
@@ -66,26 +91,47 @@ int ReadVersion(CArchive& ar)
 // Items 5 to 13 of the file, after the notes and the two arrays.
 void ReadStageItems(CArchive& ar, int version, CProjectFileValues& values)
 {
-    constexpr int kMaxInt = std::numeric_limits<int>::max();
     const std::uint64_t layersAt = ar.Position();
     values.layers = ar.ReadObjectArray<CLayer>();
     if (values.layers.empty())
         CArchive::Fail(CArchiveError::Kind::BadValue, "the project has no layer", layersAt);
-    values.bgColor.red = ar.ReadInt();
-    values.bgColor.green = ar.ReadInt();
-    values.bgColor.blue = ar.ReadInt();
-    values.outputStartFrame = ReadIntInRange(ar, 0, kMaxInt, "output start frame");
-    values.outputEndFrame = ReadIntInRange(ar, 0, kMaxInt, "output end frame");
-    values.frameRate = ReadIntInRange(ar, 1, kMaxInt, "frame rate");
-    values.alphaShrink = ar.ReadFloat();
-    values.stageWidth = ReadIntInRange(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide, "stage width");
-    values.stageHeight = ReadIntInRange(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide, "stage height");
-    values.motionBlurFrames = ReadIntInRange(ar, 1, kMaxInt, "motion blur frames");
+    values.bgColor = ReadColor(ar);
+    values.outputStartFrame = ReadClampedInt(ar, 0, kMaxOutputFrame);
+    values.outputEndFrame = ReadClampedInt(ar, 0, kMaxOutputFrame);
+    values.frameRate = ReadClampedInt(ar, 1, kMaxFrameRate);
+    values.alphaShrink = ReadClampedFloat(ar, kMinAlphaShrink, 1.0f, "alpha shrink");
+    values.stageWidth = ReadClampedInt(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
+    values.stageHeight = ReadClampedInt(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
+    values.motionBlurFrames = ReadClampedInt(ar, 1, kMaxMotionBlurFrames);
     values.motionBlur = ar.ReadInt();
-    values.blurAmount = ar.ReadFloat();
-    values.blurIntensity = ar.ReadFloat();
+    values.blurAmount = ReadClampedFloat(ar, kMinBlurAmount, 1.0f, "blur amount");
+    values.blurIntensity = ReadClampedFloat(ar, kMinBlurAmount, kMaxBlurIntensity, "blur intensity");
     if (version >= 10)
         values.motionBlurPreview = ar.ReadInt();
+}
+
+// A reload that keeps the undo history keeps each layer's emitter slots too: a layer gets the
+// mouse emitter that the layer at its place had, or none when that had none, whatever the
+// library selection made the loaded layer. The selected emitter keeps pointing at its emitter.
+void KeepEmitterSlots(CLayer& loaded, CLayer& previous)
+{
+    if (loaded.m_hasMouseEmitter == previous.m_hasMouseEmitter)
+        return;
+    if (previous.m_hasMouseEmitter)
+    {
+        previous.m_emitters.front()->m_layer = &loaded;
+        loaded.m_emitters.insert(loaded.m_emitters.begin(), std::move(previous.m_emitters.front()));
+        previous.m_emitters.erase(previous.m_emitters.begin());
+        previous.m_hasMouseEmitter = 0;
+        loaded.m_hasMouseEmitter = 1;
+        if (loaded.m_selectedEmitter >= 0)
+            ++loaded.m_selectedEmitter;
+        return;
+    }
+    loaded.m_emitters.erase(loaded.m_emitters.begin());
+    loaded.m_hasMouseEmitter = 0;
+    if (loaded.m_selectedEmitter >= 0)
+        --loaded.m_selectedEmitter;
 }
 
 } // namespace
@@ -123,6 +169,7 @@ void CGlintmoteDoc::Serialize(CArchive& ar)
 void CGlintmoteDoc::Store(CArchive& ar)
 {
     const CStageContent& stage = Stage();
+    CheckStageEmitterTypes(stage.m_layers, m_app.m_projectEmitterTypes);
     ar.WriteString(kMagic);
     ar.WriteString(m_notes);
     ar.WriteObjectArray(m_app.m_projectShapes);
@@ -167,6 +214,7 @@ void CGlintmoteDoc::Load(CArchive& ar)
         m_app.m_projectEmitterTypes = ar.ReadObjectArray<CEmitterType>();
         m_app.m_projectTypesLoaded = 1;
         ReadStageItems(ar, version, values);
+        GiveEachStageEmitterItsOwnType(values.layers, m_app.m_projectEmitterTypes);
     }
     catch (...)
     {
@@ -178,6 +226,11 @@ void CGlintmoteDoc::Load(CArchive& ar)
         throw;
     }
 
+    if (m_keepUndo)
+    {
+        for (std::size_t i = 0; i < std::min(values.layers.size(), stage.m_layers.size()); ++i)
+            KeepEmitterSlots(*values.layers[i], *stage.m_layers[i]);
+    }
     // The old layers go before the types and shapes they refer to.
     stage.m_layers.swap(values.layers);
     values.layers.clear();
@@ -323,6 +376,6 @@ CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<s
 
 void CGlintmoteDoc::RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot)
 {
-    CArchive ar = CArchive::ForLoading(snapshot);
+    CArchive ar = CArchive::ForLoadingInPlace(snapshot);
     Serialize(ar);
 }

@@ -56,11 +56,14 @@ public:
     // leaves the project arrays and the layers alone), and the hooks of the windows.
     void AttachStage(CStageContent* stage, CProjectViews* views);
 
-    // Storing writes the project file, always as version 10. Loading reads a version 9 or 10
-    // project into fresh arrays and swaps it in only when the whole file was read and every
-    // value is valid; otherwise it raises CArchiveError (CNotAProjectFileError for a wrong
-    // magic) and the open project, the application's project arrays and settings are exactly
-    // as they were. Both need an attached stage.
+    // Storing writes the project file, always as version 10; a stage emitter whose type is not
+    // a project type raises CArchiveError (WriteFailed) before anything is written. Loading
+    // reads a version 9 or 10 project into fresh arrays and swaps it in only when the whole
+    // file was read and every value is valid; otherwise it raises CArchiveError
+    // (CNotAProjectFileError for a wrong magic) and the open project, the application's
+    // project arrays and settings are exactly as they were. Settings beyond what the editors
+    // allow are taken at the nearest limit. Stage emitters that share a type in the file each
+    // get their own. Both need an attached stage.
     void Serialize(CArchive& ar);
 
     // A new project: one layer "Layer 0", the defaults of the settings and, unless m_keepUndo
@@ -78,7 +81,10 @@ public:
     void RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot);
 
     std::string m_notes = " ";
-    // While set, clearing and loading leave the undo history alone.
+    // While set, clearing and loading leave the undo history alone, and loading gives each layer
+    // the emitter slots of the layer at its place in the project it replaces (the mouse emitter
+    // or none), so the indexes that the history recorded stay right. So a reload that keeps
+    // the history replaces the project without clearing it first.
     int m_keepUndo = 0;
 
 private:

@@ -202,19 +202,22 @@ TEST_F(EmitterArchiveTest, LoadedLinePointsWithoutKeysGetAKeyAtFrameZero)
     EXPECT_EQ(loaded->m_linePoints[1]->m_keys.size(), 2u);
 }
 
+// A stage emitter whose type is not a project type is refused by the project's storing (see the
+// project file tests); a library emitter's type never is one, and its record keeps its index.
 TEST_F(EmitterArchiveTest, TypeIndexIsWrittenFromTheProjectTypesWhenTheTypeIsAmongThem)
 {
     for (int i = 0; i < 3; ++i)
         m_app.m_projectEmitterTypes.push_back(std::make_unique<CEmitterType>());
-    CEmitterType outsideTheProject;
+    CEmitterType libraryType;
 
     CEmitter emitter;
     emitter.m_emitterType = m_app.m_projectEmitterTypes[2].get();
     EXPECT_EQ(Load(Store(emitter))->m_typeIndex, 2);
 
-    emitter.m_emitterType = &outsideTheProject;
-    emitter.m_typeIndex = 1;
-    EXPECT_EQ(Load(Store(emitter))->m_typeIndex, 1);
+    CEmitter libraryEmitter;
+    libraryEmitter.m_emitterType = &libraryType;
+    libraryEmitter.m_typeIndex = 1;
+    EXPECT_EQ(Load(Store(libraryEmitter))->m_typeIndex, 1);
 }
 
 TEST_F(EmitterArchiveTest, SchemaEighteenHasNoEmissionRows)

@@ -180,10 +180,29 @@ TEST_F(EmitterLibraryFileTest, TheLibraryFileIsFoundWhateverTheCaseOfItsName)
     EXPECT_FALSE(QFile::exists(m_dir.filePath("Default.sel")));
 }
 
+TEST_F(EmitterLibraryFileTest, ALibraryWithAnotherMagicStringLoads)
+{
+    // The magic "CRVlib1" becomes "CRVlib0" and "Older library": its length differs too.
+    std::vector<std::uint8_t> otherVersion = m_library;
+    otherVersion[7] = '0';
+    const std::string olderMagic = "Older library";
+    std::vector<std::uint8_t> older = {static_cast<std::uint8_t>(olderMagic.size())};
+    older.insert(older.end(), olderMagic.begin(), olderMagic.end());
+    older.insert(older.end(), m_library.begin() + 8, m_library.end());
+
+    for (const auto& bytes : {otherVersion, older})
+    {
+        WriteFile("Default.sel", bytes);
+        m_app.ClearEmitterLibrary();
+        ASSERT_TRUE(m_app.LoadEmitterLibrary());
+        EXPECT_TRUE(m_ui.Texts().empty());
+        // It is saved with this program's magic.
+        EXPECT_EQ(StoreLibrary(m_app), m_library);
+    }
+}
+
 TEST_F(EmitterLibraryFileTest, AFileThatDoesNotReadWholeChangesNothingThatWasLoaded)
 {
-    std::vector<std::uint8_t> wrongMagic = m_library;
-    wrongMagic[1] = 'X';
     const struct
     {
         const char* name;
@@ -193,7 +212,7 @@ TEST_F(EmitterLibraryFileTest, AFileThatDoesNotReadWholeChangesNothingThatWasLoa
         {"in the shape folders", {m_library.begin(), m_library.begin() + 40}},
         {"in the emitter folders", {m_library.begin(), m_library.end() - 300}},
         {"without the counter", {m_library.begin(), m_library.end() - 1}},
-        {"another kind of file", wrongMagic},
+        {"another kind of file", {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0}},
     };
     const CTextureGroup* shapeFolder = m_app.m_shapeFolders.front().get();
     const CEmitterGroup* emitterFolder = m_app.m_emitterFolders.front().get();
@@ -214,6 +233,22 @@ TEST_F(EmitterLibraryFileTest, AFileThatDoesNotReadWholeChangesNothingThatWasLoa
         EXPECT_EQ(m_app.m_emitterFolders.front().get(), emitterFolder) << c.name;
         EXPECT_EQ(StoreLibrary(m_app), m_library) << c.name;
     }
+}
+
+TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeStoredIsReportedAndWritesNothing)
+{
+    WriteFile("Default.sel", m_library);
+    // A frame whose pixel block does not match its size cannot be written.
+    m_app.m_shapeFolders.front()->m_shapes.front()->m_frames.front()->m_pixels.pop_back();
+
+    bool saved = true;
+    EXPECT_NO_THROW(saved = m_app.SaveEmitterLibrary());
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving library: Default"});
+    EXPECT_EQ(m_app.m_libraryBusy, 0);
+    EXPECT_EQ(ReadArchiveFile(m_dir.filePath("Default.sel").toStdString()), m_library);
+    EXPECT_TRUE(QDir(m_dir.filePath("library_backups")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(EmitterLibraryFileTest, AMissingFileIsReportedByName)

@@ -80,6 +80,8 @@ TEST_F(GlintmoteAppTest, SettingsReadFromTheStoreAreLimitedToWhatThePreferencesA
         {"Keys Curved", 2, &CAppSettings::m_keysCurved, 0},
         {"SmallButtons", 0, &CAppSettings::m_smallButtons, 0},
         {"HW SafeBlend", 1, &CAppSettings::m_hwSafeBlend, 1},
+        {"LineAdjH", 7, &CAppSettings::m_lineAdjH, 2},
+        {"LineAdjV", -2147483647, &CAppSettings::m_lineAdjV, -2},
     };
     for (const auto& c : cases)
         store.WriteInt("Settings", c.key, c.stored);

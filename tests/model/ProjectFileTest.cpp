@@ -1,7 +1,13 @@
 // The project document: a new project, the exact bytes of the project file, round trips,
-// version 9, and files that must be refused without touching the open project.
+// version 9, files that must be refused without touching the open project, settings read at
+// the editors' limits, stage emitters and their own types, and reloads that keep the undo
+// history.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +22,13 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/keys/PropertyIds.h"
 #include "model/project/StageContent.h"
+#include "model/project/StageDeletion.h"
+#include "model/project/UndoController.h"
 #include "model/project/UndoHistory.h"
+#include "model/project/UndoViews.h"
+#include "model/emitters/ParticleDrawing.h"
+#include "model/drawing/ParticleQuad.h"
+#include "platform/DocumentController.h"
 #include "platform/ScriptedUserInterface.h"
 
 namespace
@@ -28,12 +40,16 @@ struct ProjectFileFields
 {
     std::string magic = "Sparvane Project 10";
     std::int32_t layerCount = 1;
+    CRgbColor bgColor{10, 20, 30};
     std::int32_t outputStart = 0;
     std::int32_t outputEnd = 119;
     std::int32_t frameRate = 25;
+    float alphaShrink = 1.0f;
     std::int32_t stageWidth = 640;
     std::int32_t stageHeight = 480;
     std::int32_t motionBlurFrames = 4;
+    float blurAmount = 1.0f;
+    float blurIntensity = 1.0f;
     std::int32_t motionBlurPreview = 0;
 };
 
@@ -72,17 +88,25 @@ std::vector<std::uint8_t> ProjectFile(const ProjectFileFields& fields = {})
         w.Int(-1);         // selected emitter
         w.Int(0).Int(0).Int(1); // stencil, start frame, hold last image
     }
-    w.Int(10).Int(20).Int(30);
+    w.Int(fields.bgColor.red).Int(fields.bgColor.green).Int(fields.bgColor.blue);
     w.Int(fields.outputStart).Int(fields.outputEnd);
     w.Int(fields.frameRate);
-    w.Float(1.0f);
+    w.Float(fields.alphaShrink);
     w.Int(fields.stageWidth).Int(fields.stageHeight);
     w.Int(fields.motionBlurFrames).Int(0);
-    w.Float(1.0f).Float(1.0f);
+    w.Float(fields.blurAmount).Float(fields.blurIntensity);
     if (fields.magic == "Sparvane Project 10")
         w.Int(fields.motionBlurPreview);
     return w.Get();
 }
+
+// Takes the quads of a drawing without OpenGL, where there are none.
+class CNoQuadSink : public CParticleQuadSink
+{
+public:
+    void Add(const CParticleQuad&) override { ADD_FAILURE() << "a quad without a texture"; }
+    void Finish() override {}
+};
 
 class RecordingViews : public CProjectViews
 {
@@ -130,6 +154,12 @@ protected:
         return *m_app.m_projectEmitterTypes.back();
     }
 
+    bool IsProjectType(const CEmitterType* type) const
+    {
+        return std::any_of(m_app.m_projectEmitterTypes.begin(), m_app.m_projectEmitterTypes.end(),
+                           [type](const auto& candidate) { return candidate.get() == type; });
+    }
+
     CEmitter& AddEmitter(CLayer& layer, CEmitterType& type, const std::string& name)
     {
         auto emitter = std::make_unique<CEmitter>(5.0f, -7.0f);
@@ -141,8 +171,9 @@ protected:
         return *layer.m_emitters.back();
     }
 
-    // A project of two layers with a shape, emitters of two types, a deflector, a blocker,
-    // keys on every kind of object and non-default project values.
+    // A project of two layers with a shape, three emitters each with its own type (two of them
+    // showing the shape), a deflector, a blocker, keys on every kind of object and non-default
+    // project values.
     void BuildRichProject()
     {
         auto shape = std::make_unique<CMultiTexture>();
@@ -157,6 +188,7 @@ protected:
         m_app.m_projectShapes.push_back(std::move(shape));
         CEmitterType& sparks = AddProjectType("Sparks", m_app.m_projectShapes[0].get());
         CEmitterType& smoke = AddProjectType("Smoke", nullptr);
+        CEmitterType& stars = AddProjectType("Stars", m_app.m_projectShapes[0].get());
 
         CLayer& ground = *m_stage.m_layers[0];
         CEmitter& first = AddEmitter(ground, sparks, "Fountain");
@@ -168,7 +200,7 @@ protected:
 
         auto sky = std::make_unique<CLayer>();
         sky->m_name = "Sky";
-        AddEmitter(*sky, sparks, "Stars");
+        AddEmitter(*sky, stars, "Stars");
         auto deflector = std::make_unique<CDeflector>();
         deflector->m_name = "Wall";
         deflector->SetTrackKey(8, PROP_DEFLECTOR_ANGLE, 30.0f);
@@ -186,7 +218,7 @@ protected:
         m_app.m_outputStartFrame = 5;
         m_app.m_outputEndFrame = 75;
         m_app.m_frameRate = 24;
-        m_app.m_alphaShrink = 0.75f;
+        m_app.m_alphaShrink = 0.85f;
         m_app.m_blurAmount = 0.5f;
         m_app.m_blurIntensity = 1.5f;
         m_stage.m_stageWidth = 720;
@@ -319,7 +351,7 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes)
 
     // The loaded objects point at the loaded project and are evaluated at frame 0.
     ASSERT_EQ(m_stage.m_layers.size(), 2u);
-    ASSERT_EQ(m_app.m_projectEmitterTypes.size(), 2u);
+    ASSERT_EQ(m_app.m_projectEmitterTypes.size(), 3u);
     const CLayer& ground = *m_stage.m_layers[0];
     ASSERT_EQ(ground.m_emitters.size(), 2u);
     EXPECT_EQ(ground.m_emitters[0]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
@@ -330,6 +362,7 @@ TEST_F(ProjectFileTest, SaveOpenSaveGivesTheSameBytes)
     EXPECT_EQ(ground.m_emitters[0]->m_y, 50.0f);
     EXPECT_EQ(m_app.m_projectEmitterTypes[0]->m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get());
     const CLayer& sky = *m_stage.m_layers[1];
+    EXPECT_EQ(sky.m_emitters[0]->m_emitterType, m_app.m_projectEmitterTypes[2].get());
     EXPECT_EQ(sky.m_deflectors[0]->m_layer, &sky);
     EXPECT_EQ(sky.m_blockers[0]->m_layer, &sky);
     EXPECT_EQ(sky.m_blockers[0]->m_bgLayer, &sky);
@@ -410,15 +443,12 @@ TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
         change(fields);
         return fields;
     };
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<std::string, ProjectFileFields>> cases = {
         {"no layer", bad([](auto& f) { f.layerCount = 0; })},
-        {"frame rate 0", bad([](auto& f) { f.frameRate = 0; })},
-        {"motion blur frames 0", bad([](auto& f) { f.motionBlurFrames = 0; })},
-        {"stage width 1", bad([](auto& f) { f.stageWidth = 1; })},
-        {"stage width 8193", bad([](auto& f) { f.stageWidth = 8193; })},
-        {"stage height -480", bad([](auto& f) { f.stageHeight = -480; })},
-        {"output start -1", bad([](auto& f) { f.outputStart = -1; })},
-        {"output end -1", bad([](auto& f) { f.outputEnd = -1; })},
+        {"alpha shrink NaN", bad([](auto& f) { f.alphaShrink = std::numeric_limits<float>::quiet_NaN(); })},
+        {"blur amount infinite", bad([](auto& f) { f.blurAmount = kInfinity; })},
+        {"blur intensity minus infinite", bad([](auto& f) { f.blurIntensity = -kInfinity; })},
     };
     BuildRichProject();
     const OpenProject before = Snapshot();
@@ -427,30 +457,245 @@ TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
         EXPECT_EQ(RefusedLoad(ProjectFile(fields)), std::optional{CArchiveError::Kind::BadValue}) << what;
         ExpectUnchanged(before, what);
     }
+}
 
-    // The extremes of the ranges are read.
-    ProjectFileFields extremes;
-    extremes.stageWidth = 2;
-    extremes.stageHeight = 8192;
-    extremes.frameRate = 1;
-    extremes.motionBlurFrames = 1;
-    EXPECT_EQ(m_doc.LoadFromBytes(ProjectFile(extremes)), CControlledDocument::LoadResult::Loaded);
+// The limits are those of the editors: colours 0..255, output frames 0..9999 (spins 1..10000),
+// frame rate 1..120, stage sides 2..8192, 1..51 motion-blur frames, alpha shrink 0.8..1 (the
+// Shrink slider's 0..20 percent), blur amount 0.1..1 and intensity 0.1..2 (sliders 1..10 and
+// 1..20 tenths).
+TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
+{
+    ProjectFileFields low;
+    low.bgColor = {-1, 128, -2147483647 - 1};
+    low.outputStart = -1;
+    low.outputEnd = -7;
+    low.frameRate = 0;
+    low.alphaShrink = 0.5f;
+    low.stageWidth = 1;
+    low.stageHeight = -480;
+    low.motionBlurFrames = 0;
+    low.blurAmount = -3.0f;
+    low.blurIntensity = 0.05f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(low)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{0, 128, 0}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 0);
+    EXPECT_EQ(m_app.m_outputEndFrame, 0);
+    EXPECT_EQ(m_app.m_frameRate, 1);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.8f);
+    EXPECT_EQ(m_stage.m_stageWidth, 2);
+    EXPECT_EQ(m_stage.m_stageHeight, 2);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 1);
+    EXPECT_EQ(m_app.m_blurAmount, 0.1f);
+    EXPECT_EQ(m_app.m_blurIntensity, 0.1f);
+
+    ProjectFileFields high;
+    high.bgColor = {256, 2147483647, 255};
+    high.outputStart = 10000;
+    high.outputEnd = 2147483647;
+    high.frameRate = 121;
+    high.alphaShrink = 3.4e38f;
+    high.stageWidth = 8193;
+    high.stageHeight = 2147483647;
+    high.motionBlurFrames = 2000000000;
+    high.blurAmount = 1.5f;
+    high.blurIntensity = 2.5f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(high)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{255, 255, 255}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 9999);
+    EXPECT_EQ(m_app.m_outputEndFrame, 9999);
+    EXPECT_EQ(m_app.m_frameRate, 120);
+    EXPECT_EQ(m_app.m_alphaShrink, 1.0f);
+    EXPECT_EQ(m_stage.m_stageWidth, 8192);
     EXPECT_EQ(m_stage.m_stageHeight, 8192);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 51);
+    EXPECT_EQ(m_app.m_blurAmount, 1.0f);
+    EXPECT_EQ(m_app.m_blurIntensity, 2.0f);
+
+    // Values inside the limits are read as they are, each into its own field.
+    ProjectFileFields inside;
+    inside.bgColor = {1, 254, 77};
+    inside.outputStart = 12;
+    inside.outputEnd = 345;
+    inside.frameRate = 60;
+    inside.alphaShrink = 0.85f;
+    inside.stageWidth = 1000;
+    inside.stageHeight = 3;
+    inside.motionBlurFrames = 7;
+    inside.blurAmount = 0.3f;
+    inside.blurIntensity = 1.7f;
+    ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(inside)), CControlledDocument::LoadResult::Loaded);
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{1, 254, 77}));
+    EXPECT_EQ(m_app.m_outputStartFrame, 12);
+    EXPECT_EQ(m_app.m_outputEndFrame, 345);
+    EXPECT_EQ(m_app.m_frameRate, 60);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.85f);
+    EXPECT_EQ(m_stage.m_stageWidth, 1000);
+    EXPECT_EQ(m_stage.m_stageHeight, 3);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 7);
+    EXPECT_EQ(m_app.m_blurAmount, 0.3f);
+    EXPECT_EQ(m_app.m_blurIntensity, 1.7f);
 }
 
 TEST_F(ProjectFileTest, EmitterTypeIndexOutsideTheProjectTypesIsRefused)
 {
     BuildRichProject();
+    // In the emitter record the type index follows the emission point count; the sky's
+    // emitter has type 2 of three, and its record is changed to name a fourth.
     CEmitter& stray = *m_stage.m_layers[1]->m_emitters[0];
-    stray.m_emitterType = nullptr;
-    stray.m_typeIndex = 2; // the project has two types
-    const auto file = m_doc.SaveToBytes();
+    stray.m_emitAtPoints = 777;
+    auto file = m_doc.SaveToBytes();
+    const std::vector<std::uint8_t> pointsAndType = ArchiveBytes().Int(777).Int(2).Get();
+    const auto found = std::search(file.begin(), file.end(), pointsAndType.begin(), pointsAndType.end());
+    ASSERT_NE(found, file.end());
+    found[4] = 3;
 
     m_doc.DeleteContents();
     BuildRichProject();
     const OpenProject before = Snapshot();
     EXPECT_EQ(RefusedLoad(file), std::optional{CArchiveError::Kind::BadValue});
     ExpectUnchanged(before, "bad type index");
+}
+
+TEST_F(ProjectFileTest, AStageEmitterWithoutAProjectTypeFailsTheSaveAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("two layers.spf").toStdString();
+    BuildRichProject();
+    const auto saved = m_doc.SaveToBytes();
+    WriteArchiveFile(path, saved);
+    CDocumentController controller(m_doc, nullptr, 4);
+    ASSERT_TRUE(controller.Open(path));
+
+    CEmitter& stars = *m_stage.m_layers[1]->m_emitters[0];
+    CEmitterType* ownType = stars.m_emitterType;
+    CEmitterType libraryType;
+    for (CEmitterType* type : {&libraryType, static_cast<CEmitterType*>(nullptr)})
+    {
+        stars.m_emitterType = type;
+        controller.SetModified(true);
+        EXPECT_FALSE(controller.Save());
+        EXPECT_TRUE(controller.IsModified());
+        EXPECT_EQ(ReadArchiveFile(path), saved);
+    }
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(2, "Failed to save document.\nthe emitter \"Stars\" of layer "
+                                                        "\"Sky\" has no emitter type of the project"));
+    stars.m_emitterType = ownType;
+}
+
+TEST_F(ProjectFileTest, StageEmittersNamingOneTypeInTheFileEachGetTheirOwnCopy)
+{
+    // Fountain, Chimney and Stars are saved naming one type, Sparks.
+    BuildRichProject();
+    CEmitterType* sparks = m_app.m_projectEmitterTypes[0].get();
+    m_stage.m_layers[0]->m_emitters[1]->m_emitterType = sparks;
+    m_stage.m_layers[1]->m_emitters[0]->m_emitterType = sparks;
+    const auto file = m_doc.SaveToBytes();
+    m_doc.DeleteContents();
+
+    ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+    const auto& types = m_app.m_projectEmitterTypes;
+    CLayer& ground = *m_stage.m_layers[0];
+    CLayer& sky = *m_stage.m_layers[1];
+    const CEmitter& fountain = *ground.m_emitters[0];
+    const CEmitter& chimney = *ground.m_emitters[1];
+    const CEmitter& stars = *sky.m_emitters[0];
+    EXPECT_EQ(types.size(), 5u);
+    EXPECT_EQ(fountain.m_emitterType, types[0].get());
+    const auto record = [](const CEmitterType& type) {
+        CArchive ar = CArchive::ForStoring();
+        ar.WriteObject(&type);
+        return ar.Bytes();
+    };
+    for (const CEmitter* copyHolder : {&chimney, &stars})
+    {
+        const CEmitterType& copy = *copyHolder->m_emitterType;
+        EXPECT_NE(&copy, types[0].get()) << copyHolder->m_name;
+        EXPECT_TRUE(IsProjectType(&copy)) << copyHolder->m_name;
+        EXPECT_EQ(record(copy), record(*types[0])) << copyHolder->m_name;
+        EXPECT_NE(copy.m_particleTypes[0].get(), types[0]->m_particleTypes[0].get()) << copyHolder->m_name;
+        EXPECT_EQ(copy.m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get()) << copyHolder->m_name;
+    }
+    EXPECT_NE(chimney.m_emitterType, stars.m_emitterType);
+
+    // Deleting the first of them leaves the others their types and the shape they show.
+    m_stage.m_currentLayer = 0;
+    m_stage.m_selEmitter = 0;
+    DeleteSelectedEmitter(m_app, m_stage, 1);
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_TRUE(IsProjectType(ground.m_emitters[0]->m_emitterType));
+    EXPECT_TRUE(IsProjectType(sky.m_emitters[0]->m_emitterType));
+    EXPECT_EQ(m_app.m_projectShapes.size(), 1u);
+
+    // They step and draw. Without OpenGL there are no textures to draw with, but the drawing
+    // reads the type of every live particle.
+    CNoQuadSink noQuads;
+    for (CLayer* layer : {&ground, &sky})
+    {
+        CEmitter& emitter = *layer->m_emitters[0];
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            emitter.EvaluateAtFrame(frame, 1, 1.0f);
+            emitter.StepParticles(1);
+            DrawEmitterParticles(emitter, {}, noQuads);
+        }
+        EXPECT_TRUE(std::any_of(emitter.m_particles.begin(), emitter.m_particles.end(),
+                                [](const CParticle& p) { return p.m_life > 0.0f; }))
+            << emitter.m_name;
+    }
+}
+
+// Undo entries name emitters by their place in the layer. The Properties command's Cancel
+// reloads its snapshot and keeps the history; a library emitter selected or deselected in
+// between must not add or drop a mouse emitter in front of the stage emitters.
+TEST_F(ProjectFileTest, AReloadThatKeepsTheUndoHistoryKeepsEachLayersEmitterSlots)
+{
+    AddFolder(1);
+    m_app.m_selectedLibraryFolder = 0;
+    CModelUndoViews undoViews(m_app, m_stage);
+    CUndoController undo(m_app, m_stage, undoViews);
+    for (const int selectedAtFirst : {0, 1})
+    {
+        SCOPED_TRACE(selectedAtFirst ? "mouse emitters dropped" : "mouse emitters added");
+        m_app.m_selectedLibraryEmitter = selectedAtFirst ? 0 : -1;
+        m_doc.DeleteContents();
+        BuildRichProject();
+        CLayer& ground = *m_stage.m_layers[0];
+        const int chimney = selectedAtFirst + 1;
+        ground.m_selectedEmitter = chimney;
+        CEmitter& moved = *ground.m_emitters[static_cast<std::size_t>(chimney)];
+        undo.PushEmitterUndo(moved, UNDO_EMITTER_BEFORE, chimney, 1);
+        moved.m_x = 99.0f;
+        undo.PushEmitterUndo(moved, UNDO_EMITTER_AFTER, chimney, 1);
+        const auto snapshot = m_doc.SaveProjectSnapshot();
+
+        m_app.m_selectedLibraryEmitter = selectedAtFirst ? -1 : 0;
+        m_doc.m_keepUndo = 1;
+        m_doc.RestoreProjectSnapshot(snapshot);
+        m_doc.m_keepUndo = 0;
+
+        for (const auto& layer : m_stage.m_layers)
+            EXPECT_EQ(layer->m_hasMouseEmitter, selectedAtFirst);
+        const CLayer& reloaded = *m_stage.m_layers[0];
+        EXPECT_EQ(reloaded.m_emitters.size(), static_cast<std::size_t>(selectedAtFirst + 2));
+        EXPECT_EQ(reloaded.m_selectedEmitter, chimney);
+        if (reloaded.m_hasMouseEmitter)
+        {
+            EXPECT_EQ(reloaded.m_emitters[0]->m_name, "Mouse Emitter");
+            EXPECT_EQ(reloaded.m_emitters[0]->m_layer, &reloaded);
+            EXPECT_EQ(reloaded.m_emitters[0]->m_birthsOff, 1);
+        }
+        EXPECT_EQ(m_doc.SaveToBytes(), snapshot);
+
+        undo.Undo();
+        std::vector<std::string> stageEmitters;
+        for (std::size_t i = reloaded.FirstStageEmitter(); i < reloaded.m_emitters.size(); ++i)
+        {
+            const CEmitter& emitter = *reloaded.m_emitters[i];
+            stageEmitters.push_back(emitter.m_name + "@" + std::to_string(static_cast<int>(emitter.m_x)));
+        }
+        EXPECT_EQ(stageEmitters, (std::vector<std::string>{"Fountain@40", "Chimney@5"}));
+        m_app.ClearUndoHistory();
+    }
 }
 
 TEST_F(ProjectFileTest, MouseEmittersAreLeftOutOfTheTypeRelinkingWithBirthsOff)
@@ -461,15 +706,18 @@ TEST_F(ProjectFileTest, MouseEmittersAreLeftOutOfTheTypeRelinkingWithBirthsOff)
     CEmitterType* libraryType = m_app.m_emitterFolders[0]->m_emitterTypes[0].get();
 
     ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
-    for (const auto& layer : m_stage.m_layers)
+    // The first stage emitter of each layer: ground's has type 0, sky's type 2.
+    const std::size_t firstTypes[] = {0, 2};
+    for (std::size_t i = 0; i < m_stage.m_layers.size(); ++i)
     {
+        const auto& layer = m_stage.m_layers[i];
         ASSERT_EQ(layer->FirstStageEmitter(), 1u);
         const CEmitter& mouse = *layer->m_emitters[0];
         EXPECT_EQ(mouse.m_name, "Mouse Emitter");
         EXPECT_EQ(mouse.m_birthsOff, 1);
         EXPECT_EQ(mouse.m_emitterType, libraryType);
         EXPECT_EQ(mouse.m_layer, layer.get());
-        EXPECT_EQ(layer->m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[0].get());
+        EXPECT_EQ(layer->m_emitters[1]->m_emitterType, m_app.m_projectEmitterTypes[firstTypes[i]].get());
         EXPECT_EQ(layer->m_emitters[1]->m_birthsOff, 0);
     }
     EXPECT_EQ(m_doc.SaveToBytes(), file);
