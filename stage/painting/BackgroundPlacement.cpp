@@ -55,7 +55,8 @@ bool BackgroundPixelBlock(const CLayer& layer, const CStagePaintView& view, CBac
     const std::int64_t x0 = BackgroundLeft(view, width);
     const std::int64_t y0 = BackgroundBottom(view, height);
     const std::int64_t scrollX = TruncateToInt(view.scrollX);
-    const std::int64_t visibleBottom = view.placement.visibleHeight + static_cast<std::int64_t>(TruncateToInt(view.scrollY));
+    const std::int64_t visibleBottom =
+        view.placement.visibleHeight + static_cast<std::int64_t>(TruncateToInt(view.scrollY));
     const std::int64_t skipX = x0 <= scrollX ? scrollX - x0 + 1 : 0;
     const std::int64_t skipY = y0 >= visibleBottom ? y0 - visibleBottom + 1 : 0;
     if (skipX >= width || skipY >= height)

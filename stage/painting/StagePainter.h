@@ -2,23 +2,37 @@
 
 // The stage's frame painting without OpenGL: it follows a paint plan, steps and evaluates the
 // model's emitters, deflectors and blockers layer by layer and asks a CStageDrawing for every
-// drawing. The stage widget's paint runs, with its context current:
+// drawing.
 //
-//     CPaintMessageScope messages(m_deferredMessages);   // reports wait for the end of the paint
-//     const CPaintPlan plan = PlanPaint(state);
-//     if (plan.kind == PaintKind::Nothing) return;
-//     if (plan.runFirstPaint) ...; if (plan.runStartup) ...;
-//     const std::uint32_t start = CurrentClock().Milliseconds();
-//     if (plan.countFrameDrawn) ++m_framesDrawn;
-//     CStagePainter(app, content, view, drawing, services).PaintFrame(plan);
-//     if (!plan.rendersFrame) return;
-//     if (plan.advanceFrame) { show the frame number; ++app.m_currentFrame; redraw the graph's marker; }
-//     if (plan.captureOutput) capture the output frame;
-//     if (plan.toggleAlphaPass) m_alphaPass = !m_alphaPass;
-//     needsFullRedraw = false;
-//     m_lastPaintMs = AveragePaintMs(m_lastPaintMs, CurrentClock().Milliseconds() - start);
+// The stage widget keeps a CStagePaintView, a CGlStageDrawing over it (with itself as the
+// CPaintTargets: its own framebuffer for the colour image, the output capture's for the alpha
+// image) and a CDeferredMessages. Whenever the client size, zoom, scroll or stage size changes:
 //
-// and shows the deferred messages once the paint has returned.
+//     m_paint.placement = ComputeStagePlacement(width, height, m_paint.zoom, stageWidth, stageHeight);
+//     makeCurrent(); ApplyStageProjection(m_paint.placement, m_paint.scrollX, m_paint.scrollY); doneCurrent();
+//     every layer's m_stencilChanged = 1;
+//
+// (and m_drawing.ForgetStencilMasks() when a framebuffer is made anew). Its paint runs:
+//
+//     {
+//         CPaintMessageScope messages(m_deferredMessages);   // reports wait for the end of the paint
+//         const CPaintPlan plan = PlanPaint(state);
+//         if (plan.kind == PaintKind::Nothing) return;
+//         if (plan.runFirstPaint) ...; if (plan.runStartup) ...;
+//         const std::uint32_t start = CurrentClock().Milliseconds();
+//         if (plan.countFrameDrawn) ++m_framesDrawn;
+//         CStagePainter(app, content, m_paint, m_drawing, services).PaintFrame(plan);
+//         if (plan.rendersFrame)
+//         {
+//             if (plan.advanceFrame) { show the frame number; ++app.m_currentFrame; redraw the graph's marker; }
+//             if (plan.captureOutput) capture the output frame;
+//             if (plan.toggleAlphaPass) m_alphaPass = !m_alphaPass;
+//             m_needsFullRedraw = false;
+//             m_lastPaintMs = AveragePaintMs(m_lastPaintMs, CurrentClock().Milliseconds() - start);
+//         }
+//         bind the widget's framebuffer; MakeFramebufferOpaque();
+//     }
+//     then the deferred messages are shown once the paint has returned (PaintMessages.h).
 
 #include <cstddef>
 

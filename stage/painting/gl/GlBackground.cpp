@@ -110,8 +110,10 @@ void DrawBackgroundTiles(int x, int y, const CLayer& layer)
         {
             // The covered part of the tile, as fractions of it: texel row 0 (the picture's
             // lowest row in the tile) lies on the quad's bottom edge.
-            const float s = static_cast<float>(std::min(kBackgroundTileSize, layer.m_imageWidth - column * kBackgroundTileSize)) / kTile;
-            const float t = static_cast<float>(std::min(kBackgroundTileSize, layer.m_imageHeight - row * kBackgroundTileSize)) / kTile;
+            const int coveredColumns = std::min(kBackgroundTileSize, layer.m_imageWidth - column * kBackgroundTileSize);
+            const int coveredRows = std::min(kBackgroundTileSize, layer.m_imageHeight - row * kBackgroundTileSize);
+            const float s = static_cast<float>(coveredColumns) / kTile;
+            const float t = static_cast<float>(coveredRows) / kTile;
             glLoadIdentity();
             glTranslatef(static_cast<float>(x + kBackgroundTileSize * column),
                          static_cast<float>(y + kBackgroundTileSize * (grid.rows - row - 1)), 0.0f);
