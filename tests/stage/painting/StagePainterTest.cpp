@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+
 #include "model/project/StageContent.h"
+#include "platform/MovieReader.h"
+#include "platform/MovieWriter.h"
 #include "stage/painting/PaintPlan.h"
 #include "stage/painting/StageDrawing.h"
 #include "stage/painting/StagePaintServices.h"
@@ -77,7 +81,10 @@ public:
         layer.m_imagePixels.assign(16, 200);
         layer.m_imageLoaded = 1;
     }
-    void LoadAviFrame(CLayer& layer) override { m_calls.push_back("load movie frame of " + layer.m_name); }
+    void LoadAviFrame(CLayer& layer) override
+    {
+        m_calls.push_back("load movie frame of " + layer.m_name + " at " + std::to_string(layer.m_app->m_currentFrame));
+    }
     void RefreshLayersPane() override { m_calls.push_back("refresh layers pane"); }
 
     Calls m_calls;
@@ -368,4 +375,49 @@ TEST_F(StagePainterTest, ASequenceLoadsTheFrameOfTheCurrentFrameWhenFramesAreReP
     m_app.m_currentFrame = 7;
     Paint(Playing());
     EXPECT_EQ(m_services.m_calls, (Calls{"load /nowhere/f2.png"}));
+}
+
+TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAMissingThumbnail)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("clip.avi").toStdString();
+    {
+        CMovieWriterSettings settings;
+        settings.width = 4;
+        settings.height = 4;
+        CMovieWriter writer;
+        ASSERT_TRUE(writer.Open(path, settings));
+        const auto rowBytes = static_cast<std::size_t>(CMovieWriter::RowBytes(settings.layout, 4));
+        const std::vector<std::uint8_t> frame(rowBytes * 4, 99);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(writer.WriteFrame(frame.data()));
+    }
+    CLayer& layer = Layer(0);
+    layer.m_aviReader = std::make_unique<CMovieReader>();
+    ASSERT_TRUE(layer.m_aviReader->Open(path));
+    ASSERT_EQ(layer.m_aviReader->FrameCount(), 3);
+    layer.m_imageCount = 1;
+    layer.m_imageStartFrame = 2;
+    layer.m_combinedPixels.assign(16, 1);
+
+    // Frames 2 to 4 show the movie: every paint loads the frame, playing or stopped.
+    m_app.m_currentFrame = 4;
+    Paint(Stopped());
+    Paint(Playing());
+    EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 4", "load movie frame of L0 at 4"}));
+    EXPECT_EQ(layer.m_stencilChanged, 1);
+
+    m_services.m_calls.clear();
+    m_app.m_currentFrame = 5;
+    Paint(Stopped());
+    Paint(Playing());
+    EXPECT_TRUE(m_services.m_calls.empty()) << "past the end the last frame stays";
+
+    layer.m_combinedPixels.clear();
+    Paint(Playing());
+    EXPECT_TRUE(m_services.m_calls.empty());
+    Paint(Stopped());
+    EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 0"})) << "the thumbnail comes from the first frame";
+    EXPECT_EQ(m_app.m_currentFrame, 5);
 }
