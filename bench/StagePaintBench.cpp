@@ -3,7 +3,7 @@
 // BM_PaintFrame paints played frames of a 1280 x 720 stage with a background picture and a
 // steady population of live particles (births off, long lives) through the stage painter and
 // its OpenGL drawing, in the headless context (Mesa's llvmpipe; LP_NUM_THREADS=2 for the
-// software figure). BM_DrawParticlesOnly draws the same particles and nothing else; BM_StepOnly
+// software figure). BM_DrawParticlesOnly clears and draws the same particles; BM_StepOnly
 // steps them. The table after the runs gives each paint's share outside particle drawing and
 // outside drawing and stepping together. The background is drawn as pixels (tiles 0) or from
 // tile textures (tiles 1).
@@ -176,9 +176,11 @@ public:
         glFinish();
     }
 
+    // Cleared as the paint clears: llvmpipe reads back a framebuffer that was not.
     void DrawParticles()
     {
         m_drawing.BeginFrame();
+        m_drawing.Clear(PaintImage::Colour, m_app.m_bgColor);
         for (auto& emitter : m_content.m_layers.front()->m_emitters)
             m_drawing.DrawParticles(*emitter, PaintImage::Colour, false);
         glFinish();
