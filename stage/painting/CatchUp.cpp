@@ -1,0 +1,79 @@
+#include "stage/painting/CatchUp.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/emitters/Emitter.h"
+#include "model/layers/Deflector.h"
+#include "model/layers/Layer.h"
+#include "model/project/GlintmoteApp.h"
+
+namespace
+{
+
+constexpr int kMostAccurate = 16;
+
+void ResetEmitter(CEmitter& emitter, CGlintmoteApp& app, int target)
+{
+    app.m_kitRandom.Seed(emitter.m_seed);
+    app.m_cRand.srand(0);
+    emitter.ResetParticles();
+    emitter.m_reuseCursor = 0;
+    emitter.m_numberCountdown = 0;
+    emitter.m_pointCounter = 0;
+    emitter.EvaluateAtFrame(0, 1, 1.0f);
+    emitter.m_prevX = emitter.m_x;
+    emitter.m_prevY = emitter.m_y;
+    emitter.RebuildAccumulators();
+    emitter.UpdatePreloadFrame(target);
+}
+
+} // namespace
+
+int CatchUpStride(int previewAccuracy, bool outputRunning)
+{
+    if (outputRunning)
+        return 1;
+    return kMostAccurate + 1 - std::clamp(previewAccuracy, 0, kMostAccurate);
+}
+
+void ForEachCatchUpSample(int target, int stride, const std::function<void(int frame, int steps)>& sample)
+{
+    // 64 bits: the frame after a target at the end of the int range must not wrap.
+    std::int64_t steps = std::max(stride, 1);
+    for (std::int64_t frame = 0; frame <= target; frame += steps)
+    {
+        sample(static_cast<int>(frame), static_cast<int>(steps));
+        if (frame + steps > target)
+            steps = target - frame;
+        if (steps == 0)
+            steps = 1;
+    }
+}
+
+void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::function<void(CEmitter&)>& draw)
+{
+    const int target = app.m_currentFrame;
+    auto& emitters = layer.m_emitters;
+    const std::size_t first = layer.FirstStageEmitter();
+    for (std::size_t i = first; i < emitters.size(); ++i)
+        ResetEmitter(*emitters[i], app, target);
+
+    ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
+        app.m_currentFrame = frame;
+        for (std::size_t i = first; i < emitters.size(); ++i)
+        {
+            emitters[i]->EvaluateAtFrame(frame, 1, 1.0f);
+            emitters[i]->StepParticles(steps);
+        }
+        for (auto& deflector : layer.m_deflectors)
+            deflector->EvaluateAtFrame(frame);
+    });
+
+    if (draw)
+    {
+        for (std::size_t i = first; i < emitters.size(); ++i)
+            draw(*emitters[i]);
+    }
+    app.m_currentFrame = target;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Re-simulation of a layer from frame 0 to the current frame, after a jump or at play start, and
+// while stopped with Show Particles on. The frames are sampled with a stride: each sample
+// evaluates the objects at its frame and steps the particles by the stride, so a coarse stride
+// trades accuracy for speed.
+
+#include <functional>
+
+class CEmitter;
+class CGlintmoteApp;
+class CLayer;
+
+// 17 - accuracy for the "PreviewAccuracy" setting (read as 0 to 16 whatever is stored), so
+// 1 (every frame) at 16; 1 while output runs, whose frames must be exact.
+int CatchUpStride(int previewAccuracy, bool outputRunning);
+
+// Calls sample(frame, steps) for the frames 0, stride, 2 stride, ... and the target itself as
+// the last one, `steps` being the stride in force at that sample: the stride, and the rest up to
+// the target for the sample before the last. A target of 0 gives one sample; a negative target
+// none.
+void ForEachCatchUpSample(int target, int stride, const std::function<void(int frame, int steps)>& sample);
+
+// Re-simulates the layer's stage emitters and its deflectors from frame 0 to the application's
+// current frame, which it leaves as it found it. The emitters are seeded one after the other
+// before any step, so the same emitters in the same order always give the same particles. When
+// `draw` is given it is called for every stage emitter afterwards.
+void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::function<void(CEmitter&)>& draw = {});
