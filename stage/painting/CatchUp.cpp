@@ -28,6 +28,18 @@ void ResetEmitter(CEmitter& emitter, CGlintmoteApp& app, int target)
     emitter.UpdatePreloadFrame(target);
 }
 
+// Puts every deflector at frame 0 with no motion behind it. The first steps (and an emitter's
+// preload) meet the deflectors before the sampling loop evaluates them, so without this they
+// would meet them wherever the stage last showed them, and a re-simulation would depend on it.
+void SettleDeflectorsAtFrameZero(CLayer& layer)
+{
+    for (auto& deflector : layer.m_deflectors)
+    {
+        deflector->EvaluateAtFrame(0);
+        deflector->EvaluateAtFrame(0);
+    }
+}
+
 } // namespace
 
 int CatchUpStride(int previewAccuracy, bool outputRunning)
@@ -56,6 +68,7 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::func
     const int target = app.m_currentFrame;
     auto& emitters = layer.m_emitters;
     const std::size_t first = layer.FirstStageEmitter();
+    SettleDeflectorsAtFrameZero(layer);
     for (std::size_t i = first; i < emitters.size(); ++i)
         ResetEmitter(*emitters[i], app, target);
 

@@ -82,7 +82,7 @@ protected:
 };
 
 const ProjectSettings kWritten{{11, 22, 33}, 6, 87, 24, 0.75f, 720, 486, 8, 1, 0.7f, 1.3f, 1};
-const ProjectSettings kRead{{44, 55, 66}, 3, 99, 25, 0.5f, 800, 600, 6, 0, 0.4f, 1.8f, 0};
+const ProjectSettings kRead{{44, 55, 66}, 3, 99, 25, 0.85f, 800, 600, 6, 0, 0.4f, 1.8f, 0};
 
 TEST_F(ProjectSettingsBytesTest, EachSettingIsWrittenInItsPlace)
 {
@@ -106,7 +106,7 @@ TEST_F(ProjectSettingsBytesTest, EachSettingIsReadIntoItsPlace)
     EXPECT_EQ(m_app.m_outputStartFrame, 3);
     EXPECT_EQ(m_app.m_outputEndFrame, 99);
     EXPECT_EQ(m_app.m_frameRate, 25);
-    EXPECT_EQ(m_app.m_alphaShrink, 0.5f);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.85f);
     EXPECT_EQ(m_stage.m_stageWidth, 800);
     EXPECT_EQ(m_stage.m_stageHeight, 600);
     EXPECT_EQ(m_stage.m_motionBlurFrames, 6);

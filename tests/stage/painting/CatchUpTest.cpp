@@ -90,9 +90,15 @@ protected:
             deflector->EvaluateAtFrame(frame);
     }
 
-    // The layer simulated as a catch-up does it, at the frames and steps given.
+    // The layer simulated as a catch-up does it, at the frames and steps given: the deflectors
+    // at frame 0 and at rest, then the emitters seeded one after the other before any step.
     void Resimulate(int target, const Samples& samples)
     {
+        for (auto& deflector : m_layer->m_deflectors)
+        {
+            deflector->EvaluateAtFrame(0);
+            deflector->EvaluateAtFrame(0);
+        }
         for (std::size_t i = 1; i < m_layer->m_emitters.size(); ++i)
         {
             CEmitter& emitter = *m_layer->m_emitters[i];
@@ -160,6 +166,23 @@ TEST_F(CatchUpLayerTest, ALayerReSimulatesToTheSameParticlesWhateverTheEmittersH
     Disturb();
     Resimulate(40, EveryFrame(40));
     EXPECT_EQ(ParticleBits(*m_layer), first);
+}
+
+TEST_F(CatchUpLayerTest, TheFrameTheStageShowedBeforeTheJumpChangesNothing)
+{
+    // Preloaded particles meet the moving floor in the steps run before the first sample.
+    m_layer->m_emitters[1]->m_preloadFrames = 30;
+    ShowFrame(40);
+    m_app.m_currentFrame = 40;
+    CatchUpLayer(*m_layer, m_app, CatchUpStride(16, false));
+    const auto fromTheTarget = ParticleBits(*m_layer);
+    for (const int shown : {0, 160})
+    {
+        ShowFrame(shown);
+        m_app.m_currentFrame = 40;
+        CatchUpLayer(*m_layer, m_app, CatchUpStride(16, false));
+        EXPECT_EQ(ParticleBits(*m_layer), fromTheTarget) << "after showing frame " << shown;
+    }
 }
 
 TEST_F(CatchUpLayerTest, AtAccuracyOneTheLayerIsSampledEverySixteenFramesAndAtTheTarget)
