@@ -7,6 +7,7 @@
 
 #include "platform/Archive.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoredFileLookup.h"
 #include "platform/Ui.h"
 
 namespace
@@ -90,6 +91,7 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     CControlledDocument::LoadResult result;
     try
     {
+        const CDocumentReadScope reading(absolutePath);
         result = m_document.LoadFromBytes(ReadArchiveFile(absolutePath));
     }
     catch (const CArchiveError& error)

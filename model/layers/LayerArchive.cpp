@@ -10,6 +10,7 @@
 #include "model/layers/Layer.h"
 #include "platform/MovieReader.h"
 #include "platform/ProgramFolder.h"
+#include "platform/StoredFileLookup.h"
 #include "platform/Ui.h"
 
 IMPLEMENT_ARCHIVED_CLASS(CLayer, 12, 7, 8, 9, 10, 11, 12);
@@ -228,6 +229,16 @@ void CLayer::CheckBackgroundFiles()
     if (CanOpenForReading(BackgroundFilePath(0)))
         return;
     const std::string& firstName = m_imageFiles.front();
+    // A project from another machine: its folder in other cases of letters, or moved along with
+    // the project file.
+    const std::string located = LocateStoredFile(m_imageFolder, firstName, DocumentFolderBeingRead());
+    if (!located.empty() && FolderOf(located) != m_imageFolder)
+    {
+        m_imageFolder = FolderOf(located);
+        m_app->m_modifiedWhileLoading = 1;
+        if (CanOpenForReading(BackgroundFilePath(0)))
+            return;
+    }
     const std::optional<std::string> chosen = g_resolver->FindMissingFile(JoinFolder(m_imageFolder, firstName), firstName);
     if (chosen)
     {

@@ -20,6 +20,7 @@
 #include "model/layers/Layer.h"
 #include "platform/MovieReader.h"
 #include "platform/ScriptedUserInterface.h"
+#include "platform/StoredFileLookup.h"
 
 namespace
 {
@@ -423,6 +424,27 @@ TEST_F(LayerBackgroundLoadTest, FileInAnotherCaseIsFoundWithoutAsking)
     EXPECT_EQ(layer->m_imageCount, 1);
     EXPECT_EQ(layer->BackgroundFilePath(0), m_folder + "/Backdrop.PNG");
     EXPECT_EQ(m_app.m_modifiedWhileLoading, 0);
+    EXPECT_TRUE(m_ui.Shown().empty());
+}
+
+TEST_F(LayerBackgroundLoadTest, WindowsFolderIsFoundBesideTheProjectFileWithoutAsking)
+{
+    WriteFile(m_folder + "/BG.png");
+    const CDocumentReadScope reading(m_dir.path().toStdString() + "/fire.spf");
+    const auto layer = LoadWithFile("C:\\Effects\\Fire\\Pictures", "bg.png");
+    EXPECT_EQ(layer->m_imageFolder, m_folder);
+    EXPECT_EQ(layer->m_imageCount, 1);
+    EXPECT_EQ(layer->BackgroundFilePath(0), m_folder + "/BG.png");
+    EXPECT_EQ(m_app.m_modifiedWhileLoading, 1) << "the stored folder changed";
+    EXPECT_TRUE(m_ui.Shown().empty());
+}
+
+TEST_F(LayerBackgroundLoadTest, FolderInAnotherCaseIsFoundWithoutAsking)
+{
+    WriteFile(m_folder + "/bg.png");
+    const auto layer = LoadWithFile(m_dir.path().toStdString() + "/PICTURES", "bg.png");
+    EXPECT_EQ(layer->m_imageFolder, m_folder);
+    EXPECT_EQ(layer->m_imageCount, 1);
     EXPECT_TRUE(m_ui.Shown().empty());
 }
 

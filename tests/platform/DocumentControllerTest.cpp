@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/SettingsStore.h"
+#include "platform/StoredFileLookup.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ public:
         if (!bytes.empty() && bytes[0] == '!')
             throw CArchiveError(CArchiveError::Kind::EndOfData, "a record runs past the end of the data", 1);
         m_content = bytes;
+        m_folderWhileLoading = DocumentFolderBeingRead();
         return bytes.size() > 1 && bytes[1] == '*' ? LoadResult::LoadedWithChanges : LoadResult::Loaded;
     }
     void DeleteContents() override
@@ -41,6 +43,7 @@ public:
 
     std::vector<std::uint8_t> m_content;
     int m_cleared = 0;
+    std::string m_folderWhileLoading;
 };
 
 std::vector<std::uint8_t> Bytes(const std::string& text)
@@ -230,6 +233,13 @@ TEST_F(DocumentControllerTest, DocumentChangedWhileLoadingOpensModified)
 {
     ASSERT_TRUE(m_controller.Open(WriteFile("relinked.spf", "R*")));
     EXPECT_TRUE(m_controller.IsModified());
+}
+
+TEST_F(DocumentControllerTest, DocumentKnowsItsFolderWhileItIsRead)
+{
+    ASSERT_TRUE(m_controller.Open(WriteFile("moved.spf", "M")));
+    EXPECT_EQ(m_document.m_folderWhileLoading, m_folder.path().toStdString());
+    EXPECT_EQ(DocumentFolderBeingRead(), "");
 }
 
 TEST_F(DocumentControllerTest, OpeningTheOpenFileAgainKeepsTheDocument)

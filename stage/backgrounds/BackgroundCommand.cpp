@@ -1,0 +1,255 @@
+#include "stage/backgrounds/BackgroundCommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "model/layers/Blocker.h"
+#include "model/layers/Layer.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/project/GlintmoteDoc.h"
+#include "model/project/StageContent.h"
+#include "platform/ImageError.h"
+#include "platform/Imaging.h"
+#include "platform/MovieReader.h"
+#include "platform/ProgramFolder.h"
+#include "stage/backgrounds/ImageSequence.h"
+#include "stage/backgrounds/LayerThumbnail.h"
+
+namespace
+{
+
+struct CChosenFile
+{
+    std::string folder;
+    std::string name;
+    std::string extension;  // after the last '.', without it
+};
+
+CChosenFile SplitChosenPath(const std::string& path)
+{
+    CChosenFile file;
+    const std::size_t slash = path.rfind('/');
+    file.folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    file.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = file.name.rfind('.');
+    file.extension = dot == std::string::npos ? std::string() : file.name.substr(dot + 1);
+    return file;
+}
+
+// "avi" in any case of letters: "CLIP.AVI" is a movie too.
+bool IsMovieExtension(std::string extension)
+{
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "avi";
+}
+
+// Everything of the layer's background goes: pixels, thumbnail, scaled copy, tile textures, the
+// movie with its sound (the file is closed, so the layer is no longer a sound source) and the
+// file names.
+void ClearBackground(CLayer& layer, CBackgroundStageHooks& hooks)
+{
+    layer.FreeBackgroundImage();
+    layer.m_combinedPixels.clear();
+    layer.m_combinedWidth = 0;
+    layer.m_combinedHeight = 0;
+    layer.m_scaledPixels.clear();
+    layer.m_scaledWidth = 0;
+    layer.m_scaledHeight = 0;
+    hooks.FreeBackgroundTextures(layer);
+    layer.m_aviReader.reset();
+    layer.m_imageFiles.clear();
+    layer.m_imageFolder.clear();
+    layer.m_imageCount = 0;
+    layer.m_imageIndex = -1;
+    layer.m_colorKeysOn = 0;
+    layer.m_showBackground = 0;
+    layer.m_imageHasAlpha = 0;
+    layer.m_useImageAlpha = 0;
+}
+
+enum class EEditOutcome
+{
+    Finished,  // Cancel, or OK without Remove or Replace
+    Removed,
+    Replacing,
+};
+
+// The Background Image dialog for a layer that has a background.
+EEditOutcome EditCurrentBackground(CLayer& layer, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks)
+{
+    CBackgroundImageSettings current;
+    if (!layer.m_imageFiles.empty())
+        current.currentPath = JoinFolder(layer.m_imageFolder, layer.m_imageFiles.front());
+    current.startFrame = layer.m_imageStartFrame;
+    current.holdLastImage = layer.m_holdLastImage != 0;
+    const std::optional<CBackgroundImageChoice> choice = dialogs.EditBackground(current);
+    if (!choice)
+        return EEditOutcome::Finished;
+    layer.m_imageStartFrame = choice->startFrame;
+    layer.m_holdLastImage = choice->holdLastImage ? 1 : 0;
+    // Also after Replace: a Cancel in the Open dialog leaves the layer without its background.
+    hooks.SetModified();
+    if (choice->action == CBackgroundImageChoice::EAction::Keep)
+        return EEditOutcome::Finished;
+    ClearBackground(layer, hooks);
+    return choice->action == CBackgroundImageChoice::EAction::Replace ? EEditOutcome::Replacing
+                                                                       : EEditOutcome::Removed;
+}
+
+void TakeMovie(CLayer& layer, const std::string& path, const CChosenFile& file)
+{
+    auto reader = std::make_unique<CMovieReader>();
+    if (!reader->Open(path))
+    {
+        CurrentUi().ShowMessage("Error initializing AVI.");
+        layer.m_imageCount = 0;
+        return;
+    }
+    const int movieRate = WholeFramesPerSecond(reader->FrameRate());
+    const int projectRate = layer.m_app->m_frameRate;
+    if (movieRate != projectRate)
+        CurrentUi().ShowMessage("The framerate of this AVI (" + std::to_string(movieRate) +
+                                " fps) is not\nthe same as the project framerate (" + std::to_string(projectRate) +
+                                " fps).\n\nThe AVI will still be used, but results may\nnot be what you intended.");
+    layer.m_imageFiles = {file.name};
+    layer.m_imageIndex = 0;
+    layer.m_aviReader = std::move(reader);
+}
+
+void TakePictures(CLayer& layer, const CChosenFile& file)
+{
+    std::vector<std::string> sequence = FindNumberedSequence(file.folder, file.name);
+    if (sequence.size() > 1 &&
+        CurrentUi().AskYesNo(file.name + "  appears to be part of\na sequence of  " + std::to_string(sequence.size()) +
+                             "  files.\n\nDo you want to use\nthe sequence?") == Answer::Yes)
+        layer.m_imageFiles = std::move(sequence);
+    else
+        layer.m_imageFiles = {file.name};
+    layer.m_imageCount = static_cast<int>(layer.m_imageFiles.size());
+}
+
+// The chosen file becomes the layer's background: a movie, a picture or a sequence.
+void TakeBackgroundFile(CLayer& layer, const std::string& path)
+{
+    const CChosenFile file = SplitChosenPath(path);
+    layer.m_imageFolder = file.folder;
+    layer.m_imageFiles.clear();
+    layer.m_imageCount = 1;
+    if (IsMovieExtension(file.extension))
+        TakeMovie(layer, path, file);
+    else
+        TakePictures(layer, file);
+}
+
+struct CPictureSize
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The background's size; none when the picture file cannot be read.
+std::optional<CPictureSize> BackgroundSize(CLayer& layer, const std::string& path)
+{
+    if (layer.m_aviReader)
+        return CPictureSize{layer.m_aviReader->Width(), layer.m_aviReader->Height()};
+    try
+    {
+        const CImageFileInfo info = ReadImageInfo(path);
+        if (info.bitsPerPixel == 32)
+            layer.m_imageHasAlpha = 1;
+        return CPictureSize{info.width, info.height};
+    }
+    catch (const CImageError&)
+    {
+        return std::nullopt;
+    }
+}
+
+// Offers the stage the picture's size. True when the stage took it.
+bool OfferPictureSize(CStageContent& stage, const CPictureSize& size, CBackgroundStageHooks& hooks)
+{
+    if (size.width == stage.m_stageWidth && size.height == stage.m_stageHeight)
+        return false;
+    if (CurrentUi().AskYesNo("Image is not the same size as the stage.\nMake stage same size as image?") != Answer::Yes)
+        return false;
+    stage.m_stageWidth = std::clamp(size.width, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
+    stage.m_stageHeight = std::clamp(size.height, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
+    hooks.StageResized();
+    for (auto& layer : stage.m_layers)
+        if (layer->m_imageLoaded)
+            layer->m_alphaModeChanged = 1;
+    return true;
+}
+
+// The Open dialog until a usable file is chosen or the user cancels. True when the stage size
+// changed.
+bool ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgroundDialogs& dialogs,
+                         CBackgroundStageHooks& hooks)
+{
+    CFileDialogOptions options;
+    options.title = "Open";
+    options.filter = kBackgroundFileFilter;
+    options.defaultExtension = kBackgroundDefaultExtensions;
+    for (;;)
+    {
+        const std::optional<std::string> path = dialogs.ChooseBackgroundFile(options);
+        if (!path)
+            return false;
+        hooks.SetModified();
+        TakeBackgroundFile(layer, *path);
+        if (layer.m_imageCount == 0)
+            return false;
+        layer.m_showBackground = 1;
+        layer.m_imageHasAlpha = 0;
+        const std::optional<CPictureSize> size = BackgroundSize(layer, *path);
+        if (size)
+            return OfferPictureSize(stage, *size, hooks);
+        CurrentUi().ShowMessage("Unsupported file format.");
+        // Nothing of the refused file may stay: Cancel in the next dialog leaves no background.
+        ClearBackground(layer, hooks);
+    }
+}
+
+void RechooseBlockerBackgrounds(CStageContent& stage)
+{
+    for (std::size_t index = 0; index < stage.m_layers.size(); ++index)
+        for (auto& blocker : stage.m_layers[index]->m_blockers)
+        {
+            blocker->ChooseBackgroundLayer(stage.m_layers, static_cast<int>(index));
+            blocker->m_needsRebuild = 1;
+        }
+}
+
+} // namespace
+
+int WholeFramesPerSecond(double rate)
+{
+    if (!(rate >= 0.0 && rate < static_cast<double>(INT_MAX)))
+        return 0;
+    return static_cast<int>(rate);
+}
+
+void LoadLayerBackground(CStageContent& stage, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks)
+{
+    if (stage.m_currentLayer < 0 || stage.m_currentLayer >= static_cast<int>(stage.m_layers.size()))
+        return;
+    CLayer& layer = *stage.m_layers[stage.m_currentLayer];
+    EEditOutcome outcome = EEditOutcome::Replacing;
+    if (layer.m_imageCount != 0)
+        outcome = EditCurrentBackground(layer, dialogs, hooks);
+    if (outcome == EEditOutcome::Finished)
+        return;
+    const bool stageResized = outcome == EEditOutcome::Replacing && ChooseNewBackground(stage, layer, dialogs, hooks);
+
+    RechooseBlockerBackgrounds(stage);
+    hooks.RepaintWithNewBackgrounds();
+    if (stageResized)
+        for (auto& other : stage.m_layers)
+            if (other->m_imageLoaded)
+                BuildLayerThumbnail(nullptr, *other, stage.m_stageWidth, stage.m_stageHeight);
+    hooks.InvalidateLayersPane();
+}

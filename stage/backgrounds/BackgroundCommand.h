@@ -1,0 +1,81 @@
+#pragma once
+
+// The layer-background command: choosing, replacing or removing the current layer's background
+// (one picture, a numbered picture sequence or an AVI movie) through the Background Image dialog
+// and the Open dialog with a preview. Questions and messages go through CurrentUi().
+
+#include <optional>
+#include <string>
+
+#include "platform/Ui.h"
+
+class CLayer;
+struct CStageContent;
+
+// The Open dialog's filter and default extensions for backgrounds.
+inline constexpr const char* kBackgroundFileFilter =
+    "All Supported Formats|*.avi;*.bmp;*.cmp;*.jpg;*.pct;*.png;*.psd;*.tga;*.tif|AVI files (*.AVI)|*.avi|"
+    "BMP files (*.BMP)|*.bmp|CMP files (*.CMP)|*.cmp|JPG files (*.JPG)|*.jpg|PCT files (*.PCT)|*.pct|"
+    "PNG files (*.PNG)|*.png|PSD files (*.PSD)|*.psd|TGA files (*.TGA)|*.tga|TIF files (*.TIF)|*.tif||";
+inline constexpr const char* kBackgroundDefaultExtensions =
+    "avi;bmp;cmp;jpg;pct;png;psd;tga;tif|avi|bmp|cmp|jpg|pct|png|psd|tga|tif||";
+
+// What the Background Image dialog shows of a layer's background.
+struct CBackgroundImageSettings
+{
+    std::string currentPath;
+    int startFrame = 0;  // project frame, counted from 0
+    bool holdLastImage = true;
+};
+
+// The Background Image dialog's result after OK.
+struct CBackgroundImageChoice
+{
+    enum class EAction
+    {
+        Keep,     // OK: only the start frame and the hold flag changed
+        Remove,
+        Replace,
+    };
+
+    EAction action = EAction::Keep;
+    int startFrame = 0;
+    bool holdLastImage = true;
+};
+
+// The command's two dialogs; nothing comes back on Cancel.
+class CBackgroundDialogs
+{
+public:
+    virtual ~CBackgroundDialogs() = default;
+    virtual std::optional<CBackgroundImageChoice> EditBackground(const CBackgroundImageSettings& current) = 0;
+    virtual std::optional<std::string> ChooseBackgroundFile(const CFileDialogOptions& options) = 0;
+};
+
+// What the stage view does for the command.
+class CBackgroundStageHooks
+{
+public:
+    virtual ~CBackgroundStageHooks() = default;
+    virtual void SetModified() = 0;
+    // Deletes the layer's tile textures (with the stage's OpenGL context current) and empties
+    // m_textureNames.
+    virtual void FreeBackgroundTextures(CLayer& layer) = 0;
+    // The stage content holds a new stage size: the projection and the stage's place follow it.
+    virtual void StageResized() = 0;
+    // Marks the backgrounds for refreshing and the stage for a full redraw, and repaints it at
+    // once: the paint loads the new background's frame.
+    virtual void RepaintWithNewBackgrounds() = 0;
+    virtual void InvalidateLayersPane() = 0;
+};
+
+// The command for the stage's current layer. With a background, the Background Image dialog
+// comes first: OK keeps it with the new start frame and hold flag, Remove takes it away, Replace
+// takes it away and goes on to the Open dialog. A movie that does not open, or a picture file
+// that cannot be read ("Unsupported file format.", and the Open dialog again), leaves the layer
+// without background.
+void LoadLayerBackground(CStageContent& stage, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks);
+
+// A movie's rate as whole frames per second; 0 for a rate that is no number of frames (a
+// movie whose time scale is 0 declares none).
+int WholeFramesPerSecond(double rate);

@@ -1,0 +1,37 @@
+#pragma once
+
+// Loading one frame of a layer's background into the layer's pixels: a picture file (a single
+// picture or one picture of a sequence) or the movie frame of the current project frame. The
+// stage's paint calls these when a layer needs its frame.
+
+#include <functional>
+#include <string>
+
+class CLayer;
+
+// What the loaders need from the stage.
+struct CBackgroundFrameContext
+{
+    int stageWidth = 320;
+    int stageHeight = 240;
+    // Software OpenGL draws a background from a copy scaled to the zoom when the zoom is below 1.
+    bool softwareOpenGL = false;
+    float zoom = 1.0f;
+    // Set while the stage keeps backgrounds as tile textures (hardware OpenGL with
+    // "HW BgUseTextureRAM"): builds them from each loaded frame.
+    std::function<void(CLayer&)> buildTileTextures;
+    // Receives the loaders' messages; the stage queues them while it paints. Unset: CurrentUi().
+    std::function<void(const std::string&)> report;
+};
+
+// Loads the picture file into the layer: cut to the stage from its centre, RGBA rows bottom
+// first, alpha 255 unless the file has its own (which sets m_imageHasAlpha). Then the thumbnail
+// when the layer has none, the transparent colours, the scaled copy and the tile textures.
+// False, with the layer's picture freed, when the file cannot be loaded.
+bool LoadBackgroundFrame(const std::string& path, CLayer& layer, const CBackgroundFrameContext& context);
+
+// Loads the movie frame of the application's current frame (frame current - m_imageStartFrame,
+// the first before the background starts) into the layer, opaque, and what follows a load as in
+// LoadBackgroundFrame. Before the background starts nothing is loaded once the layer has its
+// thumbnail. False when the layer's movie cannot give the frame; the picture loaded before stays.
+bool LoadAviFrame(CLayer& layer, const CBackgroundFrameContext& context);
