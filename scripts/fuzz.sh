@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ with clang and the address and undefined-behaviour
+# sanitizers into build-fuzz/, then runs each for a fixed time on its seed corpus
+# (fuzz/corpus/<harness>/) and its regression inputs (fuzz/regressions/<harness>/). Fails on any
+# crash, leak, timeout or out-of-memory; the input that caused it is kept in
+# build-fuzz/fuzz-runs/<harness>/, and so are the inputs the run found new (its corpus).
+# Usage: scripts/fuzz.sh [seconds-per-harness] [harness...]
+# Harnesses: library project archive image movie (all when none is named); 12 seconds each.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-12}"
+shift || true
+harnesses=("$@")
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(library project archive image movie)
+build="$root/build-fuzz"
+
+"$root/scripts/install-deps.sh" fuzz
+targets="make_fuzz_seeds"
+for harness in "${harnesses[@]}"; do
+  targets+=" fuzz_$harness"
+done
+BUILD_TARGETS="$targets" "$root/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DSPARVANE_FUZZ=ON -DSPARVANE_TESTS=OFF -DSPARVANE_BENCHMARKS=OFF
+
+source "$root/scripts/test-env.sh"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ImageMagick's own threads add nothing to a fuzzing run but noise.
+export MAGICK_THREAD_LIMIT=1
+
+passed=0
+failed=0
+for harness in "${harnesses[@]}"; do
+  run="$build/fuzz-runs/$harness"
+  mkdir -p "$run/corpus"
+  inputs=("$root/fuzz/corpus/$harness")
+  [ -d "$root/fuzz/regressions/$harness" ] && inputs+=("$root/fuzz/regressions/$harness")
+  echo "Fuzzing $harness for ${seconds}s"
+  # New inputs go to the first folder only, so the repository's folders stay as they are.
+  if "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "${inputs[@]}" >"$run/log" 2>&1; then
+    passed=$((passed + 1))
+    grep -E "^stat::number_of_executed_units" "$run/log" || true
+  else
+    failed=$((failed + 1))
+    echo "FAILED: fuzz_$harness (log: $run/log)"
+    grep -E -A60 "ERROR: libFuzzer|ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error|harness check failed|==ERROR" \
+      "$run/log" | head -120 || tail -60 "$run/log"
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
