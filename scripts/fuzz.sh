@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang and the address and undefined-behaviour
 # sanitizers into build-fuzz/, then runs each for a fixed time on its seed corpus
-# (fuzz/corpus/<harness>/) and its regression inputs (fuzz/regressions/<harness>/). Fails on any
-# crash, leak, timeout or out-of-memory; the input that caused it is kept in
-# build-fuzz/fuzz-runs/<harness>/, and so are the inputs the run found new (its corpus).
+# (fuzz/corpus/<harness>/) and its regression inputs (fuzz/regressions/<harness>/).
+# Fails on any crash, leak, timeout (10 s for one input) or out-of-memory (2 GiB in all, or 1 GiB
+# asked for at once: the inputs are a few KB, so such a request comes from a size the reader
+# should have refused). The input that made a harness fail is kept in
+# build-fuzz/fuzz-runs/<harness>/, with the inputs the run found new (its corpus/).
 # Usage: scripts/fuzz.sh [seconds-per-harness] [harness...]
 # Harnesses: library project archive image movie (all when none is named); 12 seconds each.
+# FUZZ_SEED fixes libFuzzer's random seed and FUZZ_RUNS caps the inputs tried per harness. CI
+# sets both, so that a run tries the same inputs on a fast machine as on a slow one (fewer, never
+# others); unset, each run draws its own seed and only the time ends it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-12}"
@@ -39,15 +44,16 @@ for harness in "${harnesses[@]}"; do
   [ -d "$root/fuzz/regressions/$harness" ] && inputs+=("$root/fuzz/regressions/$harness")
   echo "Fuzzing $harness for ${seconds}s"
   # New inputs go to the first folder only, so the repository's folders stay as they are.
-  if "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" \
+      -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
       -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "${inputs[@]}" >"$run/log" 2>&1; then
     passed=$((passed + 1))
     grep -E "^stat::number_of_executed_units" "$run/log" || true
   else
     failed=$((failed + 1))
     echo "FAILED: fuzz_$harness (log: $run/log)"
-    grep -E -A60 "ERROR: libFuzzer|ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error|harness check failed|==ERROR" \
-      "$run/log" | head -120 || tail -60 "$run/log"
+    report="$(sed -n -E '/ERROR: |runtime error|harness check failed/,$p' "$run/log" | head -100)"
+    [ -n "$report" ] && echo "$report" || tail -60 "$run/log"
   fi
 done
 echo "fuzz: $passed passed, $failed failed"

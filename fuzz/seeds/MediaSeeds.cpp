@@ -32,12 +32,47 @@ CImage SeedPicture()
     return CImage(width, height, std::move(rgba));
 }
 
-std::vector<std::uint8_t> ImageSeed(const CImage& picture, EImageFormat format, const CImageSaveOptions& options)
+// The image harness's input: the format byte, then the file.
+std::vector<std::uint8_t> ImageSeed(EImageFormat format, const std::vector<std::uint8_t>& file)
 {
     std::vector<std::uint8_t> seed{static_cast<std::uint8_t>(format)};
-    const std::vector<std::uint8_t> file = EncodeImage(picture, format, options);
     seed.insert(seed.end(), file.begin(), file.end());
     return seed;
+}
+
+std::vector<std::uint8_t> ImageSeed(const CImage& picture, EImageFormat format, const CImageSaveOptions& options)
+{
+    return ImageSeed(format, EncodeImage(picture, format, options));
+}
+
+std::uint32_t PngCrc(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The PNG file with a text chunk after its header chunk: the writer puts none there, and text
+// chunks are read into buffers of the size they claim.
+std::vector<std::uint8_t> WithPngText(std::vector<std::uint8_t> png, const std::string& keyword, const std::string& text)
+{
+    constexpr std::size_t kSignatureAndHeaderChunk = 8 + 4 + 4 + 13 + 4;
+    std::vector<std::uint8_t> chunk;
+    const std::uint32_t length = static_cast<std::uint32_t>(keyword.size() + 1 + text.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(static_cast<std::uint8_t>(length >> shift));
+    const std::string body = std::string("tEXt") + keyword + '\0' + text;
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    const std::uint32_t crc = PngCrc(chunk.data() + 4, body.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+    png.insert(png.begin() + kSignatureAndHeaderChunk, chunk.begin(), chunk.end());
+    return png;
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path)
@@ -103,6 +138,8 @@ CSeedFiles ImageSeeds()
         {"jpg", ImageSeed(picture, EImageFormat::Jpg, withoutAlpha)},
         {"png-32", ImageSeed(picture, EImageFormat::Png, withAlpha)},
         {"png-24", ImageSeed(picture, EImageFormat::Png, withoutAlpha)},
+        {"png-text",
+         ImageSeed(EImageFormat::Png, WithPngText(EncodeImage(picture, EImageFormat::Png, withAlpha), "Comment", "seed"))},
         {"tga-32", ImageSeed(picture, EImageFormat::Tga, withAlpha)},
         {"tga-24", ImageSeed(picture, EImageFormat::Tga, withoutAlpha)},
         {"tif-32-packbits", ImageSeed(picture, EImageFormat::Tif, withAlpha)},
