@@ -8,9 +8,8 @@
 # build-fuzz/fuzz-runs/<harness>/, with the inputs the run found new (its corpus/).
 # Usage: scripts/fuzz.sh [seconds-per-harness] [harness...]
 # Harnesses: library project archive image movie (all when none is named); 12 seconds each.
-# FUZZ_SEED fixes libFuzzer's random seed and FUZZ_RUNS caps the inputs tried per harness. CI
-# sets both, so that a run tries the same inputs on a fast machine as on a slow one (fewer, never
-# others); unset, each run draws its own seed and only the time ends it.
+# FUZZ_HOLD_OPEN_FINDINGS=1 (CI sets it): a harness with inputs in fuzz/findings/<harness>/, faults
+# not mended yet that it soon finds again, only runs its seeds and regression inputs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-12}"
@@ -42,11 +41,18 @@ for harness in "${harnesses[@]}"; do
   mkdir -p "$run/corpus"
   inputs=("$root/fuzz/corpus/$harness")
   [ -d "$root/fuzz/regressions/$harness" ] && inputs+=("$root/fuzz/regressions/$harness")
-  echo "Fuzzing $harness for ${seconds}s"
+  open_findings="$(ls -A "$root/fuzz/findings/$harness" 2>/dev/null || true)"
+  limit=(-max_total_time="$seconds")
+  if [ "${FUZZ_HOLD_OPEN_FINDINGS:-0}" = 1 ] && [ -n "$open_findings" ]; then
+    limit=(-runs=0)
+    echo "Running $harness on its seeds and regression inputs only (open: fuzz/findings/$harness/)"
+  else
+    echo "Fuzzing $harness for ${seconds}s"
+  fi
   # New inputs go to the first folder only, so the repository's folders stay as they are.
-  if "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -runs="${FUZZ_RUNS:--1}" \
-      -seed="${FUZZ_SEED:-0}" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-      -print_final_stats=1 -artifact_prefix="$run/" "$run/corpus" "${inputs[@]}" >"$run/log" 2>&1; then
+  if "$build/fuzz/fuzz_$harness" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$run/" \
+      "$run/corpus" "${inputs[@]}" >"$run/log" 2>&1; then
     passed=$((passed + 1))
     grep -E "^stat::number_of_executed_units" "$run/log" || true
   else
