@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing Sparvane needs.
 # Does nothing when they are all present already.
+# Usage: scripts/install-deps.sh [fuzz]
+#   fuzz  also the packages of the fuzzing build (scripts/fuzz.sh), which the plain build does
+#         not need: clang, its libFuzzer and sanitizer runtimes, and llvm-symbolizer for stacks.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +15,13 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   googletest libgtest-dev libbenchmark-dev
 )
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
+case "${1:-}" in
+  "") ;;
+  fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [fuzz]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -1,0 +1,88 @@
+// The project reader (.spf files), then a few frames of playing what it loaded, as the stage
+// plays them (without drawing): a project that reads must also simulate. A project that reads
+// must write and read back to the same bytes; a refused one must leave the open project (a new
+// one) as it was.
+
+#include <cstdint>
+#include <vector>
+
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEnvironment.h"
+#include "model/emitters/Emitter.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Deflector.h"
+#include "model/project/GlintmoteDoc.h"
+#include "model/project/StageContent.h"
+
+namespace
+{
+
+constexpr int kPlayedFrames = 6;
+// One stride of the re-simulation that catches a layer up after a jump.
+constexpr int kCatchUpStride = 16;
+
+bool LoadProject(CGlintmoteDoc& doc, const std::vector<std::uint8_t>& bytes)
+{
+    try
+    {
+        return doc.LoadFromBytes(bytes) != CControlledDocument::LoadResult::Refused;
+    }
+    catch (const CArchiveError&)
+    {
+        return false;
+    }
+}
+
+// One frame of every layer: offset and angle, the stage emitters (evaluated, then stepped by
+// `frames`), the deflectors, and the blockers with their images.
+void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames)
+{
+    app.m_currentFrame = frame;
+    for (auto& layer : stage.m_layers)
+    {
+        layer->UpdateOffset(frame);
+        layer->UpdateAngle(frame);
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
+        {
+            CEmitter& emitter = *layer->m_emitters[i];
+            emitter.UpdatePreloadFrame(frame);
+            emitter.EvaluateAtFrame(frame, 1, 1.0f);
+            emitter.StepParticles(frames);
+        }
+        for (auto& deflector : layer->m_deflectors)
+            deflector->EvaluateAtFrame(frame);
+        for (auto& blocker : layer->m_blockers)
+        {
+            if (blocker->EvaluateAtFrame(frame) != 0 || blocker->m_needsRebuild != 0)
+                blocker->RebuildImage();
+            blocker->m_needsRebuild = 0;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CFuzzModelEnvironment environment;
+    CStageContent stage;
+    CGlintmoteDoc doc(environment.m_app);
+    doc.AttachStage(&stage, nullptr);
+    doc.DeleteContents();
+    const std::vector<std::uint8_t> newProject = doc.SaveToBytes();
+
+    if (!LoadProject(doc, FuzzInputBytes(data, size)))
+    {
+        FuzzCheck(doc.SaveToBytes() == newProject, "a refused project changed the open project");
+        return 0;
+    }
+    const std::vector<std::uint8_t> saved = doc.SaveToBytes();
+
+    for (int frame = 0; frame < kPlayedFrames; ++frame)
+        PlayFrame(environment.m_app, stage, frame, 1);
+    PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride);
+
+    FuzzCheck(LoadProject(doc, saved), "a project written after reading does not read back");
+    FuzzCheck(doc.SaveToBytes() == saved, "a project read back writes other bytes");
+    return 0;
+}
