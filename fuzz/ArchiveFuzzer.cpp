@@ -8,6 +8,13 @@
 #include "fuzz/ArchiveScript.h"
 #include "fuzz/FuzzCheck.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CClassInfo::Register(CFuzzNode::classInfo);
+    CClassInfo::Register(CFuzzLeaf::classInfo);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<CArchiveScriptStep> steps;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/ArchivedClasses.h"
+
 void CDecliningUserInterface::FatalError(const std::string& text)
 {
     std::fprintf(stderr, "fatal error box: %s\n", text.c_str());
@@ -11,6 +13,7 @@ void CDecliningUserInterface::FatalError(const std::string& text)
 
 CFuzzModelEnvironment::CFuzzModelEnvironment()
 {
+    RegisterArchivedClasses();
     m_clock.Set(kClockMs);
     SetCurrentClock(&m_clock);
 }
