@@ -1,6 +1,7 @@
 #include "mainwnd/frame/MainFrame.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -159,6 +160,7 @@ void CMainFrame::CreateFrameEdit()
     m_frameDown = new QToolButton(spin);
     for (QToolButton* button : {m_frameUp, m_frameDown}) {
         button->setAutoRepeat(true);
+        connect(button, &QToolButton::pressed, this, [this] { m_spinHeld.start(); });
         spinLayout->addWidget(button);
     }
     m_frameUp->setArrowType(Qt::UpArrow);
@@ -171,11 +173,22 @@ void CMainFrame::CreateFrameEdit()
     ApplyButtonSize();
 }
 
-void CMainFrame::StepFrame(int step)
+void CMainFrame::StepFrame(int direction)
 {
-    const int frame = GetFrameNumber() + step;
-    if (frame >= 0 && frame <= kMaxFrameNumber)
+    const int held = m_spinHeld.isValid() ? static_cast<int>(m_spinHeld.elapsed()) : 0;
+    const int frame = std::clamp(GetFrameNumber() + direction * FrameSpinStep(held), 0, kMaxFrameNumber);
+    if (frame != GetFrameNumber())
         SetFrameNumber(frame);
+}
+
+void CMainFrame::SetPlayButtonStopImage(bool stop)
+{
+    const ButtonPicture picture = stop ? ButtonPicture::Stop : ButtonPicture::Play;
+    for (auto& [action, shown] : m_buttons)
+        if (action == m_playAction) {
+            shown = picture;
+            action->setIcon(ButtonIcon(picture, ImageSize(m_app.m_smallButtons != 0)));
+        }
 }
 
 void CMainFrame::ApplyButtonSize()

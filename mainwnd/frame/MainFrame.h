@@ -5,6 +5,7 @@
 // counter through which every move to another frame passes.
 
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -94,6 +95,8 @@ public:
     void OnFrameRateTimer();
     // Small (true) or large toolbar buttons; nothing happens when the size does not change.
     void OnButtonSize(bool small);
+    // The Play button shows the stop picture while playback runs.
+    void SetPlayButtonStopImage(bool stop);
 
     QToolBar* MainToolBar() const { return m_mainToolBar; }
     QToolBar* PlaybackBar() const { return m_playbackBar; }
@@ -131,7 +134,7 @@ private:
     void UpdateRecentFiles();
     void UpdateTitle();
     void ApplyButtonSize();
-    void StepFrame(int step);
+    void StepFrame(int direction);
     void SaveOnClose();
 
     CGlintmoteApp& m_app;
@@ -149,6 +152,8 @@ private:
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;
+    // Time since an up/down button was pressed, for the held button's speed-up.
+    QElapsedTimer m_spinHeld;
     QLabel* m_particleCountPane = nullptr;
     QLabel* m_frameRatePane = nullptr;
     QMenu* m_recentMenu = nullptr;

@@ -26,3 +26,12 @@ std::string TextFromFrame(int frame)
 {
     return std::to_string(frame + 1);
 }
+
+int FrameSpinStep(int heldMs)
+{
+    if (heldMs >= 5000)
+        return 10;
+    if (heldMs >= 2000)
+        return 5;
+    return 1;
+}

@@ -12,3 +12,6 @@ constexpr int kMaxFrameNumber = 32766;
 // 0 ... kMaxFrameNumber.
 int FrameFromText(const std::string& text);
 std::string TextFromFrame(int frame);
+
+// The frame step of a held up/down button: 1, then 5 from 2 s, then 10 from 5 s.
+int FrameSpinStep(int heldMs);

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainFrame.h"
@@ -274,4 +275,27 @@ TEST_F(MainFrameTest, StartUpRestoresTheToolbarStateSavedAtTheLastClose)
     EXPECT_EQ(reopened->toolBarArea(reopened->NudgeBar()), Qt::LeftToolBarArea);
     EXPECT_EQ(reopened->toolBarArea(reopened->MainToolBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(reopened->isVisible());
+}
+
+TEST_F(MainFrameTest, UpAndDownButtonsStepTheFrameWithinTheEditRange)
+{
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    for (QToolButton* button : m_frame.PlaybackBar()->findChildren<QToolButton*>()) {
+        if (button->arrowType() == Qt::UpArrow)
+            up = button;
+        if (button->arrowType() == Qt::DownArrow)
+            down = button;
+    }
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    m_frame.SetFrameNumber(4);
+    up->click();
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(m_frame.FrameEdit()->text(), "6");
+    m_frame.SetFrameNumber(0);
+    const std::size_t evaluations = m_stage.m_evaluatedFrames.size();
+    down->click();
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_EQ(m_stage.m_evaluatedFrames.size(), evaluations);
 }

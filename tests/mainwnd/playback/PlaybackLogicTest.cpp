@@ -41,6 +41,13 @@ TEST(FrameNumberText, ShownNumberLessOneClampedToEditRange)
     EXPECT_EQ(TextFromFrame(41), "42");
 }
 
+TEST(FrameNumberText, HeldSpinButtonSpeedsUp)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {1999, 1}, {2000, 5}, {4999, 5}, {5000, 10}, {60000, 10}};
+    for (const auto& [heldMs, step] : cases)
+        EXPECT_EQ(FrameSpinStep(heldMs), step) << heldMs;
+}
+
 TEST(FrameRateMeter, TextWithoutAndWithMeasuredRate)
 {
     CFrameRateMeter meter;
