@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwnd/frame/PlaybackCommandRules.h"
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
@@ -74,6 +75,7 @@ bool CMainFrame::Create(bool showSplash)
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();
+    UpdateCommandStates();
     // The library pane's selection starts at the first emitter of the first folder.
     m_app.m_selectedLibraryFolder = 0;
     m_app.m_selectedLibraryEmitter = 0;
@@ -110,6 +112,8 @@ void CMainFrame::CreateToolBars()
     QAction* newAction = AddButton(m_mainToolBar, ButtonPicture::New, "New");
     QAction* openAction = AddButton(m_mainToolBar, ButtonPicture::Open, "Open");
     QAction* saveAction = AddButton(m_mainToolBar, ButtonPicture::Save, "Save");
+    m_newOrOpenActions = {newAction, openAction};
+    m_saveActions = {saveAction};
     connect(newAction, &QAction::triggered, this, [this] { if (m_document) m_document->New(); });
     connect(openAction, &QAction::triggered, this, [this] { if (m_document) m_document->OpenWithDialog(); });
     connect(saveAction, &QAction::triggered, this, [this] { if (m_document) m_document->Save(); });
@@ -129,10 +133,22 @@ void CMainFrame::CreateToolBars()
 
     m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "Rewind");
     m_playAction = AddButton(m_playbackBar, ButtonPicture::Play, "Play");
-    connect(m_rewindAction, &QAction::triggered, this, [this] {
+    m_rewindAction->setShortcut(QKeySequence("Ctrl+R"));
+    connect(m_rewindAction, &QAction::triggered, this, &CMainFrame::OnRewind);
+    m_nextFrameAction = new QAction("Next Frame", this);
+    m_nextFrameAction->setShortcut(Qt::Key_Right);
+    connect(m_nextFrameAction, &QAction::triggered, this, [this] {
         if (!m_app.m_playing)
-            SetFrameNumber(0);
+            SetFrameNumber(m_app.m_currentFrame + 1);
     });
+    m_previousFrameAction = new QAction("Previous Frame", this);
+    m_previousFrameAction->setShortcut(Qt::Key_Left);
+    connect(m_previousFrameAction, &QAction::triggered, this, [this] {
+        if (!m_app.m_playing && m_app.m_currentFrame > 0)
+            SetFrameNumber(m_app.m_currentFrame - 1);
+    });
+    addAction(m_nextFrameAction);
+    addAction(m_previousFrameAction);
     connect(m_playAction, &QAction::triggered, this, &CMainFrame::PlayToggled);
     m_playbackBar->addSeparator();
 
@@ -179,6 +195,32 @@ void CMainFrame::StepFrame(int direction)
     const int frame = std::clamp(GetFrameNumber() + direction * FrameSpinStep(held), 0, kMaxFrameNumber);
     if (frame != GetFrameNumber())
         SetFrameNumber(frame);
+}
+
+void CMainFrame::OnRewind()
+{
+    if (m_app.m_playing)
+        return;
+    SetFrameNumber(RewindTarget(m_app.m_currentFrame, m_stage ? m_stage->PlayStartFrame() : 0));
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    CPlaybackCommandState state;
+    state.playing = m_app.m_playing != 0;
+    state.recording = m_stage && m_stage->IsRecording();
+    state.writingOutput = m_stage && m_stage->IsWritingOutput();
+    state.currentFrame = m_app.m_currentFrame;
+    const CPlaybackCommandEnables enables = PlaybackCommandEnables(state);
+    m_playAction->setEnabled(enables.play);
+    m_rewindAction->setEnabled(enables.rewind);
+    m_nextFrameAction->setEnabled(enables.nextFrame);
+    m_previousFrameAction->setEnabled(enables.previousFrame);
+    for (QAction* action : m_newOrOpenActions)
+        action->setEnabled(enables.newOrOpen);
+    for (QAction* action : m_saveActions)
+        action->setEnabled(enables.save);
+    m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
 }
 
 void CMainFrame::SetPlayButtonStopImage(bool stop)
@@ -281,11 +323,13 @@ void CMainFrame::CreateFileMenu()
         QAction* action = file->addAction(text);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
-    add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); });
-    add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); });
-    add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); });
-    add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); });
+    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); }));
+    m_newOrOpenActions.push_back(
+        add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); }));
+    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); }));
+    m_saveActions.push_back(add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); }));
     file->addSeparator();
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();

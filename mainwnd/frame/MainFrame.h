@@ -97,6 +97,11 @@ public:
     void OnButtonSize(bool small);
     // The Play button shows the stop picture while playback runs.
     void SetPlayButtonStopImage(bool stop);
+    // Enables the playback and document commands for the current state; run after playback
+    // starts or stops and after every move to another frame.
+    void UpdateCommandStates();
+    QAction* NextFrameAction() const { return m_nextFrameAction; }
+    QAction* PreviousFrameAction() const { return m_previousFrameAction; }
 
     QToolBar* MainToolBar() const { return m_mainToolBar; }
     QToolBar* PlaybackBar() const { return m_playbackBar; }
@@ -135,6 +140,7 @@ private:
     void UpdateTitle();
     void ApplyButtonSize();
     void StepFrame(int direction);
+    void OnRewind();
     void SaveOnClose();
 
     CGlintmoteApp& m_app;
@@ -149,6 +155,10 @@ private:
     std::vector<std::pair<QAction*, ButtonPicture>> m_buttons;
     QAction* m_playAction = nullptr;
     QAction* m_rewindAction = nullptr;
+    QAction* m_nextFrameAction = nullptr;
+    QAction* m_previousFrameAction = nullptr;
+    std::vector<QAction*> m_newOrOpenActions;
+    std::vector<QAction*> m_saveActions;
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;

@@ -50,6 +50,7 @@ void CMainFrame::OnFrameNumberChange()
     m_stage->RepaintNow();
     if (m_hooks.redrawGraph)
         m_hooks.redrawGraph();
+    UpdateCommandStates();
 }
 
 void CMainFrame::SuspendPreview()

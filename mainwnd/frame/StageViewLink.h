@@ -27,6 +27,10 @@ public:
     // Mouse recording: every played frame samples the cursor into the recorded position.
     virtual bool IsRecording() const = 0;
     virtual void SampleRecordedPosition() = 0;
+    // Output to files runs.
+    virtual bool IsWritingOutput() const = 0;
+    // The frame where playback last started.
+    virtual int PlayStartFrame() const = 0;
 
     // Evaluates every layer and its objects at the frame and sets their previous positions to
     // their current ones.

@@ -299,3 +299,25 @@ TEST_F(MainFrameTest, UpAndDownButtonsStepTheFrameWithinTheEditRange)
     EXPECT_EQ(m_app.m_currentFrame, 0);
     EXPECT_EQ(m_stage.m_evaluatedFrames.size(), evaluations);
 }
+
+TEST_F(MainFrameTest, RewindAndFrameStepsFollowTheirRules)
+{
+    m_stage.m_playStartFrame = 12;
+    m_frame.SetFrameNumber(30);
+    m_frame.RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 12);
+    m_frame.RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_FALSE(m_frame.PreviousFrameAction()->isEnabled());
+    m_frame.NextFrameAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 1);
+    EXPECT_TRUE(m_frame.PreviousFrameAction()->isEnabled());
+
+    m_app.m_playing = 1;
+    m_frame.UpdateCommandStates();
+    EXPECT_FALSE(m_frame.RewindAction()->isEnabled());
+    EXPECT_TRUE(m_frame.PlayAction()->isEnabled());
+    m_stage.m_recording = true;
+    m_frame.UpdateCommandStates();
+    EXPECT_FALSE(m_frame.PlayAction()->isEnabled());
+}

@@ -30,6 +30,8 @@ public:
     }
     bool IsRecording() const override { return m_recording; }
     void SampleRecordedPosition() override { ++m_samples; }
+    bool IsWritingOutput() const override { return m_writingOutput; }
+    int PlayStartFrame() const override { return m_playStartFrame; }
     void EvaluateAtFrame(int frame) override { m_evaluatedFrames.push_back(frame); }
     int CountLiveParticles() const override { return m_liveParticles; }
 
@@ -40,6 +42,8 @@ public:
     unsigned m_framesDrawn = 0;
     bool m_recording = false;
     int m_samples = 0;
+    bool m_writingOutput = false;
+    int m_playStartFrame = 0;
     int m_liveParticles = 0;
     std::vector<bool> m_paintsAdvancing;
     std::vector<int> m_evaluatedFrames;
