@@ -1,0 +1,385 @@
+#include "mainwnd/frame/MainFrame.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "mainwnd/frame/PlaybackCommandRules.h"
+#include "mainwnd/frame/SplashScreen.h"
+#include "mainwnd/frame/StageViewLink.h"
+#include "mainwnd/playback/FrameNumberText.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/DocumentController.h"
+#include "platform/SettingsStore.h"
+
+namespace
+{
+constexpr int kFrameRatePeriodMs = 2000;
+constexpr int kParticleCountPaneWidth = 40;
+constexpr int kFrameRatePaneWidth = 60;
+
+int ImageSize(bool small) { return small ? kSmallImageSize : kLargeImageSize; }
+int ButtonSize(bool small) { return small ? kSmallButtonSize : kLargeButtonSize; }
+
+QToolBar* NewToolBar(QMainWindow* frame, const QString& title)
+{
+    auto* bar = new QToolBar(title, frame);
+    bar->setObjectName(title);
+    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    frame->addToolBar(Qt::TopToolBarArea, bar);
+    bar->hide();
+    return bar;
+}
+
+QWidget* EmptyPane(QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setAutoFillBackground(true);
+    return pane;
+}
+}
+
+CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent),
+      m_app(app),
+      m_settings(settings),
+      m_playback([this] { return m_app.m_frameRate; })
+{
+    setAcceptDrops(true);
+    setWindowTitle("Untitled - Sparvane");
+    m_frameRateTimer.setInterval(kFrameRatePeriodMs);
+    connect(&m_frameRateTimer, &QTimer::timeout, this, &CMainFrame::OnFrameRateTimer);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_playback.Stop();
+    m_frameRateTimer.stop();
+}
+
+bool CMainFrame::Create(bool showSplash)
+{
+    CreateToolBars();
+    CreateFrameEdit();
+    CreateStatusBar();
+    CreatePanes();
+    CreateFileMenu();
+    UpdateCommandStates();
+    // The library pane's selection starts at the first emitter of the first folder.
+    m_app.m_selectedLibraryFolder = 0;
+    m_app.m_selectedLibraryEmitter = 0;
+    if (showSplash && !m_splash) {
+        m_splash = new CSplashScreen(
+            this, [this] { return IsStageReady(); },
+            [this] {
+                m_splash = nullptr;
+                update();
+                if (QWidget* preview = PaneWidget(FramePane::Preview))
+                    preview->setFocus();
+            });
+        m_splash->show();
+    }
+    m_useHWOpenGL = m_settings.GetInt("Settings", "useHWOpenGL", 1);
+    m_hardwareGL = m_useHWOpenGL;
+    m_app.m_openGLReady = 1;
+    return true;
+}
+
+QAction* CMainFrame::AddButton(QToolBar* bar, ButtonPicture picture, const QString& text)
+{
+    QAction* action = bar->addAction(ButtonIcon(picture, ImageSize(m_app.m_smallButtons != 0)), text);
+    m_buttons.emplace_back(action, picture);
+    return action;
+}
+
+void CMainFrame::CreateToolBars()
+{
+    m_mainToolBar = NewToolBar(this, "Main Toolbar");
+    m_nudgeBar = NewToolBar(this, "Nudge");
+    m_playbackBar = NewToolBar(this, "Playback");
+
+    QAction* newAction = AddButton(m_mainToolBar, ButtonPicture::New, "New");
+    QAction* openAction = AddButton(m_mainToolBar, ButtonPicture::Open, "Open");
+    QAction* saveAction = AddButton(m_mainToolBar, ButtonPicture::Save, "Save");
+    m_newOrOpenActions = {newAction, openAction};
+    m_saveActions = {saveAction};
+    connect(newAction, &QAction::triggered, this, [this] { if (m_document) m_document->New(); });
+    connect(openAction, &QAction::triggered, this, [this] { if (m_document) m_document->OpenWithDialog(); });
+    connect(saveAction, &QAction::triggered, this, [this] { if (m_document) m_document->Save(); });
+    AddButton(m_mainToolBar, ButtonPicture::Cut, "Cut");
+    AddButton(m_mainToolBar, ButtonPicture::Copy, "Copy");
+    AddButton(m_mainToolBar, ButtonPicture::Paste, "Paste");
+    m_mainToolBar->addSeparator();
+    AddButton(m_mainToolBar, ButtonPicture::Undo, "Undo");
+    AddButton(m_mainToolBar, ButtonPicture::Redo, "Redo");
+    m_mainToolBar->addSeparator();
+    AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
+    AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
+    AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
+    AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
+    AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "Show Particles");
+    AddButton(m_mainToolBar, ButtonPicture::Move, "Move");
+
+    m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "Rewind");
+    m_playAction = AddButton(m_playbackBar, ButtonPicture::Play, "Play");
+    m_rewindAction->setShortcut(QKeySequence("Ctrl+R"));
+    connect(m_rewindAction, &QAction::triggered, this, &CMainFrame::OnRewind);
+    m_nextFrameAction = new QAction("Next Frame", this);
+    m_nextFrameAction->setShortcut(Qt::Key_Right);
+    connect(m_nextFrameAction, &QAction::triggered, this, [this] {
+        if (!m_app.m_playing)
+            SetFrameNumber(m_app.m_currentFrame + 1);
+    });
+    m_previousFrameAction = new QAction("Previous Frame", this);
+    m_previousFrameAction->setShortcut(Qt::Key_Left);
+    connect(m_previousFrameAction, &QAction::triggered, this, [this] {
+        if (!m_app.m_playing && m_app.m_currentFrame > 0)
+            SetFrameNumber(m_app.m_currentFrame - 1);
+    });
+    addAction(m_nextFrameAction);
+    addAction(m_previousFrameAction);
+    connect(m_playAction, &QAction::triggered, this, &CMainFrame::PlayToggled);
+    m_playbackBar->addSeparator();
+
+    AddButton(m_nudgeBar, ButtonPicture::NudgeLeft, "Nudge Left");
+    AddButton(m_nudgeBar, ButtonPicture::NudgeUp, "Nudge Up");
+    AddButton(m_nudgeBar, ButtonPicture::NudgeDown, "Nudge Down");
+    AddButton(m_nudgeBar, ButtonPicture::NudgeRight, "Nudge Right");
+    ApplyButtonSize();
+}
+
+void CMainFrame::CreateFrameEdit()
+{
+    m_frameEdit = new QLineEdit(m_playbackBar);
+    m_frameEdit->setObjectName("frameNumber");
+    m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
+    // Typing moves to the frame; SetFrameNumber makes the move itself.
+    connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberChange);
+    m_playbackBar->addWidget(m_frameEdit);
+
+    auto* spin = new QWidget(m_playbackBar);
+    auto* spinLayout = new QVBoxLayout(spin);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    m_frameUp = new QToolButton(spin);
+    m_frameDown = new QToolButton(spin);
+    for (QToolButton* button : {m_frameUp, m_frameDown}) {
+        button->setAutoRepeat(true);
+        connect(button, &QToolButton::pressed, this, [this] { m_spinHeld.start(); });
+        spinLayout->addWidget(button);
+    }
+    m_frameUp->setArrowType(Qt::UpArrow);
+    m_frameDown->setArrowType(Qt::DownArrow);
+    connect(m_frameUp, &QToolButton::clicked, this, [this] { StepFrame(1); });
+    connect(m_frameDown, &QToolButton::clicked, this, [this] { StepFrame(-1); });
+    m_playbackBar->addWidget(spin);
+
+    AddButton(m_playbackBar, ButtonPicture::SaveOutput, "Save Output");
+    ApplyButtonSize();
+}
+
+void CMainFrame::StepFrame(int direction)
+{
+    const int held = m_spinHeld.isValid() ? static_cast<int>(m_spinHeld.elapsed()) : 0;
+    const int frame = std::clamp(GetFrameNumber() + direction * FrameSpinStep(held), 0, kMaxFrameNumber);
+    if (frame != GetFrameNumber())
+        SetFrameNumber(frame);
+}
+
+void CMainFrame::OnRewind()
+{
+    if (m_app.m_playing)
+        return;
+    SetFrameNumber(RewindTarget(m_app.m_currentFrame, m_stage ? m_stage->PlayStartFrame() : 0));
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    CPlaybackCommandState state;
+    state.playing = m_app.m_playing != 0;
+    state.recording = m_stage && m_stage->IsRecording();
+    state.writingOutput = m_stage && m_stage->IsWritingOutput();
+    state.currentFrame = m_app.m_currentFrame;
+    const CPlaybackCommandEnables enables = PlaybackCommandEnables(state);
+    m_playAction->setEnabled(enables.play);
+    m_rewindAction->setEnabled(enables.rewind);
+    m_nextFrameAction->setEnabled(enables.nextFrame);
+    m_previousFrameAction->setEnabled(enables.previousFrame);
+    for (QAction* action : m_newOrOpenActions)
+        action->setEnabled(enables.newOrOpen);
+    for (QAction* action : m_saveActions)
+        action->setEnabled(enables.save);
+    m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
+}
+
+void CMainFrame::SetPlayButtonStopImage(bool stop)
+{
+    const ButtonPicture picture = stop ? ButtonPicture::Stop : ButtonPicture::Play;
+    for (auto& [action, shown] : m_buttons)
+        if (action == m_playAction) {
+            shown = picture;
+            action->setIcon(ButtonIcon(picture, ImageSize(m_app.m_smallButtons != 0)));
+        }
+}
+
+void CMainFrame::ApplyButtonSize()
+{
+    const bool small = m_app.m_smallButtons != 0;
+    const int imageSize = ImageSize(small);
+    for (QToolBar* bar : {m_mainToolBar, m_playbackBar, m_nudgeBar})
+        bar->setIconSize(QSize(imageSize, imageSize));
+    for (auto& [action, picture] : m_buttons)
+        action->setIcon(ButtonIcon(picture, imageSize));
+    if (m_frameEdit) {
+        m_frameEdit->setFixedSize(small ? 35 : 46, 23);
+        for (QToolButton* button : {m_frameUp, m_frameDown})
+            button->setFixedSize(16, ButtonSize(small) / 2);
+    }
+}
+
+void CMainFrame::OnButtonSize(bool small)
+{
+    const int smallButtons = small ? 1 : 0;
+    if (m_app.m_smallButtons == smallButtons)
+        return;
+    m_app.m_smallButtons = smallButtons;
+    ApplyButtonSize();
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_particleCountPane = new QLabel(this);
+    m_particleCountPane->setMinimumWidth(kParticleCountPaneWidth);
+    m_frameRatePane = new QLabel(this);
+    m_frameRatePane->setMinimumWidth(kFrameRatePaneWidth);
+    statusBar()->addPermanentWidget(m_particleCountPane);
+    statusBar()->addPermanentWidget(m_frameRatePane);
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_mainSplitter->setChildrenCollapsible(false);
+    m_leftSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
+    m_middleSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
+    m_rightSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
+    const std::pair<QSplitter*, FramePane> rows[] = {
+        {m_leftSplitter, FramePane::Layers},   {m_leftSplitter, FramePane::Hierarchy},
+        {m_middleSplitter, FramePane::Stage},  {m_middleSplitter, FramePane::Graph},
+        {m_rightSplitter, FramePane::Preview}, {m_rightSplitter, FramePane::Library},
+    };
+    for (const auto& [splitter, pane] : rows) {
+        QWidget* widget = EmptyPane(splitter);
+        splitter->addWidget(widget);
+        m_panes[static_cast<std::size_t>(pane)] = widget;
+    }
+    m_mainSplitter->setSizes({100, 300, 100});
+    for (QSplitter* column : {m_leftSplitter, m_middleSplitter, m_rightSplitter})
+        column->setSizes({200, 10});
+    // The right column keeps its width when the window grows; the stage takes the rest.
+    m_mainSplitter->setStretchFactor(1, 1);
+    m_middleSplitter->setStretchFactor(0, 1);
+    setCentralWidget(m_mainSplitter);
+}
+
+void CMainFrame::SetPaneWidget(FramePane pane, QWidget* widget)
+{
+    QWidget*& slot = m_panes[static_cast<std::size_t>(pane)];
+    auto* splitter = static_cast<QSplitter*>(slot->parentWidget());
+    const QList<int> sizes = splitter->sizes();
+    delete splitter->replaceWidget(splitter->indexOf(slot), widget);
+    splitter->setSizes(sizes);
+    slot = widget;
+}
+
+QWidget* CMainFrame::PaneWidget(FramePane pane) const
+{
+    return m_panes[static_cast<std::size_t>(pane)];
+}
+
+void CMainFrame::SetStageView(CStageViewLink* stage)
+{
+    m_stage = stage;
+    m_playback.SetStage(stage);
+    if (stage && stage->Widget())
+        SetPaneWidget(FramePane::Stage, stage->Widget());
+}
+
+void CMainFrame::CreateFileMenu()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    const auto add = [&](const QString& text, QKeySequence key, auto slot) {
+        QAction* action = file->addAction(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); }));
+    m_newOrOpenActions.push_back(
+        add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); }));
+    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); }));
+    m_saveActions.push_back(add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); }));
+    file->addSeparator();
+    m_recentMenu = file->addMenu("Recent &Files");
+    file->addSeparator();
+    add("E&xit", QKeySequence(), [this] { close(); });
+}
+
+void CMainFrame::SetDocumentController(CDocumentController* controller)
+{
+    m_document = controller;
+    if (m_document)
+        m_document->SetChangedCallback([this] {
+            UpdateTitle();
+            UpdateRecentFiles();
+        });
+    UpdateTitle();
+    UpdateRecentFiles();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    if (m_document)
+        setWindowTitle(QString::fromStdString(m_document->WindowTitle()));
+}
+
+void CMainFrame::UpdateRecentFiles()
+{
+    m_recentMenu->clear();
+    if (!m_document)
+        return;
+    const std::vector<std::string>& files = m_document->RecentFiles();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QAction* action = m_recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        connect(action, &QAction::triggered, this, [this, i] { m_document->OpenRecentFile(i); });
+    }
+    m_recentMenu->setEnabled(!files.empty());
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (!m_document)
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            m_document->Open(url.toLocalFile().toStdString());
+            break;
+        }
+}

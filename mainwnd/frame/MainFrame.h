@@ -1,0 +1,184 @@
+#pragma once
+
+// The main window: the Main, Playback and Nudge toolbars, the frame-number edit, the status
+// bar, the six panes in nested splitters, the saved layout, playback pacing and the frame
+// counter through which every move to another frame passes.
+
+#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "mainwnd/frame/PaneLayout.h"
+#include "mainwnd/frame/ToolbarImages.h"
+#include "mainwnd/playback/FrameRateMeter.h"
+#include "mainwnd/playback/PlaybackTimer.h"
+
+class CDocumentController;
+class CGlintmoteApp;
+class CSettingsStore;
+class CSplashScreen;
+class CStageViewLink;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+// The panes, by the view each holds.
+enum class FramePane { Layers, Hierarchy, Stage, Graph, Preview, Library };
+
+// What the frame asks of parts that are not built into it.
+struct CMainFrameHooks
+{
+    // The library preview pauses its redraws before a command changes the frame; true when it
+    // did pause.
+    std::function<bool()> suspendPreview;
+    // Frames the library preview drew since the last call, when there is a preview.
+    std::function<std::optional<unsigned>()> takePreviewFramesDrawn;
+    std::function<void()> redrawGraph;
+    // Writes the emitter library; called at close when it was modified.
+    std::function<void()> saveLibrary;
+    // Frees the OpenGL resources of the stage and the preview while their contexts still
+    // exist; called at close after playback stops, before the views are destroyed.
+    std::function<void()> releaseGraphics;
+};
+
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the bars, the panes and the splash; every step runs. False when the window
+    // cannot be used.
+    bool Create(bool showSplash);
+    // Applies the saved layout; true on the first run (nothing saved), when the caller keeps
+    // the toolbars' default places instead of restoring their saved state.
+    bool RestorePaneLayout(const CScreenLimits& screen);
+    void SavePaneLayout();
+    // The toolbars' saved state; false when there is none that applies.
+    bool RestoreToolbarState();
+
+    void SetHooks(CMainFrameHooks hooks) { m_hooks = std::move(hooks); }
+    // The stage view, put into the stage pane in place of its placeholder.
+    void SetStageView(CStageViewLink* stage);
+    // A later view, put into its pane in place of the empty one.
+    void SetPaneWidget(FramePane pane, QWidget* widget);
+    QWidget* PaneWidget(FramePane pane) const;
+    void SetDocumentController(CDocumentController* controller);
+
+    // Playback pacing: the stage's Play starts it, Stop stops it; both may repeat.
+    void StartPlayback();
+    void StopPlayback();
+    bool IsPlaybackRunning() const { return m_playback.IsRunning(); }
+
+    // Shows the 0-based frame as frame + 1 and moves the project there (or, while playing,
+    // refreshes the particle count), even when the edit already shows that number.
+    void SetFrameNumber(int frame);
+    int GetFrameNumber() const;
+    void OnFrameNumberChange();
+    void SuspendPreview();
+
+    // The stage's first paint: from now on a click closes the splash.
+    void SetStageReady();
+    bool IsStageReady() const { return m_stageReady != 0; }
+    CSplashScreen* Splash() const { return m_splash; }
+
+    // The status bar's frame-rate display, every 2000 ms from the first show.
+    void OnFrameRateTimer();
+    // Small (true) or large toolbar buttons; nothing happens when the size does not change.
+    void OnButtonSize(bool small);
+    // The Play button shows the stop picture while playback runs.
+    void SetPlayButtonStopImage(bool stop);
+    // Enables the playback and document commands for the current state; run after playback
+    // starts or stops and after every move to another frame.
+    void UpdateCommandStates();
+    QAction* NextFrameAction() const { return m_nextFrameAction; }
+    QAction* PreviousFrameAction() const { return m_previousFrameAction; }
+
+    QToolBar* MainToolBar() const { return m_mainToolBar; }
+    QToolBar* PlaybackBar() const { return m_playbackBar; }
+    QToolBar* NudgeBar() const { return m_nudgeBar; }
+    QLineEdit* FrameEdit() const { return m_frameEdit; }
+    QLabel* ParticleCountPane() const { return m_particleCountPane; }
+    QLabel* FrameRatePane() const { return m_frameRatePane; }
+    QAction* PlayAction() const { return m_playAction; }
+    QAction* RewindAction() const { return m_rewindAction; }
+
+    int m_hardwareGL = 0;
+    int m_useHWOpenGL = 0;
+    int m_libraryModified = 0;
+    int m_modeChanged = 0;
+    int m_allFloating = 0;
+
+signals:
+    // Play on the Playback bar; the stage starts or stops playing.
+    void PlayToggled();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateToolBars();
+    QAction* AddButton(QToolBar* bar, ButtonPicture picture, const QString& text);
+    void CreateFrameEdit();
+    void CreateStatusBar();
+    void CreatePanes();
+    void CreateFileMenu();
+    void UpdateRecentFiles();
+    void UpdateTitle();
+    void ApplyButtonSize();
+    void StepFrame(int direction);
+    void OnRewind();
+    void SaveOnClose();
+
+    CGlintmoteApp& m_app;
+    CSettingsStore& m_settings;
+    CMainFrameHooks m_hooks;
+    CStageViewLink* m_stage = nullptr;
+    CDocumentController* m_document = nullptr;
+
+    QToolBar* m_mainToolBar = nullptr;
+    QToolBar* m_playbackBar = nullptr;
+    QToolBar* m_nudgeBar = nullptr;
+    std::vector<std::pair<QAction*, ButtonPicture>> m_buttons;
+    QAction* m_playAction = nullptr;
+    QAction* m_rewindAction = nullptr;
+    QAction* m_nextFrameAction = nullptr;
+    QAction* m_previousFrameAction = nullptr;
+    std::vector<QAction*> m_newOrOpenActions;
+    std::vector<QAction*> m_saveActions;
+    QLineEdit* m_frameEdit = nullptr;
+    QToolButton* m_frameUp = nullptr;
+    QToolButton* m_frameDown = nullptr;
+    // Time since an up/down button was pressed, for the held button's speed-up.
+    QElapsedTimer m_spinHeld;
+    QLabel* m_particleCountPane = nullptr;
+    QLabel* m_frameRatePane = nullptr;
+    QMenu* m_recentMenu = nullptr;
+
+    QSplitter* m_mainSplitter = nullptr;
+    QSplitter* m_leftSplitter = nullptr;
+    QSplitter* m_middleSplitter = nullptr;
+    QSplitter* m_rightSplitter = nullptr;
+    std::array<QWidget*, 6> m_panes{};
+
+    CSplashScreen* m_splash = nullptr;
+    int m_stageReady = 0;
+    bool m_shown = false;
+
+    CPlaybackTimer m_playback;
+    QTimer m_frameRateTimer;
+    CFrameRateMeter m_frameRateMeter;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+// Paces playback on the GUI thread: each tick marks the stage for a full redraw, repaints it
+// at once and re-arms a single-shot precise timer for the rest of the frame time.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class CStageViewLink;
+
+class CPlaybackTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // frameRate gives the project's frame rate at each tick.
+    explicit CPlaybackTimer(std::function<int()> frameRate, QObject* parent = nullptr);
+
+    void SetStage(CStageViewLink* stage) { m_stage = stage; }
+
+    // Start and stop may be called any number of times: the first start runs, the first stop
+    // halts, and no tick paints after a stop (even one made from inside a tick's paint).
+    void Start();
+    void Stop();
+    bool IsRunning() const { return m_running; }
+    // The delay the timer was last armed with.
+    int ArmedIntervalMs() const { return m_timer.interval(); }
+
+private:
+    void Tick();
+
+    std::function<int()> m_frameRate;
+    CStageViewLink* m_stage = nullptr;
+    QTimer m_timer;
+    bool m_running = false;
+};

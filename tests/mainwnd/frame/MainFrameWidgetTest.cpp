@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/MainFrame.h"
+#include "mainwnd/frame/SplashScreen.h"
+#include "mainwnd/frame/ToolbarImages.h"
+#include "mainwnd/playback/FakeStageView.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/Clock.h"
+#include "platform/DocumentController.h"
+#include "platform/ScriptedUserInterface.h"
+#include "platform/SettingsStore.h"
+
+namespace
+{
+class CEmptyDocument : public CControlledDocument
+{
+public:
+    std::vector<std::uint8_t> SaveToBytes() override { return {}; }
+    LoadResult LoadFromBytes(const std::vector<std::uint8_t>&) override { return LoadResult::Loaded; }
+    void DeleteContents() override {}
+};
+
+// Types the text into the widget as key presses, as a user would.
+void TypeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    MainFrameTest()
+    {
+        SetCurrentClock(&m_clock);
+        m_frame.Create(false);
+        m_frame.SetStageView(&m_stage);
+    }
+    ~MainFrameTest() override { SetCurrentClock(nullptr); }
+
+    QString IniPath() const { return m_dir.path() + "/settings.ini"; }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CManualClock m_clock;
+    CSettingsStore m_settings{IniPath().toStdString()};
+    CGlintmoteApp m_app;
+    CFakeStageView m_stage;
+    CMainFrame m_frame{m_app, m_settings};
+};
+}
+
+TEST_F(MainFrameTest, CreationRunsEveryStep)
+{
+    EXPECT_EQ(m_app.m_openGLReady, 1);
+    EXPECT_EQ(m_app.m_selectedLibraryFolder, 0);
+    EXPECT_EQ(m_app.m_selectedLibraryEmitter, 0);
+    EXPECT_EQ(m_frame.m_useHWOpenGL, 1);
+    EXPECT_EQ(m_frame.FrameEdit()->text(), "1");
+    EXPECT_EQ(m_frame.MainToolBar()->windowTitle(), "Main Toolbar");
+    EXPECT_EQ(m_frame.PlaybackBar()->windowTitle(), "Playback");
+    EXPECT_EQ(m_frame.NudgeBar()->windowTitle(), "Nudge");
+}
+
+TEST_F(MainFrameTest, SameFrameTwiceEvaluatesAndRedrawsBothTimes)
+{
+    m_frame.SetFrameNumber(41);
+    m_frame.SetFrameNumber(41);
+    EXPECT_EQ(m_frame.FrameEdit()->text(), "42");
+    EXPECT_EQ(m_frame.GetFrameNumber(), 41);
+    EXPECT_EQ(m_app.m_currentFrame, 41);
+    EXPECT_EQ(m_stage.m_evaluatedFrames, (std::vector<int>{41, 41}));
+    EXPECT_EQ(m_stage.m_paintsAdvancing, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(m_stage.m_refreshBackgrounds);
+}
+
+TEST_F(MainFrameTest, TypedFrameTextMovesToItsFrame)
+{
+    const std::pair<const char*, int> cases[] = {{"10", 9}, {"0", 0}, {"abc", 0}, {"  7x", 6}};
+    for (const auto& [text, frame] : cases) {
+        m_frame.FrameEdit()->clear();
+        TypeInto(m_frame.FrameEdit(), text);
+        EXPECT_EQ(m_app.m_currentFrame, frame) << text;
+    }
+}
+
+TEST_F(MainFrameTest, WhilePlayingAFrameChangeOnlyShowsTheParticleCount)
+{
+    m_app.m_playing = 1;
+    m_stage.m_liveParticles = 1234;
+    m_frame.SetFrameNumber(7);
+    EXPECT_EQ(m_frame.ParticleCountPane()->text(), "1234");
+    EXPECT_TRUE(m_stage.m_evaluatedFrames.empty());
+    EXPECT_TRUE(m_stage.m_paintsAdvancing.empty());
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+}
+
+TEST_F(MainFrameTest, FrameRatePaneShowsTheMeasuredRateWhilePlaying)
+{
+    m_app.m_frameRate = 25;
+    m_clock.Set(10000);
+    m_frame.show();
+    m_clock.Set(12000);
+    m_frame.OnFrameRateTimer();
+    EXPECT_EQ(m_frame.FrameRatePane()->text(), "  0  fps (25)");
+
+    m_app.m_playing = 1;
+    m_stage.m_framesDrawn = 49;
+    m_clock.Set(14000);
+    m_frame.OnFrameRateTimer();
+    EXPECT_EQ(m_frame.FrameRatePane()->text(), "24.5 fps (25)");
+    EXPECT_EQ(m_stage.m_framesDrawn, 0u);
+}
+
+TEST_F(MainFrameTest, MinimisingWhilePlayingWarnsAndKeepsPlaying)
+{
+    m_frame.show();
+    m_app.m_playing = 1;
+    m_frame.StartPlayback();
+    m_frame.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Playback will stop while Sparvane is minimized."}));
+    EXPECT_TRUE(m_frame.IsPlaybackRunning());
+}
+
+TEST_F(MainFrameTest, CancelledCloseSavesNothingAndKeepsPlaying)
+{
+    CEmptyDocument document;
+    CDocumentController controller(document, nullptr, 4);
+    controller.SetModified(true);
+    m_frame.SetDocumentController(&controller);
+    m_frame.show();
+    m_frame.StartPlayback();
+    m_ui.QueueAnswer(Answer::Cancel);
+
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_TRUE(m_frame.isVisible());
+    EXPECT_TRUE(m_frame.IsPlaybackRunning());
+    m_settings.Sync();
+    EXPECT_FALSE(m_settings.Contains("Settings", "x1"));
+    EXPECT_FALSE(m_settings.Contains("Settings", "useHWOpenGL"));
+    EXPECT_FALSE(m_settings.Contains("Toolbars", "state"));
+}
+
+TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
+{
+    bool playbackStoppedBeforeRelease = false;
+    CMainFrameHooks hooks;
+    hooks.releaseGraphics = [&] { playbackStoppedBeforeRelease = !m_frame.IsPlaybackRunning(); };
+    bool librarySaved = false;
+    hooks.saveLibrary = [&] { librarySaved = true; };
+    m_frame.SetHooks(hooks);
+    m_frame.m_libraryModified = 1;
+    m_frame.m_useHWOpenGL = 0;
+    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.show();
+    m_frame.StartPlayback();
+
+    EXPECT_TRUE(m_frame.close());
+    EXPECT_TRUE(playbackStoppedBeforeRelease);
+    EXPECT_TRUE(librarySaved);
+    CSettingsStore reread(IniPath().toStdString());
+    // The window system may shift the window by its frame; the size stays.
+    EXPECT_EQ(reread.GetInt("Settings", "x2", 0) - reread.GetInt("Settings", "x1", 0), 800);
+    EXPECT_EQ(reread.GetInt("Settings", "y2", 0) - reread.GetInt("Settings", "y1", 0), 600);
+    EXPECT_EQ(reread.GetInt("Settings", "useHWOpenGL", -1), 0);
+    EXPECT_FALSE(reread.GetString("Toolbars", "state", "").empty());
+}
+
+TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheBarsShown)
+{
+    EXPECT_TRUE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    EXPECT_EQ(m_frame.geometry().size(), QSize(800, 600));
+    EXPECT_FALSE(m_frame.MainToolBar()->isHidden());
+    EXPECT_FALSE(m_frame.PlaybackBar()->isHidden());
+    EXPECT_FALSE(m_frame.NudgeBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips)
+{
+    m_settings.WriteInt("Settings", "x1", 40);
+    m_settings.WriteInt("Settings", "y1", 30);
+    m_settings.WriteInt("Settings", "x2", 1040);
+    m_settings.WriteInt("Settings", "y2", 830);
+    m_settings.WriteInt("Settings", "leftPanesWidth", 170);
+    m_settings.WriteInt("Settings", "upperMiddlePaneWidth", 4);
+    m_settings.WriteInt("Settings", "upperMiddlePaneHeight", 320);
+    EXPECT_FALSE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    m_frame.show();
+    EXPECT_EQ(m_frame.normalGeometry(), QRect(40, 30, 1000, 800));
+    auto* main = qobject_cast<QSplitter*>(m_frame.centralWidget());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->sizes().value(0), 170);
+}
+
+TEST_F(MainFrameTest, SplashIgnoresAClickBeforeTheStageHasPainted)
+{
+    CMainFrame frame(m_app, m_settings);
+    frame.Create(true);
+    CSplashScreen* splash = frame.Splash();
+    ASSERT_NE(splash, nullptr);
+    const QPointF inside(10, 10);
+    QMouseEvent early(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splash, &early);
+    EXPECT_EQ(frame.Splash(), splash);
+    EXPECT_TRUE(splash->isVisible());
+
+    frame.SetStageReady();
+    QMouseEvent late(QEvent::MouseButtonPress, inside, inside, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splash, &late);
+    EXPECT_EQ(frame.Splash(), nullptr);
+}
+
+TEST(ToolbarImages, CoverageRedChannelBecomesTheAlphaAndTheGreyImageIsDisabled)
+{
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(200, 10, 20));
+    image.setPixel(1, 0, qRgb(30, 40, 250));
+    QImage coverage(2, 1, QImage::Format_RGB32);
+    coverage.setPixel(0, 0, qRgb(77, 5, 6));
+    coverage.setPixel(1, 0, qRgb(255, 0, 0));
+    const QImage result = ApplyCoverage(image, coverage);
+    EXPECT_EQ(result.pixel(0, 0), qRgba(200, 10, 20, 77));
+    EXPECT_EQ(result.pixel(1, 0), qRgba(30, 40, 250, 255));
+
+    for (int size : {kSmallImageSize, kLargeImageSize}) {
+        const QIcon icon = ButtonIcon(ButtonPicture::Play, size);
+        const QImage normal = icon.pixmap(size, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(size, QIcon::Disabled).toImage();
+        EXPECT_EQ(normal.size(), QSize(size, size));
+        const QRgb centre = disabled.pixel(size / 2, size / 2);
+        EXPECT_EQ(qRed(centre), qGreen(centre));
+        EXPECT_EQ(qGreen(centre), qBlue(centre));
+        EXPECT_NE(normal.pixel(size / 2, size / 2), centre);
+        EXPECT_EQ(qAlpha(normal.pixel(0, 0)), 0);  // outside the picture
+    }
+}
+
+TEST_F(MainFrameTest, ButtonSizeChangesOnlyOnAChange)
+{
+    m_app.m_smallButtons = 1;
+    m_frame.OnButtonSize(false);
+    EXPECT_EQ(m_app.m_smallButtons, 0);
+    EXPECT_EQ(m_frame.MainToolBar()->iconSize(), QSize(kLargeImageSize, kLargeImageSize));
+    m_frame.MainToolBar()->setIconSize(QSize(5, 5));
+    m_frame.OnButtonSize(false);
+    EXPECT_EQ(m_frame.MainToolBar()->iconSize(), QSize(5, 5));
+}
+
+TEST_F(MainFrameTest, StartUpRestoresTheToolbarStateSavedAtTheLastClose)
+{
+    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.show();
+    m_frame.removeToolBar(m_frame.NudgeBar());
+    m_frame.addToolBar(Qt::LeftToolBarArea, m_frame.NudgeBar());
+    m_frame.NudgeBar()->show();
+    ASSERT_TRUE(m_frame.close());
+
+    std::unique_ptr<CMainFrame> reopened = CreateMainFrame(m_app, m_settings, false);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->toolBarArea(reopened->NudgeBar()), Qt::LeftToolBarArea);
+    EXPECT_EQ(reopened->toolBarArea(reopened->MainToolBar()), Qt::TopToolBarArea);
+    EXPECT_TRUE(reopened->isVisible());
+}
+
+TEST_F(MainFrameTest, UpAndDownButtonsStepTheFrameWithinTheEditRange)
+{
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    for (QToolButton* button : m_frame.PlaybackBar()->findChildren<QToolButton*>()) {
+        if (button->arrowType() == Qt::UpArrow)
+            up = button;
+        if (button->arrowType() == Qt::DownArrow)
+            down = button;
+    }
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    m_frame.SetFrameNumber(4);
+    up->click();
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(m_frame.FrameEdit()->text(), "6");
+    m_frame.SetFrameNumber(0);
+    const std::size_t evaluations = m_stage.m_evaluatedFrames.size();
+    down->click();
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_EQ(m_stage.m_evaluatedFrames.size(), evaluations);
+}
+
+TEST_F(MainFrameTest, RewindAndFrameStepsFollowTheirRules)
+{
+    m_stage.m_playStartFrame = 12;
+    m_frame.SetFrameNumber(30);
+    m_frame.RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 12);
+    m_frame.RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_FALSE(m_frame.PreviousFrameAction()->isEnabled());
+    m_frame.NextFrameAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 1);
+    EXPECT_TRUE(m_frame.PreviousFrameAction()->isEnabled());
+
+    m_app.m_playing = 1;
+    m_frame.UpdateCommandStates();
+    EXPECT_FALSE(m_frame.RewindAction()->isEnabled());
+    EXPECT_TRUE(m_frame.PlayAction()->isEnabled());
+    m_stage.m_recording = true;
+    m_frame.UpdateCommandStates();
+    EXPECT_FALSE(m_frame.PlayAction()->isEnabled());
+}
