@@ -207,8 +207,8 @@ void CHierarchyView::RebuildTree()
     for (int i = static_cast<int>(content->m_layers.size()) - 1; i >= 0; --i)
     {
         content->m_currentLayer = i;
-        QTreeWidgetItem* layerItem = AddItems(nullptr, m_tree->topLevelItemCount(), LayerItems(*content->m_layers[i], i));
-        layerItem->setExpanded(true);
+        const CHierarchyItems items = LayerItems(*content->m_layers[i], i);
+        AddItems(nullptr, m_tree->topLevelItemCount(), items)->setExpanded(true);
     }
     content->m_currentLayer = currentLayer;
     m_rebuilding = 0;

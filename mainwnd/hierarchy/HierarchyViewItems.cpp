@@ -78,9 +78,8 @@ void CHierarchyView::InsertEmitterItem(const CEmitter& emitter, int index)
     CRebuildingScope rebuilding(m_rebuilding);
     if (index == -1)
     {
-        QTreeWidgetItem* item =
-            InsertObjectItems(layerItem, EmitterItems(emitter, static_cast<int>(CurrentLayer()->m_emitters.size()) - 1));
-        item->setExpanded(true);
+        const int appended = static_cast<int>(CurrentLayer()->m_emitters.size()) - 1;
+        InsertObjectItems(layerItem, EmitterItems(emitter, appended))->setExpanded(true);
         return;
     }
     ShiftCodes(layerItem, index, HIER_DEFLECTOR_BASE, 1);
@@ -138,8 +137,8 @@ void CHierarchyView::InsertDeflectorItem(const CKeyedPolyline& deflector, int in
     CRebuildingScope rebuilding(m_rebuilding);
     if (index == -1)
     {
-        InsertObjectItems(layerItem, DeflectorItems(deflector, static_cast<int>(CurrentLayer()->m_deflectors.size()) - 1))
-            ->setExpanded(true);
+        const int appended = static_cast<int>(CurrentLayer()->m_deflectors.size()) - 1;
+        InsertObjectItems(layerItem, DeflectorItems(deflector, appended))->setExpanded(true);
         return;
     }
     ShiftCodes(layerItem, HIER_DEFLECTOR_BASE + index, HIER_BLOCKER_BASE, 1);
@@ -154,8 +153,8 @@ void CHierarchyView::InsertBlockerItem(const CKeyedPolyline& blocker, int index)
     CRebuildingScope rebuilding(m_rebuilding);
     if (index == -1)
     {
-        InsertObjectItems(layerItem, BlockerItems(blocker, static_cast<int>(CurrentLayer()->m_blockers.size()) - 1))
-            ->setExpanded(true);
+        const int appended = static_cast<int>(CurrentLayer()->m_blockers.size()) - 1;
+        InsertObjectItems(layerItem, BlockerItems(blocker, appended))->setExpanded(true);
         return;
     }
     ShiftCodes(layerItem, HIER_BLOCKER_BASE + index, HIER_POINTS_FOLDER, 1);

@@ -79,7 +79,8 @@ TEST_F(HierarchyViewTest, DeletingADeflectorRenumbersOnlyTheLaterDeflectors)
     m_view->RebuildTree();
     Layer(0).m_deflectors.erase(Layer(0).m_deflectors.begin() + 1);
     m_view->DeleteDeflectorItem(1);
-    EXPECT_EQ(Children(Item({0})), "Offset=40000 Angle=50000 Field=5 Oval=4 Ring=3 Rope=2 Dot=1 D0=10000 D2=10001 B0=20000 ");
+    EXPECT_EQ(Children(Item({0})),
+              "Offset=40000 Angle=50000 Field=5 Oval=4 Ring=3 Rope=2 Dot=1 D0=10000 D2=10001 B0=20000 ");
 }
 
 TEST_F(HierarchyViewTest, DeletingEmittersAndBlockersRenumbersTheirKindOnly)
@@ -88,7 +89,8 @@ TEST_F(HierarchyViewTest, DeletingEmittersAndBlockersRenumbersTheirKindOnly)
     m_view->RebuildTree();
     m_view->DeleteEmitterItem(3);
     m_view->DeleteBlockerItem(0);
-    EXPECT_EQ(Children(Item({0})), "Offset=40000 Angle=50000 Field=4 Oval=3 Rope=2 Dot=1 D0=10000 D1=10001 D2=10002 B1=20000 ");
+    EXPECT_EQ(Children(Item({0})),
+              "Offset=40000 Angle=50000 Field=4 Oval=3 Rope=2 Dot=1 D0=10000 D1=10001 D2=10002 B1=20000 ");
 }
 
 TEST_F(HierarchyViewTest, FirstDeflectorAndBlockerItemsFollowTheEmitters)
