@@ -5,6 +5,7 @@
 #include "mainwnd/hierarchy/HierarchyItems.h"
 #include "model/keys/PropertyIds.h"
 #include "model/project/UndoHistory.h"
+#include "platform/ScriptedUserInterface.h"
 #include "tests/mainwnd/hierarchy/HierarchyViewFixture.h"
 
 namespace
@@ -129,6 +130,29 @@ TEST_F(HierarchyViewTest, InsertedEmitterItemsTakeTheirPlaceInDescendingOrder)
     EXPECT_EQ(Children(Item({0})),
               "Offset=40000 Angle=50000 New=7 Field=6 Oval=5 Ring=4 Rope=3 Mid=2 Dot=1 D0=10000 D1=10001 D2=10002 "
               "B0=20000 ");
+}
+
+TEST_F(HierarchyViewTest, RebuiltEmitterItemKeepsItsPlaceWithNewItems)
+{
+    m_view->RebuildTree();
+    CEmitter& ring = *Layer(0).m_emitters[3];
+    ring.m_name = "Hoop";
+    ring.m_shape = EMITTER_SHAPE_AREA;
+    m_emitterType.m_particleTypes.pop_back();
+    m_view->RebuildEmitterItem(3, ring);
+    const std::string layer = Children(Item({0}));
+    EXPECT_TRUE(layer.starts_with("Offset=40000 Angle=50000 Field=5 Oval=4 Hoop=3 Rope=2 Dot=1 D0=")) << layer;
+    EXPECT_EQ(Item({0, 3})->childCount(), 15 + 2 + 1);
+    EXPECT_EQ(Item({0, 3, 16})->text(0), "height");
+}
+
+TEST_F(HierarchyViewTest, RebuildingAnEmitterItemWithoutALayerItemReportsAnError)
+{
+    CScriptedUserInterface ui;
+    CCurrentUiScope uiScope(ui);
+    m_view->RebuildEmitterItem(3, *Layer(0).m_emitters[3]);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"error"});
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
 }
 
 TEST_F(HierarchyViewTest, ShapeChangesUpdateTheSizeItemsAndThePointsFolder)
@@ -368,6 +392,14 @@ TEST_F(HierarchyViewTest, ContextMenus)
 
     m_stage.m_selBlocker = -1;
     EXPECT_FALSE(Commands(*m_view->CreateContextMenu()).at(V::kCommandProperties));
+
+    Choose({0, 4});
+    const std::unique_ptr<QMenu> emitterMenu = m_view->CreateContextMenu();
+    for (QAction* action : emitterMenu->actions())
+        if (action->data().toInt() == V::kCommandProperties || action->data().toInt() == V::kCommandDelete)
+            action->trigger();
+    EXPECT_EQ(m_stageHost.m_propertiesShown, 1);
+    EXPECT_EQ(m_stageHost.m_deletions, 1);
 
     m_app.m_playing = 1;
     EXPECT_EQ(m_view->CreateContextMenu(), nullptr);
