@@ -1,0 +1,31 @@
+#pragma once
+
+// The tree control of the project tree and of the Emitter Properties dialog: a tree whose
+// owner learns whether a selection came from the mouse, whose right button selects the item
+// under it, and whose label edits are handed to the owner to accept or refuse.
+
+#include <QTreeWidget>
+
+class CEditTreeCtrl : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CEditTreeCtrl(QWidget* parent = nullptr);
+
+    // Set by every left-button press and by a right-button press on an item; the owner reads
+    // and clears it.
+    int m_mouseSelect = 0;
+
+signals:
+    // A label edit ended with `text`; the owner stores it with SetLabel or leaves the old one.
+    void labelEdited(QTreeWidgetItem* item, const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class CLabelEditDelegate;
+    void WatchEditor(QWidget* editor);
+};
