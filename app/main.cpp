@@ -9,10 +9,13 @@
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
+#include "stage/view/GlintmoteView.h"
+#include "stage/view/OpenGLRenderer.h"
 
 int main(int argc, char** argv)
 {
     RegisterArchivedClasses();
+    PrepareOpenGL(UseHardwareOpenGL(CSettingsStore()));
     QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");
@@ -34,6 +37,7 @@ int main(int argc, char** argv)
     context.createMainWindow = [&]() {
         mainWindow.setWindowTitle("Untitled - Sparvane");
         mainWindow.resize(1024, 720);
+        mainWindow.setCentralWidget(new CGlintmoteView(app));
         ui.SetParentWidget(&mainWindow);
         mainWindow.show();
         return true;

@@ -1,0 +1,294 @@
+#include "stage/view/GlintmoteView.h"
+
+#include <GL/gl.h>
+
+#include <QDebug>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QWheelEvent>
+
+#include "model/project/GlintmoteApp.h"
+#include "platform/Clock.h"
+#include "platform/StageCursors.h"
+#include "stage/painting/StagePainter.h"
+#include "stage/painting/gl/GlBackground.h"
+#include "stage/painting/gl/GlStageProjection.h"
+#include "stage/view/OpenGLRenderer.h"
+
+namespace
+{
+
+// The labelled cursor's text buffer holds 32 characters with the terminating zero.
+constexpr std::size_t kLabelLength = 31;
+
+std::string GlString(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+} // namespace
+
+CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
+    : QOpenGLWidget(parent), m_app(app), m_state(app), m_drawing(m_state.m_paint, app, *this)
+{
+    setFormat(StageSurfaceFormat());
+    // The stencil masks and the last frame stay in the framebuffer between paints.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+CGlintmoteView::~CGlintmoteView()
+{
+    if (!m_state.m_contextCreated)
+        return;
+    makeCurrent();
+    for (auto& layer : m_state.m_content.m_layers)
+        ::FreeBackgroundTextures(*layer);
+    m_app.FreeProjectTextures();
+    ReleaseContextResources();
+    doneCurrent();
+    m_app.m_openGLReady = 0;
+    // The base class destroys the context after this object is gone.
+    disconnect(context(), nullptr, this, nullptr);
+}
+
+void CGlintmoteView::SetHost(CStageViewHost& host)
+{
+    m_host = &host;
+}
+
+void CGlintmoteView::SetPaintServices(CStagePaintServices& services)
+{
+    m_services = &services;
+}
+
+void CGlintmoteView::PlaceStage()
+{
+    m_state.PlaceStage();
+    RequestFullRedraw();
+}
+
+void CGlintmoteView::RequestFullRedraw()
+{
+    m_state.m_needsFullRedraw = true;
+    update();
+}
+
+void CGlintmoteView::OnZoom()
+{
+    m_state.ArmZoomDrag();
+    ChooseCursor();
+}
+
+void CGlintmoteView::OnScroll()
+{
+    m_state.ArmScrollDrag();
+    ChooseCursor();
+}
+
+void CGlintmoteView::OnZoom100()
+{
+    m_state.ZoomTo100();
+    update();
+}
+
+void CGlintmoteView::OnScrollRecenter()
+{
+    m_state.Recenter();
+    update();
+}
+
+void CGlintmoteView::OnZoomToFit()
+{
+    m_state.ZoomToFit();
+    update();
+}
+
+void CGlintmoteView::TogglePlayback()
+{
+    if (!m_app.m_playing && m_app.m_previewOwnsTextures && m_state.m_contextCreated)
+    {
+        // The library preview's textures belong to the share group: the stage's context frees them.
+        WithContext([this] { m_app.FreeLibraryTextures(); });
+        m_app.m_previewOwnsTextures = 0;
+    }
+    m_state.TogglePlayback(*m_host);
+}
+
+void CGlintmoteView::ToggleShowParticles()
+{
+    m_state.ToggleShowParticles();
+    update();
+}
+
+void CGlintmoteView::ChooseCursor()
+{
+    setCursor(m_app.m_cursors[static_cast<std::size_t>(m_state.ChooseCursor())]);
+    m_labelCursorShown = false;
+}
+
+void CGlintmoteView::ShowLabeledCursor(const std::string& label)
+{
+    m_labelCursor = m_app.m_labeledCursor.Build(label.substr(0, kLabelLength));
+    m_labelCursorShown = m_labelCursor.has_value();
+    if (m_labelCursor)
+        setCursor(*m_labelCursor);
+}
+
+void CGlintmoteView::RemoveLabeledCursor()
+{
+    if (!m_labelCursor)
+        return;
+    if (m_labelCursorShown)
+        setCursor(m_app.m_cursors[StageCursor::Zoom]);
+    m_labelCursor.reset();
+    m_labelCursorShown = false;
+}
+
+void CGlintmoteView::BuildBackgroundTextures(CLayer& layer)
+{
+    const CTileOptions options{m_app.m_hwBgHalfResTextures != 0, m_app.m_hwBgGreyTextures != 0};
+    WithContext([&] { ::BuildBackgroundTextures(layer, options); });
+}
+
+void CGlintmoteView::FreeBackgroundTextures(CLayer& layer)
+{
+    WithContext([&] { ::FreeBackgroundTextures(layer); });
+}
+
+void CGlintmoteView::initializeGL()
+{
+    // A new context gets new framebuffers; the textures of the share group and the project's
+    // stage size stay as they are.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        ReleaseContextResources();
+        doneCurrent();
+        m_state.m_contextCreated = false;
+    });
+    const std::string renderer = GlString(GL_RENDERER);
+    const bool software = IsSoftwareRenderer(renderer);
+    m_rendererDescription = renderer + ", OpenGL " + GlString(GL_VERSION);
+    qInfo().noquote() << "Stage drawn by" << (software ? "software" : "hardware")
+                      << "OpenGL:" << QString::fromStdString(m_rendererDescription);
+    m_state.m_paint.hardwareGL = !software;
+    m_app.m_hwOpenGLPresent = software ? 0 : 1;
+    if (m_app.m_maxTextureSize == -1)
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_app.m_maxTextureSize);
+    m_app.BuildProjectTextures();
+    m_drawing.ForgetStencilMasks();
+    m_state.m_contextCreated = true;
+    m_app.m_openGLReady = 1;
+}
+
+void CGlintmoteView::resizeGL(int, int)
+{
+    // Both framebuffers are made anew at the new size, without their stencil masks.
+    m_alphaImage.reset();
+    m_drawing.ForgetStencilMasks();
+    const QSize device = DeviceSize();
+    m_state.Resize(device.width(), device.height());
+}
+
+void CGlintmoteView::paintGL()
+{
+    {
+        CPaintMessageScope messages(m_deferredMessages);
+        const CPaintPlan plan = m_state.BeginPaint(*m_host);
+        if (plan.runStartup)
+            QMetaObject::invokeMethod(this, &CGlintmoteView::RunStartupActions, Qt::QueuedConnection);
+        if (plan.kind != PaintKind::Nothing)
+        {
+            const std::uint32_t start = CurrentClock().Milliseconds();
+            // Set every paint: nothing that borrowed the context in between can leave it wrong.
+            ApplyStageProjection(m_state.m_paint.placement, m_state.m_paint.scrollX, m_state.m_paint.scrollY);
+            CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
+            m_state.FinishPaint(plan, start, *m_host);
+            Bind(PaintImage::Colour);
+            MakeFramebufferOpaque();
+        }
+    }
+    if (m_deferredMessages.HasPending())
+    {
+        QMetaObject::invokeMethod(
+            this, [this] { m_deferredMessages.ShowPending(CurrentUi()); }, Qt::QueuedConnection);
+    }
+}
+
+void CGlintmoteView::enterEvent(QEnterEvent* event)
+{
+    ChooseCursor();
+    QOpenGLWidget::enterEvent(event);
+}
+
+void CGlintmoteView::focusInEvent(QFocusEvent* event)
+{
+    QOpenGLWidget::focusInEvent(event);
+    m_host->SuspendPreview();
+}
+
+void CGlintmoteView::wheelEvent(QWheelEvent* event)
+{
+    // The wheel neither zooms nor scrolls the stage, nor reaches the windows around it.
+    event->accept();
+}
+
+void CGlintmoteView::Bind(PaintImage image)
+{
+    if (image == PaintImage::Colour)
+    {
+        context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        return;
+    }
+    if (!m_alphaImage)
+    {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setInternalTextureFormat(GL_RGBA8);
+        m_alphaImage = std::make_unique<QOpenGLFramebufferObject>(DeviceSize(), format);
+        m_drawing.ForgetStencilMasks();
+    }
+    m_alphaImage->bind();
+}
+
+void CGlintmoteView::LoadBackgroundFrame(const std::string&, CLayer&)
+{
+}
+
+void CGlintmoteView::LoadAviFrame(CLayer&)
+{
+}
+
+void CGlintmoteView::RefreshLayersPane()
+{
+    m_host->RefreshLayersPane();
+}
+
+QSize CGlintmoteView::DeviceSize() const
+{
+    return size() * devicePixelRatio();
+}
+
+template <typename Work>
+void CGlintmoteView::WithContext(Work work)
+{
+    const bool current = context() != nullptr && QOpenGLContext::currentContext() == context();
+    if (!current)
+        makeCurrent();
+    work();
+    if (!current)
+        doneCurrent();
+}
+
+void CGlintmoteView::RunStartupActions()
+{
+    m_state.RunStartupActions(*m_host);
+    update();
+}
+
+void CGlintmoteView::ReleaseContextResources()
+{
+    m_alphaImage.reset();
+}

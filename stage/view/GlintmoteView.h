@@ -1,0 +1,120 @@
+#pragma once
+
+// The stage: the single view of the project. It owns the project's layers and stage values (its
+// state's CStageContent), places the stage in its client area, zooms and scrolls, shows the
+// stage cursors, switches playback and Show Particles, and paints every frame with the stage
+// painter in its own OpenGL context, which shares its textures with every other OpenGL window of
+// the program. Sizes are device pixels: at zoom 1 a stage pixel is a pixel of the screen.
+//
+// The colour image of a frame is the widget's own framebuffer; the alpha image of output with
+// Save Alpha is a second framebuffer object of the same size. Both keep their content between
+// paints, so the stencil masks drawn into them stay valid.
+
+#include <QOpenGLWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "stage/painting/PaintMessages.h"
+#include "stage/painting/StagePaintServices.h"
+#include "stage/painting/gl/GlStageDrawing.h"
+#include "stage/view/StageViewHost.h"
+#include "stage/view/StageViewState.h"
+
+class CGlintmoteApp;
+class QOpenGLFramebufferObject;
+
+class CGlintmoteView final : public QOpenGLWidget, private CPaintTargets, private CStagePaintServices
+{
+    Q_OBJECT
+
+public:
+    explicit CGlintmoteView(CGlintmoteApp& app, QWidget* parent = nullptr);
+    ~CGlintmoteView() override;
+    CGlintmoteView(const CGlintmoteView&) = delete;
+    CGlintmoteView& operator=(const CGlintmoteView&) = delete;
+
+    // The main window around the stage (not owned).
+    void SetHost(CStageViewHost& host);
+    // The loading of background frames (pictures of a layer's sequence, frames of its movie) and
+    // the layers pane's refresh (not owned). Until one is set no background frame is loaded and
+    // the host refreshes the layers pane.
+    void SetPaintServices(CStagePaintServices& services);
+
+    CStageViewState& State() { return m_state; }
+    CStageContent& Content() { return m_state.m_content; }
+
+    // After a new or loaded project or a new stage size: the stage is placed again and drawn fully.
+    void PlaceStage();
+    // A repaint that draws the whole stage: while playing, the one that advances a frame.
+    void RequestFullRedraw();
+
+    // The commands of the stage's background menu. Zoom and Scroll arm the drags that mouse
+    // editing carries out.
+    void OnZoom();
+    void OnScroll();
+    void OnZoom100();
+    void OnScrollRecenter();
+    void OnZoomToFit();
+
+    void TogglePlayback();
+    void ToggleShowParticles();
+
+    // Shows the cursor of the stage's modes; call after changing one.
+    void ChooseCursor();
+    // Shows the zoom cursor labelled with the text (at most 31 characters), in place of the
+    // labelled cursor shown before.
+    void ShowLabeledCursor(const std::string& label);
+    // Drops the labelled cursor; while it is shown the plain zoom cursor takes its place.
+    void RemoveLabeledCursor();
+
+    // The layer's background picture as 128 x 128 tile textures, with the "HW BgHalfResTextures"
+    // and "HW BgGreyTextures" options, and their removal.
+    void BuildBackgroundTextures(CLayer& layer);
+    void FreeBackgroundTextures(CLayer& layer);
+
+    // The OpenGL renderer and version, for the user's information; empty before the first show.
+    const std::string& RendererDescription() const { return m_rendererDescription; }
+    // Hardware OpenGL draws the stage (not Mesa's software rasterizer).
+    bool HardwareGL() const { return m_state.m_paint.hardwareGL; }
+    // The alpha image of output with Save Alpha; null until a paint has drawn into one.
+    QOpenGLFramebufferObject* AlphaImage() const { return m_alphaImage.get(); }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+    void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // CPaintTargets
+    void Bind(PaintImage image) override;
+    // CStagePaintServices, until others are set.
+    void LoadBackgroundFrame(const std::string& path, CLayer& layer) override;
+    void LoadAviFrame(CLayer& layer) override;
+    void RefreshLayersPane() override;
+
+    QSize DeviceSize() const;
+    // Runs `work` with the stage's context current: made current for it outside a paint, as it
+    // is inside one.
+    template <typename Work>
+    void WithContext(Work work);
+    void RunStartupActions();
+    // The framebuffer objects of this context go with it.
+    void ReleaseContextResources();
+
+    CGlintmoteApp& m_app;
+    CStageViewState m_state;
+    CStageViewHost m_noHost;
+    CStageViewHost* m_host = &m_noHost;
+    CStagePaintServices* m_services = this;
+    CGlStageDrawing m_drawing;
+    CDeferredMessages m_deferredMessages;
+    std::unique_ptr<QOpenGLFramebufferObject> m_alphaImage;
+    std::string m_rendererDescription;
+    std::optional<QCursor> m_labelCursor;
+    bool m_labelCursorShown = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the stage asks of the main window around it. The main window connects itself with
+// CGlintmoteView::SetHost; every hook is optional, and without a main window nothing happens.
+
+#include <string>
+
+class CStageViewHost
+{
+public:
+    virtual ~CStageViewHost() = default;
+
+    // The playback bar shows the frame (counted from 0; the bar shows it plus one).
+    virtual void ShowFrameNumber(int /*frame*/) {}
+    // The main window's title, saved while playing and put back at the stop.
+    virtual std::string WindowTitle() const { return {}; }
+    virtual void SetWindowTitle(const std::string& /*title*/) {}
+    // The playback pacing: stopped and counted, and started again when the count falls to 0.
+    virtual void SuspendPlayback() {}
+    virtual void ResumePlayback() {}
+    // After every played frame: the graph redraws its frame marker.
+    virtual void RedrawGraphFrameMarker() {}
+    // While Save Output runs: the finished frame is written.
+    virtual void CaptureOutputFrame() {}
+    // A background frame was loaded while stopped: the layers pane shows the new thumbnail.
+    virtual void RefreshLayersPane() {}
+    // The stage took the focus: the library preview stops redrawing.
+    virtual void SuspendPreview() {}
+    // Once, after the stage's first paint: the layers pane and the hierarchy fill, the library
+    // preview takes the focus.
+    virtual void StageStarted() {}
+    // Then the project named on the command line is opened (never "-").
+    virtual void OpenStartupFile(const std::string& /*path*/) {}
+};

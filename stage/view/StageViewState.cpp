@@ -1,0 +1,247 @@
+#include "stage/view/StageViewState.h"
+
+#include <memory>
+
+#include "model/emitters/Emitter.h"
+#include "model/layers/Blocker.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/Clock.h"
+#include "stage/painting/StageGeometry.h"
+#include "stage/view/StageViewHost.h"
+
+namespace
+{
+
+template <typename Action>
+void ForEachStageEmitter(CStageContent& content, Action action)
+{
+    for (auto& layer : content.m_layers)
+    {
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
+            action(*layer->m_emitters[i]);
+    }
+}
+
+} // namespace
+
+bool CObjectEditModes::Any() const
+{
+    return addingPoints || movingPoint || insertingPoint || sizingRadiusX || sizingRadiusY || moveMode;
+}
+
+CStageViewState::CStageViewState(CGlintmoteApp& app) : m_app(app)
+{
+    m_content.m_stageWidth = app.m_defaultStageWidth;
+    m_content.m_stageHeight = app.m_defaultStageHeight;
+    PlaceStage();
+}
+
+void CStageViewState::Resize(int clientWidth, int clientHeight)
+{
+    if (clientWidth != 0 && clientHeight != 0)
+    {
+        m_clientWidth = clientWidth;
+        m_clientHeight = clientHeight;
+        PlaceStage();
+    }
+    m_needsFullRedraw = true;
+    if (m_app.m_playing)
+        m_paint.catchUpNeeded = true;
+}
+
+void CStageViewState::PlaceStage()
+{
+    m_paint.placement = ComputeStagePlacement(m_clientWidth, m_clientHeight, m_paint.zoom, m_content.m_stageWidth,
+                                              m_content.m_stageHeight);
+    for (auto& layer : m_content.m_layers)
+        layer->m_stencilChanged = 1;
+}
+
+void CStageViewState::ArmZoomDrag()
+{
+    m_zoomDrag = true;
+    m_zoomAtDragStart = m_paint.zoom;
+}
+
+void CStageViewState::ArmScrollDrag()
+{
+    m_scrollDrag = true;
+    m_scrollXAtDragStart = m_paint.scrollX;
+    m_scrollYAtDragStart = m_paint.scrollY;
+}
+
+void CStageViewState::ZoomTo100()
+{
+    m_paint.zoom = 1.0f;
+    PlaceStage();
+    m_needsFullRedraw = true;
+}
+
+void CStageViewState::Recenter()
+{
+    m_paint.scrollX = 0.0f;
+    m_paint.scrollY = 0.0f;
+    PlaceStage();
+    m_needsFullRedraw = true;
+}
+
+void CStageViewState::ZoomToFit()
+{
+    m_paint.scrollX = 0.0f;
+    m_paint.scrollY = 0.0f;
+    m_paint.zoom = ::ZoomToFit(m_clientWidth, m_clientHeight, m_content.m_stageWidth, m_content.m_stageHeight,
+                               m_paint.zoom);
+    PlaceStage();
+    m_needsFullRedraw = true;
+}
+
+int CStageViewState::ChooseCursor() const
+{
+    CCursorModes modes;
+    modes.pickingPoint = m_pickingPoint;
+    modes.zoomDrag = m_zoomDrag;
+    modes.scrollDrag = m_scrollDrag;
+    modes.mouseDown = m_mouseDown;
+    modes.objectEditing = m_editModes.Any();
+    modes.layerOffsetMode = m_paint.layerOffsetMode;
+    modes.layerAngleMode = m_paint.layerAngleMode;
+    modes.selectMode = m_selectMode;
+    modes.recording = m_paint.recording;
+    return ChooseStageCursor(modes);
+}
+
+void CStageViewState::TogglePlayback(CStageViewHost& host)
+{
+    m_app.m_playing = m_app.m_playing ? 0 : 1;
+    ForEachStageEmitter(m_content, [](CEmitter& emitter) {
+        if (emitter.m_emitterType && !emitter.m_emitterType->m_particleTypes.empty())
+            emitter.FreeDeadParticles();
+        emitter.ResetParticles();
+        emitter.RebuildSingleParticleStates();
+        emitter.RebuildAccumulators();
+    });
+    m_alphaPass = false;
+
+    if (!m_app.m_playing)
+    {
+        host.SuspendPlayback();
+        m_paint.showParticles = m_savedShowParticles;
+        if (m_statusText)
+            host.SetWindowTitle(*m_statusText);
+        if (!(m_content.m_motionBlurPreview && m_content.m_motionBlur))
+            m_app.m_motionBlurStep = 0.0f;
+    }
+    else
+    {
+        m_statusText = host.WindowTitle();
+        RebuildActiveBlockerImages();
+        m_savedShowParticles = m_paint.showParticles;
+        m_playStartFrame = m_app.m_currentFrame;
+        m_paint.showParticles = false;
+        m_paint.catchUpNeeded = true;
+        m_paint.motionBlurPass = 0;
+        m_framesDrawn = 0;
+        host.ResumePlayback();
+    }
+    host.ShowFrameNumber(m_app.m_currentFrame);
+}
+
+void CStageViewState::ToggleShowParticles()
+{
+    m_paint.showParticles = !m_paint.showParticles;
+    if (m_paint.showParticles)
+    {
+        ForEachStageEmitter(m_content, [](CEmitter& emitter) {
+            emitter.ResetParticles();
+            emitter.RebuildSingleParticleStates();
+        });
+        RebuildActiveBlockerImages();
+    }
+    m_needsFullRedraw = true;
+}
+
+CPaintPlan CStageViewState::BeginPaint(CStageViewHost& host)
+{
+    const CPaintPlan plan = PlanPaint(PaintState());
+    if (plan.runFirstPaint)
+    {
+        m_firstPaint = false;
+        if (m_content.m_layers.empty())
+        {
+            auto layer = std::make_unique<CLayer>();
+            layer->m_name = "Layer 0";
+            m_content.m_layers.push_back(std::move(layer));
+        }
+    }
+    if (plan.runStartup)
+    {
+        m_startupPending = false;
+        m_app.m_playing = 1;
+        TogglePlayback(host);
+    }
+    if (plan.countFrameDrawn)
+        ++m_framesDrawn;
+    return plan;
+}
+
+void CStageViewState::FinishPaint(const CPaintPlan& plan, std::uint32_t startMs, CStageViewHost& host)
+{
+    if (!plan.rendersFrame)
+        return;
+    if (plan.advanceFrame)
+    {
+        host.ShowFrameNumber(m_app.m_currentFrame);
+        ++m_app.m_currentFrame;
+        host.RedrawGraphFrameMarker();
+    }
+    if (plan.captureOutput)
+        host.CaptureOutputFrame();
+    if (plan.toggleAlphaPass)
+        m_alphaPass = !m_alphaPass;
+    m_needsFullRedraw = false;
+    m_lastPaintMs = AveragePaintMs(m_lastPaintMs, CurrentClock().Milliseconds() - startMs);
+}
+
+void CStageViewState::RunStartupActions(CStageViewHost& host)
+{
+    host.StageStarted();
+    if (m_app.m_startupFile != "-")
+    {
+        m_openingStartupFile = true;
+        host.OpenStartupFile(m_app.m_startupFile);
+        m_openingStartupFile = false;
+    }
+    m_needsFullRedraw = true;
+}
+
+void CStageViewState::RebuildActiveBlockerImages()
+{
+    for (auto& layer : m_content.m_layers)
+    {
+        for (auto& blocker : layer->m_blockers)
+        {
+            if (blocker->m_active != 0.0f)
+                blocker->RebuildImage();
+        }
+    }
+}
+
+CPaintState CStageViewState::PaintState() const
+{
+    CPaintState state;
+    state.openGLReady = m_app.m_openGLReady != 0;
+    state.firstPaint = m_firstPaint;
+    state.startupPending = m_startupPending;
+    state.hasContext = m_contextCreated;
+    state.playing = m_app.m_playing != 0;
+    state.needsFullRedraw = m_needsFullRedraw;
+    state.openingStartupFile = m_openingStartupFile;
+    state.motionBlur = m_content.m_motionBlur != 0;
+    state.saveAlpha = m_paint.saveAlpha;
+    state.outputRunning = m_paint.outputRunning;
+    state.alphaPass = m_alphaPass;
+    state.zoom = m_paint.zoom;
+    state.motionBlurFrames = m_content.m_motionBlurFrames;
+    return state;
+}

@@ -1,0 +1,18 @@
+// Test entry for the widgets that need a window system (run under xvfb-run): OpenGL prepared as
+// the program prepares it, in software, a QApplication on the X server, and the archived classes
+// registered.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "model/ArchivedClasses.h"
+#include "stage/view/OpenGLRenderer.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    PrepareOpenGL(false);
+    QApplication app(argc, argv);
+    RegisterArchivedClasses();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
