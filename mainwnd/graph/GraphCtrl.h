@@ -34,9 +34,6 @@ public:
     void OnEnterValue();
     void OnEnterFrame();
 
-    int m_inGraphView = 0;
-    int m_inParticlePage = 0;
-
 signals:
     // The context menu's Scale command, which the graph pane carries out.
     void scaleRequested();

@@ -1,5 +1,6 @@
 #include "mainwnd/graph/GraphModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -42,6 +43,8 @@ void CGraphModel::UpdateLayout(int width, int height, int textHeight)
     m_labelRowY = height - textHeight - 1;
     const int id = m_app.m_graphPropertyId;
     m_mode = HasTarget() ? GraphModeOfProperty(id) : GRAPH_NO_KEYS;
+    if (HasTarget())
+        m_selectedKey = std::min(m_selectedKey, GraphKeyCount(m_app.m_graphKeys) - 1);
     m_valueRange = GraphValueRange(id);
     if (m_axes.m_valueOrigin > m_valueRange)
     {

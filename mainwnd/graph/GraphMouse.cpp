@@ -219,7 +219,7 @@ void CGraphModel::UpdateAutoScroll(int x, int y)
         m_autoScroll = GraphAutoScroll::FramesLeft;
     else if (framesScroll && x > m_axes.m_width)
         m_autoScroll = GraphAutoScroll::FramesRight;
-    else if ((m_axisDrag || (!m_scrubbing && m_mode == GRAPH_VALUE_CURVE)) && !m_scrubbing)
+    else if (m_axisDrag || (!m_scrubbing && m_mode == GRAPH_VALUE_CURVE))
     {
         if (y > m_axes.m_baseline && m_axes.m_valueOrigin > MinimumValue())
             m_autoScroll = GraphAutoScroll::ValuesDown;

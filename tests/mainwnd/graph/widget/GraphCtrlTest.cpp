@@ -1,6 +1,8 @@
 #include "../GraphFixture.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -100,6 +102,28 @@ TEST_F(GraphCtrlTest, CtrlDragWithMouseEventsMovesAllKeysWithOneUndoPair)
     EXPECT_EQ(track[1]->m_frame, 20);
     EXPECT_NEAR(track[0]->m_value, 0.5f, 1e-5f);
     EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_EMITTER_BEFORE, UNDO_EMITTER_AFTER}));
+}
+
+TEST_F(GraphCtrlTest, ScrubbingPastTheRightEdgeScrollsFromTheTimerWithoutMovingTheCursor)
+{
+    Target(0, {{0, 0.5f}});
+    m_ctrl.render(&*std::make_unique<QImage>(m_ctrl.size(), QImage::Format_RGB32));
+    const int below = m_ctrl.Model().Axes().m_baseline + 3;
+    const QPoint cursor = QCursor::pos();
+    Mouse(QEvent::MouseButtonPress, QPoint(XOfFrame(10), below), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    Mouse(QEvent::MouseMove, QPoint(kWidth + 20, below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    // The move handler returns at once; the scrolling comes from the timer.
+    EXPECT_EQ(m_ctrl.Model().m_axes.m_frameOrigin, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (m_ctrl.Model().m_axes.m_frameOrigin < 30 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(m_ctrl.Model().m_axes.m_frameOrigin, 30);
+    EXPECT_EQ(QCursor::pos(), cursor);
+    Mouse(QEvent::MouseButtonRelease, QPoint(kWidth + 20, below), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    const int origin = m_ctrl.Model().m_axes.m_frameOrigin;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 60);
+    EXPECT_EQ(m_ctrl.Model().m_axes.m_frameOrigin, origin);
 }
 
 } // namespace
