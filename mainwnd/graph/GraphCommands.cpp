@@ -210,7 +210,7 @@ void CGraphModel::Zoom(GraphZoom zoom)
 
 void CGraphModel::CreateReference(int which)
 {
-    if (!HasTarget())
+    if (m_mode == GRAPH_NO_KEYS)
         return;
     const int id = m_app.m_graphPropertyId;
     const bool overLife = IsOverLifeProperty(id);

@@ -19,6 +19,26 @@ std::string Printed(const char* format, int value)
     return text;
 }
 
+// Whether the target's key class is the one the property's mode edits.
+bool KeysFitMode(const CGraphKeys& keys, int mode)
+{
+    switch (mode)
+    {
+    case GRAPH_VALUE_CURVE:
+    case GRAPH_STEPPED_CURVE:
+    case GRAPH_ON_OFF_ROW:
+        return std::holds_alternative<CDataTrack*>(keys) && std::get<CDataTrack*>(keys);
+    case GRAPH_POSITION_ROW:
+        return std::holds_alternative<CKeyTrack*>(keys) && std::get<CKeyTrack*>(keys);
+    case GRAPH_OVER_LIFE:
+        return std::holds_alternative<COverLifeCurve*>(keys) && std::get<COverLifeCurve*>(keys);
+    case GRAPH_POINT_ROW:
+        return std::holds_alternative<CPointTrack*>(keys) && std::get<CPointTrack*>(keys);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CGraphModel::CGraphModel(CGlintmoteApp& app, CGraphHost& host) : m_app(app), m_host(host) {}
@@ -42,7 +62,7 @@ void CGraphModel::UpdateLayout(int width, int height, int textHeight)
     m_axes.m_baseline = height - textHeight / 2 - textHeight;
     m_labelRowY = height - textHeight - 1;
     const int id = m_app.m_graphPropertyId;
-    m_mode = HasTarget() ? GraphModeOfProperty(id) : GRAPH_NO_KEYS;
+    m_mode = KeysFitMode(m_app.m_graphKeys, GraphModeOfProperty(id)) ? GraphModeOfProperty(id) : GRAPH_NO_KEYS;
     if (HasTarget())
         m_selectedKey = std::min(m_selectedKey, GraphKeyCount(m_app.m_graphKeys) - 1);
     m_valueRange = GraphValueRange(id);
@@ -162,7 +182,8 @@ std::vector<CGraphPoint> CGraphModel::CurvePoints(const CGraphCurve& curve) cons
 
 CGraphCurve CGraphModel::TargetCurve() const
 {
-    return {m_app.m_graphKeys, m_app.m_graphPropertyId, m_mode, 0};
+    // A target of the wrong key class is not drawn nor hit.
+    return {m_mode == GRAPH_NO_KEYS ? CGraphKeys{} : m_app.m_graphKeys, m_app.m_graphPropertyId, m_mode, 0};
 }
 
 std::vector<CGraphCurve> CGraphModel::ShownReferences() const

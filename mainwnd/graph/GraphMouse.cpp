@@ -80,7 +80,8 @@ void CGraphModel::ButtonDown(int x, int y, bool ctrlHeld)
         m_selectedKey = hit;
         grabbedKey = true;
     }
-    else if (x > kGraphPlotLeft && !belowBaseline && m_mode != GRAPH_POSITION_ROW && m_mode != GRAPH_POINT_ROW)
+    else if (x > kGraphPlotLeft && !belowBaseline && m_mode != GRAPH_NO_KEYS && m_mode != GRAPH_POSITION_ROW &&
+             m_mode != GRAPH_POINT_ROW)
     {
         AddPointByClick(x, y);
         grabbedKey = true;

@@ -1,5 +1,6 @@
 #include "GraphFixture.h"
 
+#include "model/keys/PropertyIds.h"
 #include "model/project/UndoHistory.h"
 
 namespace
@@ -144,6 +145,22 @@ TEST_F(GraphEditingTest, DeleteNeedsARealKeyOtherThanTheFirst)
     m_model.m_selectedKey = 1;
     EXPECT_TRUE(m_model.CanDelete());
     (void)track;
+}
+
+TEST_F(GraphEditingTest, ATargetOfAnotherKeyClassIsLeftAlone)
+{
+    CDataTrack track;
+    track.push_back(std::make_unique<CDataKey>(1.0f));
+    m_app.m_graphPropertyId = PROP_POSITION;
+    m_app.m_graphKeys = &track;
+    Layout();
+    EXPECT_EQ(m_model.m_mode, GRAPH_NO_KEYS);
+    m_model.ButtonDown(XOfFrame(10), kEmptyY, false);
+    m_model.ButtonUp();
+    m_model.Reset();
+    m_model.CreateReference(0);
+    EXPECT_EQ(track.size(), 1u);
+    EXPECT_TRUE(m_undo.m_kinds.empty());
 }
 
 TEST_F(GraphEditingTest, OverLifeInsertionStaysInsideTheLife)
