@@ -147,17 +147,17 @@ void CGraphCtrl::DrawCurve(QPainter& painter, const CGraphCurve& curve, const QC
     painter.restore();
 }
 
-QRegion CGraphCtrl::DrawFrameOverlay(QPainter& painter)
+void CGraphCtrl::DrawFrameOverlay(QPainter& painter)
 {
     const int x = m_model.CurrentFrameX();
     m_markerX = x;
     if (x < 0)
-        return {};
+        return;
     const int labelRowY = m_model.m_labelRowY;
     painter.setPen(QColor(255, 0, 0));
     painter.drawLine(x, 0, x, labelRowY);
     if (m_model.m_embedded)
-        return QRegion(x, 0, 1, labelRowY + 1);
+        return;
 
     const QFontMetrics metrics(font());
     const QString text = QString::number(std::max(m_model.m_app.m_currentFrame + 1, 1));
@@ -173,7 +173,6 @@ QRegion CGraphCtrl::DrawFrameOverlay(QPainter& painter)
     painter.setPen(QColor(255, 0, 0));
     painter.drawText(x - textWidth / 2, labelRowY + metrics.ascent(), text);
     m_model.m_frameBoxLeft = box.left() + 1;
-    return QRegion(x, 0, 1, labelRowY + 1) + QRegion(box.adjusted(0, 0, 1, 1));
 }
 
 QRegion CGraphCtrl::FrameOverlayRegion(int x) const

@@ -52,8 +52,9 @@ private:
     void RenderCache();
     void DrawCurve(QPainter& painter, const CGraphCurve& curve, const QColor& color, bool target) const;
     void DrawNameBoxes(QPainter& painter) const;
-    // The current-frame line and, unless embedded, the frame box; their bounds are returned.
-    QRegion DrawFrameOverlay(QPainter& painter);
+    // The current-frame line and, unless embedded, the frame box.
+    void DrawFrameOverlay(QPainter& painter);
+    // What the line at x and its frame box can cover.
     QRegion FrameOverlayRegion(int x) const;
     void StartAutoScroll();
     void OnAutoScrollTimer();
