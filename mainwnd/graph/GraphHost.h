@@ -1,0 +1,50 @@
+#pragma once
+
+// What the graph asks of the window it sits in: the graph pane of the main window or a page
+// of the Emitter Properties dialog. Every call has a do-nothing default.
+
+#include <optional>
+
+class CEmitter;
+
+class CGraphHost
+{
+public:
+    virtual ~CGraphHost() = default;
+
+    virtual void RepaintGraph() {}
+    // Redraws the stage at once, fully (after the edited object was re-evaluated).
+    virtual void RepaintStage() {}
+    virtual void MarkProjectModified() {}
+    // The playback bar shows the current frame.
+    virtual void ShowFrameNumber(int /*frame*/) {}
+    // F in the graph pane: the number goes into the playback bar's frame field, which makes
+    // frame number - 1 current.
+    virtual void EnterFrameNumber(int /*number*/) {}
+    // The origins or ranges changed: the host sets its scroll bars.
+    virtual void ValueScrollChanged() {}
+    virtual void FrameScrollChanged() {}
+    // The stage view's layer editing modes: the layer owns the edited keys.
+    virtual bool LayerOffsetMode() const { return false; }
+    virtual bool LayerAngleMode() const { return false; }
+    // The emitter of the page embedding the graph, when the stage has none selected.
+    virtual const CEmitter* PageEmitter() const { return nullptr; }
+    // An embedding page may switch the N and F keys off.
+    virtual bool KeyEntryEnabled() const { return true; }
+    // The drag ended: the application's first stage cursor comes back.
+    virtual void RestoreStageCursor() {}
+};
+
+// The small dialog of the N and F keys: an integer, or nothing when cancelled.
+enum class GraphNumberKind
+{
+    Value,
+    Frame,
+};
+
+class CGraphNumberPrompt
+{
+public:
+    virtual ~CGraphNumberPrompt() = default;
+    virtual std::optional<int> AskNumber(GraphNumberKind kind) = 0;
+};

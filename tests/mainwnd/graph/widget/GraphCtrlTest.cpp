@@ -1,0 +1,129 @@
+#include "../GraphFixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+
+#include "mainwnd/graph/GraphCtrl.h"
+#include "model/project/UndoHistory.h"
+
+namespace
+{
+
+class GraphCtrlTest : public GraphFixture
+{
+protected:
+    void SetUp() override
+    {
+        GraphFixture::SetUp();
+        m_ctrl.Model().AttachStage(&m_stage, &m_undo);
+        m_ctrl.resize(kWidth, kHeight);
+    }
+
+    QImage Rendered()
+    {
+        QImage image(m_ctrl.size(), QImage::Format_RGB32);
+        m_ctrl.render(&image);
+        return image;
+    }
+
+    void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers)
+    {
+        QMouseEvent event(type, QPointF(pos), m_ctrl.mapToGlobal(QPointF(pos)), button, buttons, modifiers);
+        QApplication::sendEvent(&m_ctrl, &event);
+    }
+
+    CGraphCtrl m_ctrl{m_app, m_host};
+};
+
+TEST_F(GraphCtrlTest, DrawsGridKeysAndTheCurrentFrameLine)
+{
+    Target(12, {{0, 0.0f}, {9, 10.0f}});
+    m_ctrl.Model().m_selectedKey = 1;
+    m_app.m_currentFrame = 19;
+    const QImage image = Rendered();
+    const int baseline = m_ctrl.Model().Axes().m_baseline;
+
+    // The selected key at frame 9, value 10: a red square around (56, baseline - 13).
+    EXPECT_EQ(image.pixelColor(54, baseline - 15), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(58, baseline - 11), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(57, baseline - 12), QColor(Qt::white));
+    // Key 0 in black at the plot's left edge on the baseline.
+    EXPECT_EQ(image.pixelColor(36, baseline - 2), QColor(Qt::black));
+    // The last value runs on to the right edge.
+    EXPECT_EQ(image.pixelColor(kWidth - 5, baseline - 13), QColor(Qt::black));
+    // The grid line of frame label "100" (position 100: 34 + 220) near the top.
+    EXPECT_EQ(image.pixelColor(254, 1), QColor(235, 235, 235));
+    // The current frame 19 is position 20: 34 + 44.
+    EXPECT_EQ(image.pixelColor(78, 1), QColor(255, 0, 0));
+}
+
+TEST_F(GraphCtrlTest, EmbeddedControlWithoutTargetIsWhite)
+{
+    m_ctrl.Model().m_embedded = 1;
+    const QImage image = Rendered();
+    for (QPoint p : {QPoint(34, 1), QPoint(56, 1), QPoint(200, 100)})
+        EXPECT_EQ(image.pixelColor(p), QColor(Qt::white));
+}
+
+TEST_F(GraphCtrlTest, PlaybackMarkerRedrawsTheColumnsFromTheCache)
+{
+    Target(0, {{0, 0.5f}});
+    m_app.m_currentFrame = 9;
+    QImage image = Rendered();
+    EXPECT_EQ(image.pixelColor(56, 1), QColor(255, 0, 0));
+
+    // The next frame: the old column shows the grid again, the new one the line.
+    m_app.m_currentFrame = 10;
+    m_ctrl.DrawFrameMarker();
+    const int newX = 34 + 24; // position 11: 24.2 pixels
+    image = QImage(m_ctrl.size(), QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    // The region's top left lands at the target offset.
+    m_ctrl.render(&image, QPoint(56, 0), QRegion(56, 0, 1, 20) + QRegion(newX, 0, 1, 20));
+    EXPECT_EQ(image.pixelColor(56, 1), QColor(235, 235, 235));
+    EXPECT_EQ(image.pixelColor(newX, 1), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(57, 1), QColor(Qt::blue));
+}
+
+TEST_F(GraphCtrlTest, CtrlDragWithMouseEventsMovesAllKeysWithOneUndoPair)
+{
+    CDataTrack& track = Target(0, {{0, 0.5f}, {10, 1.0f}});
+    m_ctrl.render(&*std::make_unique<QImage>(m_ctrl.size(), QImage::Format_RGB32));
+    const auto point = m_ctrl.Model().CurvePoints(m_ctrl.Model().TargetCurve())[1];
+    const QPoint press(point.x, point.y);
+    const QPoint to(XOfFrame(20), point.y);
+    Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(track[1]->m_frame, 20);
+    EXPECT_NEAR(track[0]->m_value, 0.5f, 1e-5f);
+    EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_EMITTER_BEFORE, UNDO_EMITTER_AFTER}));
+}
+
+TEST_F(GraphCtrlTest, ScrubbingPastTheRightEdgeScrollsFromTheTimerWithoutMovingTheCursor)
+{
+    Target(0, {{0, 0.5f}});
+    m_ctrl.render(&*std::make_unique<QImage>(m_ctrl.size(), QImage::Format_RGB32));
+    const int below = m_ctrl.Model().Axes().m_baseline + 3;
+    const QPoint cursor = QCursor::pos();
+    Mouse(QEvent::MouseButtonPress, QPoint(XOfFrame(10), below), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    Mouse(QEvent::MouseMove, QPoint(kWidth + 20, below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    // The move handler returns at once; the scrolling comes from the timer.
+    EXPECT_EQ(m_ctrl.Model().m_axes.m_frameOrigin, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (m_ctrl.Model().m_axes.m_frameOrigin < 30 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(m_ctrl.Model().m_axes.m_frameOrigin, 30);
+    EXPECT_EQ(QCursor::pos(), cursor);
+    Mouse(QEvent::MouseButtonRelease, QPoint(kWidth + 20, below), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    const int origin = m_ctrl.Model().m_axes.m_frameOrigin;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 60);
+    EXPECT_EQ(m_ctrl.Model().m_axes.m_frameOrigin, origin);
+}
+
+} // namespace
