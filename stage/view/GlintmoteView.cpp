@@ -253,12 +253,30 @@ void CGlintmoteView::Bind(PaintImage image)
     m_alphaImage->bind();
 }
 
-void CGlintmoteView::LoadBackgroundFrame(const std::string&, CLayer&)
+// Background frames are loaded inside the paint, with the context current.
+CBackgroundFrameContext CGlintmoteView::BackgroundFrameContext() const
 {
+    CBackgroundFrameContext context;
+    context.stageWidth = m_state.m_content.m_stageWidth;
+    context.stageHeight = m_state.m_content.m_stageHeight;
+    context.softwareOpenGL = !HardwareGL();
+    context.zoom = m_state.m_paint.zoom;
+    if (HardwareGL() && m_app.m_hwBgUseTextureRAM != 0)
+    {
+        const CTileOptions options{m_app.m_hwBgHalfResTextures != 0, m_app.m_hwBgGreyTextures != 0};
+        context.buildTileTextures = [options](CLayer& layer) { ::BuildBackgroundTextures(layer, options); };
+    }
+    return context;
 }
 
-void CGlintmoteView::LoadAviFrame(CLayer&)
+void CGlintmoteView::LoadBackgroundFrame(const std::string& path, CLayer& layer)
 {
+    ::LoadBackgroundFrame(path, layer, BackgroundFrameContext());
+}
+
+void CGlintmoteView::LoadAviFrame(CLayer& layer)
+{
+    ::LoadAviFrame(layer, BackgroundFrameContext());
 }
 
 void CGlintmoteView::RefreshLayersPane()

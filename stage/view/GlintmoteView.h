@@ -17,6 +17,7 @@
 #include <string>
 
 #include "stage/painting/PaintMessages.h"
+#include "stage/backgrounds/BackgroundFrames.h"
 #include "stage/painting/StagePaintServices.h"
 #include "stage/painting/gl/GlStageDrawing.h"
 #include "stage/view/StageViewHost.h"
@@ -92,7 +93,8 @@ protected:
 private:
     // CPaintTargets
     void Bind(PaintImage image) override;
-    // CStagePaintServices, until others are set.
+    // CStagePaintServices, until others are set: frames come from the background loaders.
+    CBackgroundFrameContext BackgroundFrameContext() const;
     void LoadBackgroundFrame(const std::string& path, CLayer& layer) override;
     void LoadAviFrame(CLayer& layer) override;
     void RefreshLayersPane() override;

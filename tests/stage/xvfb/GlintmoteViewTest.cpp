@@ -9,6 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/GlintmoteDoc.h"
+#include "platform/Imaging.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/StageCursors.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
@@ -283,6 +285,42 @@ TEST_F(GlintmoteViewTest, APlayedProjectShowsItsParticlesInsideTheStage)
     EXPECT_EQ(frame.At(kClientWidth - 3, kClientHeight - 3), kBackground);
     ExpectBorderAround(frame, kPlayingBorder, stage);
     EXPECT_GT(frame.CountOthers(Inside(stage), kBackground, kPlayingBorder), 100);
+}
+
+TEST_F(GlintmoteViewTest, ALayersBackgroundPictureIsLoadedAndDrawnCentredOnTheStage)
+{
+    ShowView();
+    LoadProject();
+    // A 100 x 60 picture, red in its left half and blue in its right, on the 200 x 150 stage.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CImage picture(100, 60, CRgba{255, 0, 0, 255});
+    for (int y = 0; y < 60; ++y)
+        for (int x = 50; x < 100; ++x)
+        {
+            std::uint8_t* pixel = picture.PixelAt(x, y);
+            pixel[0] = 0;
+            pixel[2] = 255;
+        }
+    SaveImage(picture, folder.filePath("back.png").toStdString());
+    CLayer& layer = *m_view.Content().m_layers.front();
+    layer.m_imageFolder = folder.path().toStdString();
+    layer.m_imageFiles = {"back.png"};
+    layer.m_imageCount = 1;
+    layer.m_imageIndex = 0;
+    layer.m_showBackground = 1;
+    layer.m_alphaModeChanged = 1;
+    m_view.RequestFullRedraw();
+    Paint();
+
+    const CFrame frame = ReadFrame();
+    const int centreX = kClientWidth / 2;
+    const int centreY = kClientHeight / 2;
+    EXPECT_EQ(frame.At(centreX - 40, centreY), (Rgb{255, 0, 0}));
+    EXPECT_EQ(frame.At(centreX + 40, centreY), (Rgb{0, 0, 255}));
+    // Beyond the picture the stage keeps the project's background colour.
+    EXPECT_EQ(frame.At(centreX - 60, centreY), kBackground);
+    EXPECT_EQ(frame.At(centreX, centreY - 40), kBackground);
 }
 
 TEST_F(GlintmoteViewTest, WhilePlayingARepaintWithoutTheFullRedrawMarkOnlyFills)
