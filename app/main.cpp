@@ -1,16 +1,65 @@
 // Program entry: the application object's start-up, the event loop, then its shutdown.
 #include <QApplication>
-#include <QMainWindow>
 #include <QStandardPaths>
 
+#include <memory>
+
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/StageViewAdapter.h"
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
+#include "model/project/GlintmoteDoc.h"
+#include "platform/DocumentController.h"
 #include "platform/ImageFileSupport.h"
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
 #include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
+
+namespace
+{
+
+// The document's hooks on the stage that shows the project.
+class CStageProjectViews : public CProjectViews
+{
+public:
+    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
+    void ProjectCleared() override { m_view.PlaceStage(); }
+    void ProjectLoaded() override { m_view.PlaceStage(); }
+    void MakeStageContextCurrent() override { m_view.makeCurrent(); }
+    void ReleaseStageContext() override { m_view.doneCurrent(); }
+
+private:
+    CGlintmoteView& m_view;
+};
+
+// The main window with the stage in its stage pane, and the project document on the stage.
+struct CMainWindow
+{
+    CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
+        : frame(std::move(createdFrame)),
+          view(new CGlintmoteView(app)),
+          views(*view),
+          doc(app),
+          document(doc, &settings, app.m_recentFileCount),
+          stage(*view, *frame, &document)
+    {
+        doc.AttachStage(&view->Content(), &views);
+        doc.DeleteContents();
+        frame->SetDocumentController(&document);
+    }
+
+    std::unique_ptr<CMainFrame> frame;
+    // Owned by the frame's stage pane.
+    CGlintmoteView* view;
+    CStageProjectViews views;
+    CGlintmoteDoc doc;
+    CDocumentController document;
+    CStageViewAdapter stage;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,7 +74,7 @@ int main(int argc, char** argv)
     CSettingsStore settings;
     CGlintmoteApp app;
 
-    QMainWindow mainWindow;
+    std::unique_ptr<CMainWindow> mainWindow;
     CStartupContext context;
     context.executablePath = QCoreApplication::applicationFilePath().toStdString();
     const QStringList arguments = QCoreApplication::arguments();
@@ -35,11 +84,11 @@ int main(int argc, char** argv)
     context.settings = &settings;
     context.checkImageSupport = LoadImageFileSupport;
     context.createMainWindow = [&]() {
-        mainWindow.setWindowTitle("Untitled - Sparvane");
-        mainWindow.resize(1024, 720);
-        mainWindow.setCentralWidget(new CGlintmoteView(app));
-        ui.SetParentWidget(&mainWindow);
-        mainWindow.show();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(app, settings, true);
+        if (!frame)
+            return false;
+        ui.SetParentWidget(frame.get());
+        mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         return true;
     };
 
@@ -47,6 +96,7 @@ int main(int argc, char** argv)
         return 0;
     const int result = QApplication::exec();
     app.SaveSettings();
+    mainWindow.reset();
     app.ExitInstance();
     SetCurrentUi(nullptr);
     return result;

@@ -1,0 +1,145 @@
+#include "mainwnd/frame/StageViewAdapter.h"
+
+#include "mainwnd/frame/MainFrame.h"
+#include "model/emitters/Emitter.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Deflector.h"
+#include "platform/DocumentController.h"
+#include "stage/view/GlintmoteView.h"
+
+CStageViewAdapter::CStageViewAdapter(CGlintmoteView& view, CMainFrame& frame, CDocumentController* document)
+    : m_view(view), m_frame(frame), m_document(document)
+{
+    m_view.SetHost(*this);
+    m_frame.SetStageView(this);
+    QObject::connect(&m_frame, &CMainFrame::PlayToggled, &m_view, [this] { TogglePlayback(); });
+}
+
+QWidget* CStageViewAdapter::Widget()
+{
+    return &m_view;
+}
+
+void CStageViewAdapter::SetNeedsFullRedraw()
+{
+    m_view.State().m_needsFullRedraw = true;
+}
+
+void CStageViewAdapter::SetRefreshBackgrounds()
+{
+    m_view.State().m_paint.refreshBackgrounds = true;
+}
+
+void CStageViewAdapter::RepaintNow()
+{
+    m_view.repaint();
+}
+
+int CStageViewAdapter::LastPaintMs() const
+{
+    return m_view.State().m_lastPaintMs;
+}
+
+unsigned CStageViewAdapter::TakeFramesDrawn()
+{
+    const int frames = m_view.State().m_framesDrawn;
+    m_view.State().m_framesDrawn = 0;
+    return static_cast<unsigned>(frames);
+}
+
+bool CStageViewAdapter::IsRecording() const
+{
+    return m_view.State().m_paint.recording;
+}
+
+void CStageViewAdapter::SampleRecordedPosition()
+{
+    // The stage's mouse editing keeps the recorded position itself; there is nothing to sample
+    // until it records.
+}
+
+bool CStageViewAdapter::IsWritingOutput() const
+{
+    return m_view.State().m_paint.outputRunning;
+}
+
+int CStageViewAdapter::PlayStartFrame() const
+{
+    return m_view.State().m_playStartFrame;
+}
+
+void CStageViewAdapter::EvaluateAtFrame(int frame)
+{
+    // With Show Particles on, the objects stay where the stopped paint's simulation put them.
+    const bool evaluateObjects = !m_view.State().m_paint.showParticles;
+    for (auto& layer : m_view.Content().m_layers) {
+        layer->UpdateOffset(frame);
+        layer->UpdateAngle(frame);
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i) {
+            CEmitter& emitter = *layer->m_emitters[i];
+            if (evaluateObjects)
+                emitter.EvaluateAtFrame(frame, 1, 1.0f);
+            emitter.m_prevX = emitter.m_x;
+            emitter.m_prevY = emitter.m_y;
+        }
+        if (!evaluateObjects)
+            continue;
+        for (auto& blocker : layer->m_blockers)
+            blocker->EvaluateAtFrame(frame);
+        for (auto& deflector : layer->m_deflectors)
+            deflector->EvaluateAtFrame(frame);
+    }
+}
+
+int CStageViewAdapter::CountLiveParticles() const
+{
+    int count = 0;
+    for (const auto& layer : m_view.Content().m_layers)
+        for (const auto& emitter : layer->m_emitters)
+            for (const CParticle& particle : emitter->m_particles)
+                count += particle.m_life > 0.0f ? 1 : 0;
+    return count;
+}
+
+void CStageViewAdapter::ShowFrameNumber(int frame)
+{
+    m_frame.SetFrameNumber(frame);
+}
+
+std::string CStageViewAdapter::WindowTitle() const
+{
+    return m_frame.windowTitle().toStdString();
+}
+
+void CStageViewAdapter::SetWindowTitle(const std::string& title)
+{
+    m_frame.setWindowTitle(QString::fromStdString(title));
+}
+
+void CStageViewAdapter::SuspendPlayback()
+{
+    m_frame.StopPlayback();
+}
+
+void CStageViewAdapter::ResumePlayback()
+{
+    m_frame.StartPlayback();
+}
+
+void CStageViewAdapter::StageStarted()
+{
+    m_frame.SetStageReady();
+}
+
+void CStageViewAdapter::OpenStartupFile(const std::string& path)
+{
+    if (m_document)
+        m_document->Open(path);
+}
+
+void CStageViewAdapter::TogglePlayback()
+{
+    m_view.TogglePlayback();
+    m_frame.SetPlayButtonStopImage(m_frame.IsPlaybackRunning());
+    m_frame.UpdateCommandStates();
+}

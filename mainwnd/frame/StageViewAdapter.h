@@ -1,0 +1,52 @@
+#pragma once
+
+// Joins the stage view and the main frame both ways: the frame's playback pacing, frame counter
+// and status bar reach the view through CStageViewLink, and the view's requests of the window
+// around it reach the frame through CStageViewHost. Play on the Playback bar toggles the view's
+// playback. The view goes into the frame's stage pane.
+
+#include "mainwnd/frame/StageViewLink.h"
+#include "stage/view/StageViewHost.h"
+
+class CDocumentController;
+class CGlintmoteView;
+class CMainFrame;
+
+class CStageViewAdapter final : public CStageViewLink, public CStageViewHost
+{
+public:
+    // The start-up file opens through `document` (none: it is not opened).
+    CStageViewAdapter(CGlintmoteView& view, CMainFrame& frame, CDocumentController* document);
+    CStageViewAdapter(const CStageViewAdapter&) = delete;
+    CStageViewAdapter& operator=(const CStageViewAdapter&) = delete;
+
+    // CStageViewLink
+    QWidget* Widget() override;
+    void SetNeedsFullRedraw() override;
+    void SetRefreshBackgrounds() override;
+    void RepaintNow() override;
+    int LastPaintMs() const override;
+    unsigned TakeFramesDrawn() override;
+    bool IsRecording() const override;
+    void SampleRecordedPosition() override;
+    bool IsWritingOutput() const override;
+    int PlayStartFrame() const override;
+    void EvaluateAtFrame(int frame) override;
+    int CountLiveParticles() const override;
+
+    // CStageViewHost
+    void ShowFrameNumber(int frame) override;
+    std::string WindowTitle() const override;
+    void SetWindowTitle(const std::string& title) override;
+    void SuspendPlayback() override;
+    void ResumePlayback() override;
+    void StageStarted() override;
+    void OpenStartupFile(const std::string& path) override;
+
+private:
+    void TogglePlayback();
+
+    CGlintmoteView& m_view;
+    CMainFrame& m_frame;
+    CDocumentController* m_document;
+};
