@@ -244,9 +244,12 @@ bool HaveContext(benchmark::State& state)
     return false;
 }
 
-void SetBlur(CGlintmoteApp& app, int blurFrames)
+// The application with the motion-blur step of the blur frames (1 without blur).
+CGlintmoteApp& AppWithBlur(int blurFrames)
 {
+    CGlintmoteApp& app = GlintmoteApp();
     app.m_motionBlurStep = blurFrames > 0 ? 1.0f / static_cast<float>(blurFrames) : 1.0f;
+    return app;
 }
 
 template <typename DrawFrame>
@@ -270,34 +273,42 @@ void TimeFrames(benchmark::State& state, DrawFrame drawFrame, double quadsPerFra
     state.counters["draws"] = static_cast<double>(draws);
 }
 
+// The layer of a benchmark's case and the batches its drawing submits, recorded once.
+struct CPreparedCase
+{
+    explicit CPreparedCase(const benchmark::State& state)
+        : c(CaseOf(state)), app(AppWithBlur(c.blurFrames)), layer(app, c.particles, c.size, c.mix)
+    {
+        layer.Draw(c.alphaImage, c.blurFrames > 0, &recorded);
+        recorded.Finish();
+    }
+    ~CPreparedCase() { app.FreeProjectTextures(); }
+
+    double QuadsPerFrame() const { return layer.QuadsPerFrame(c.alphaImage, c.blurFrames); }
+
+    const CDrawCase c;
+    CGlintmoteApp& app;
+    CBenchLayer layer;
+    CRecordedBatches recorded;
+};
+
 void BM_DrawParticles(benchmark::State& state)
 {
     if (!HaveContext(state))
         return;
-    const CDrawCase c = CaseOf(state);
-    CGlintmoteApp& app = GlintmoteApp();
-    SetBlur(app, c.blurFrames);
-    CBenchLayer layer(app, c.particles, c.size, c.mix);
-    CRecordedBatches recorded;
-    layer.Draw(c.alphaImage, c.blurFrames > 0, &recorded);
-    recorded.Finish();
-    TimeFrames(state, [&] { layer.Draw(c.alphaImage, c.blurFrames > 0); },
-               layer.QuadsPerFrame(c.alphaImage, c.blurFrames), recorded.m_batches.size());
+    CPreparedCase prepared(state);
+    const CDrawCase& c = prepared.c;
+    TimeFrames(state, [&] { prepared.layer.Draw(c.alphaImage, c.blurFrames > 0); }, prepared.QuadsPerFrame(),
+               prepared.recorded.m_batches.size());
     state.SetItemsProcessed(state.iterations() * c.particles);
-    app.FreeProjectTextures();
 }
 
 void BM_SubmitRecordedBatches(benchmark::State& state)
 {
     if (!HaveContext(state))
         return;
-    const CDrawCase c = CaseOf(state);
-    CGlintmoteApp& app = GlintmoteApp();
-    SetBlur(app, c.blurFrames);
-    CBenchLayer layer(app, c.particles, c.size, c.mix);
-    CRecordedBatches recorded;
-    layer.Draw(c.alphaImage, c.blurFrames > 0, &recorded);
-    recorded.Finish();
+    CPreparedCase prepared(state);
+    const CRecordedBatches& recorded = prepared.recorded;
 
     using CVertex = CParticleQuadBatch::CVertex;
     const auto replay = [&] {
@@ -323,9 +334,8 @@ void BM_SubmitRecordedBatches(benchmark::State& state)
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
     };
-    TimeFrames(state, replay, layer.QuadsPerFrame(c.alphaImage, c.blurFrames), recorded.m_batches.size());
-    state.SetItemsProcessed(state.iterations() * c.particles);
-    app.FreeProjectTextures();
+    TimeFrames(state, replay, prepared.QuadsPerFrame(), recorded.m_batches.size());
+    state.SetItemsProcessed(state.iterations() * prepared.c.particles);
 }
 
 void DrawArguments(benchmark::internal::Benchmark* b)
