@@ -5,61 +5,14 @@
 #include <memory>
 
 #include "mainwnd/frame/CreateMainFrame.h"
-#include "mainwnd/frame/StageViewAdapter.h"
+#include "mainwnd/frame/MainWindow.h"
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
-#include "model/project/GlintmoteDoc.h"
-#include "platform/DocumentController.h"
 #include "platform/ImageFileSupport.h"
 #include "platform/QtUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
-#include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
-
-namespace
-{
-
-// The document's hooks on the stage that shows the project.
-class CStageProjectViews : public CProjectViews
-{
-public:
-    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
-    void ProjectCleared() override { m_view.PlaceStage(); }
-    void ProjectLoaded() override { m_view.PlaceStage(); }
-    void MakeStageContextCurrent() override { m_view.makeCurrent(); }
-    void ReleaseStageContext() override { m_view.doneCurrent(); }
-
-private:
-    CGlintmoteView& m_view;
-};
-
-// The main window with the stage in its stage pane, and the project document on the stage.
-struct CMainWindow
-{
-    CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
-        : frame(std::move(createdFrame)),
-          view(new CGlintmoteView(app)),
-          views(*view),
-          doc(app),
-          document(doc, &settings, app.m_recentFileCount),
-          stage(*view, *frame, &document)
-    {
-        doc.AttachStage(&view->Content(), &views);
-        doc.DeleteContents();
-        frame->SetDocumentController(&document);
-    }
-
-    std::unique_ptr<CMainFrame> frame;
-    // Owned by the frame's stage pane.
-    CGlintmoteView* view;
-    CStageProjectViews views;
-    CGlintmoteDoc doc;
-    CDocumentController document;
-    CStageViewAdapter stage;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

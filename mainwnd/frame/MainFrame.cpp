@@ -26,6 +26,7 @@
 namespace
 {
 constexpr int kFrameRatePeriodMs = 2000;
+constexpr int kCommandStatePeriodMs = 250;
 constexpr int kParticleCountPaneWidth = 40;
 constexpr int kFrameRatePaneWidth = 60;
 
@@ -60,12 +61,17 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
     setWindowTitle("Untitled - Sparvane");
     m_frameRateTimer.setInterval(kFrameRatePeriodMs);
     connect(&m_frameRateTimer, &QTimer::timeout, this, &CMainFrame::OnFrameRateTimer);
+    // Edits in the panes change what Undo, Redo and the other commands may do; their buttons
+    // follow a moment later.
+    m_commandStateTimer.setInterval(kCommandStatePeriodMs);
+    connect(&m_commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
 }
 
 CMainFrame::~CMainFrame()
 {
     m_playback.Stop();
     m_frameRateTimer.stop();
+    m_commandStateTimer.stop();
 }
 
 bool CMainFrame::Create(bool showSplash)
@@ -121,14 +127,24 @@ void CMainFrame::CreateToolBars()
     AddButton(m_mainToolBar, ButtonPicture::Copy, "Copy");
     AddButton(m_mainToolBar, ButtonPicture::Paste, "Paste");
     m_mainToolBar->addSeparator();
-    AddButton(m_mainToolBar, ButtonPicture::Undo, "Undo");
-    AddButton(m_mainToolBar, ButtonPicture::Redo, "Redo");
+    m_undoAction = AddButton(m_mainToolBar, ButtonPicture::Undo, "Undo");
+    m_redoAction = AddButton(m_mainToolBar, ButtonPicture::Redo, "Redo");
+    m_undoAction->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
+    m_redoAction->setShortcut(QKeySequence("Ctrl+Y"));
+    connect(m_undoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.undo); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.redo); });
     m_mainToolBar->addSeparator();
     AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
     AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
     AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
     AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
-    AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "Show Particles");
+    m_showParticlesAction = AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "Show Particles");
+    m_showParticlesAction->setCheckable(true);
+    connect(m_showParticlesAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.toggleShowParticles);
+        UpdateCommandStates();
+    });
     AddButton(m_mainToolBar, ButtonPicture::Move, "Move");
 
     m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "Rewind");
@@ -147,9 +163,13 @@ void CMainFrame::CreateToolBars()
         if (!m_app.m_playing && m_app.m_currentFrame > 0)
             SetFrameNumber(m_app.m_currentFrame - 1);
     });
+    m_deleteAction = new QAction("Delete", this);
+    m_deleteAction->setShortcut(QKeySequence::Delete);
+    connect(m_deleteAction, &QAction::triggered, this, [this] { RunHook(m_hooks.deleteSelection); });
     addAction(m_nextFrameAction);
     addAction(m_previousFrameAction);
-    connect(m_playAction, &QAction::triggered, this, &CMainFrame::PlayToggled);
+    addAction(m_deleteAction);
+    connect(m_playAction, &QAction::triggered, this, &CMainFrame::OnPlay);
     m_playbackBar->addSeparator();
 
     AddButton(m_nudgeBar, ButtonPicture::NudgeLeft, "Nudge Left");
@@ -197,11 +217,23 @@ void CMainFrame::StepFrame(int direction)
         SetFrameNumber(frame);
 }
 
+void CMainFrame::OnPlay()
+{
+    if (!m_app.m_playing)
+        RunHook(m_hooks.rememberGraphPlayOrigin);
+    emit PlayToggled();
+}
+
 void CMainFrame::OnRewind()
 {
     if (m_app.m_playing)
         return;
-    SetFrameNumber(RewindTarget(m_app.m_currentFrame, m_stage ? m_stage->PlayStartFrame() : 0));
+    const int playStartFrame = m_stage ? m_stage->PlayStartFrame() : 0;
+    const int target = RewindTarget(m_app.m_currentFrame, playStartFrame);
+    if (m_hooks.rewindGraph)
+        m_hooks.rewindGraph(m_app.m_currentFrame != playStartFrame);
+    RunHook(m_hooks.redrawGraph);
+    SetFrameNumber(target);
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -221,13 +253,30 @@ void CMainFrame::UpdateCommandStates()
     for (QAction* action : m_saveActions)
         action->setEnabled(enables.save);
     m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
+    m_undoAction->setEnabled(m_hooks.canUndo && m_hooks.canUndo());
+    m_redoAction->setEnabled(m_hooks.canRedo && m_hooks.canRedo());
+    const bool showParticles = m_hooks.showParticles && m_hooks.showParticles();
+    m_showParticlesAction->setEnabled(!state.playing);
+    m_showParticlesAction->setChecked(showParticles);
+    SetButtonPicture(m_showParticlesAction,
+                     showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);
+}
+
+void CMainFrame::RunHook(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
 }
 
 void CMainFrame::SetPlayButtonStopImage(bool stop)
 {
-    const ButtonPicture picture = stop ? ButtonPicture::Stop : ButtonPicture::Play;
+    SetButtonPicture(m_playAction, stop ? ButtonPicture::Stop : ButtonPicture::Play);
+}
+
+void CMainFrame::SetButtonPicture(QAction* button, ButtonPicture picture)
+{
     for (auto& [action, shown] : m_buttons)
-        if (action == m_playAction) {
+        if (action == button && shown != picture) {
             shown = picture;
             action->setIcon(ButtonIcon(picture, ImageSize(m_app.m_smallButtons != 0)));
         }

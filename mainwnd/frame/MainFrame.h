@@ -41,6 +41,20 @@ struct CMainFrameHooks
     // Frames the library preview drew since the last call, when there is a preview.
     std::function<std::optional<unsigned>()> takePreviewFramesDrawn;
     std::function<void()> redrawGraph;
+    // Play remembers the graph's first shown frame; Rewind takes it back there (true) or to
+    // frame 0.
+    std::function<void()> rememberGraphPlayOrigin;
+    std::function<void(bool toPlayStart)> rewindGraph;
+    // The Delete command on the stage's selection.
+    std::function<void()> deleteSelection;
+    // The undo history: Undo, Redo and whether each can run.
+    std::function<void()> undo;
+    std::function<void()> redo;
+    std::function<bool()> canUndo;
+    std::function<bool()> canRedo;
+    // The stage's Show Particles switch and its state.
+    std::function<void()> toggleShowParticles;
+    std::function<bool()> showParticles;
     // Writes the emitter library; called at close when it was modified.
     std::function<void()> saveLibrary;
     // Frees the OpenGL resources of the stage and the preview while their contexts still
@@ -110,6 +124,9 @@ public:
     QLabel* ParticleCountPane() const { return m_particleCountPane; }
     QLabel* FrameRatePane() const { return m_frameRatePane; }
     QAction* PlayAction() const { return m_playAction; }
+    QAction* UndoAction() const { return m_undoAction; }
+    QAction* RedoAction() const { return m_redoAction; }
+    QAction* ShowParticlesAction() const { return m_showParticlesAction; }
     QAction* RewindAction() const { return m_rewindAction; }
 
     int m_hardwareGL = 0;
@@ -140,8 +157,13 @@ private:
     void UpdateTitle();
     void ApplyButtonSize();
     void StepFrame(int direction);
+    void OnPlay();
     void OnRewind();
+    void SetButtonPicture(QAction* button, ButtonPicture picture);
+    static void RunHook(const std::function<void()>& hook);
     void SaveOnClose();
+    // Gives the restored widths and heights to the splitters' first panes.
+    void ApplyPaneSizes();
 
     CGlintmoteApp& m_app;
     CSettingsStore& m_settings;
@@ -157,6 +179,10 @@ private:
     QAction* m_rewindAction = nullptr;
     QAction* m_nextFrameAction = nullptr;
     QAction* m_previousFrameAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_showParticlesAction = nullptr;
+    QAction* m_deleteAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
     QLineEdit* m_frameEdit = nullptr;
@@ -174,11 +200,14 @@ private:
     QSplitter* m_rightSplitter = nullptr;
     std::array<QWidget*, 6> m_panes{};
 
+    // The layout read at start-up, applied again at the first show.
+    std::optional<CPaneLayout> m_restoredPaneSizes;
     CSplashScreen* m_splash = nullptr;
     int m_stageReady = 0;
     bool m_shown = false;
 
     CPlaybackTimer m_playback;
     QTimer m_frameRateTimer;
+    QTimer m_commandStateTimer;
     CFrameRateMeter m_frameRateMeter;
 };

@@ -38,13 +38,22 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
             setWindowState(Qt::WindowMaximized);
     }
     if (!m_allFloating) {
-        const int rightWidth = m_mainSplitter->sizes().value(2);
-        m_mainSplitter->setSizes({layout.leftPanesWidth, layout.upperMiddlePaneWidth, rightWidth});
-        SetFirstSize(m_leftSplitter, layout.upperLeftPaneHeight);
-        SetFirstSize(m_middleSplitter, layout.upperMiddlePaneHeight);
-        SetFirstSize(m_rightSplitter, layout.upperRightPaneHeight);
+        m_restoredPaneSizes = layout;
+        ApplyPaneSizes();
     }
     return layout.firstRun;
+}
+
+void CMainFrame::ApplyPaneSizes()
+{
+    if (!m_restoredPaneSizes)
+        return;
+    const CPaneLayout& layout = *m_restoredPaneSizes;
+    const int rightWidth = m_mainSplitter->sizes().value(2);
+    m_mainSplitter->setSizes({layout.leftPanesWidth, layout.upperMiddlePaneWidth, rightWidth});
+    SetFirstSize(m_leftSplitter, layout.upperLeftPaneHeight);
+    SetFirstSize(m_middleSplitter, layout.upperMiddlePaneHeight);
+    SetFirstSize(m_rightSplitter, layout.upperRightPaneHeight);
 }
 
 void CMainFrame::SavePaneLayout()
@@ -94,6 +103,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     m_playback.Stop();
     m_frameRateTimer.stop();
+    m_commandStateTimer.stop();
     SaveOnClose();
     if (m_hooks.releaseGraphics)
         m_hooks.releaseGraphics();

@@ -82,8 +82,12 @@ void CMainFrame::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // Before the first show the splitters have no size of their own to share out.
+    ApplyPaneSizes();
+    m_restoredPaneSizes.reset();
     m_frameRateMeter.Start(CurrentClock().Milliseconds());
     m_frameRateTimer.start();
+    m_commandStateTimer.start();
 }
 
 void CMainFrame::changeEvent(QEvent* event)

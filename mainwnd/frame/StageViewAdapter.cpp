@@ -1,6 +1,8 @@
 #include "mainwnd/frame/StageViewAdapter.h"
 
 #include "mainwnd/frame/MainFrame.h"
+#include "mainwnd/frame/ProjectPanes.h"
+#include "mainwnd/graph/GraphCtrl.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
@@ -126,9 +128,17 @@ void CStageViewAdapter::ResumePlayback()
     m_frame.StartPlayback();
 }
 
+void CStageViewAdapter::RedrawGraphFrameMarker()
+{
+    if (m_panes)
+        m_panes->Graph().DrawFrameMarker();
+}
+
 void CStageViewAdapter::StageStarted()
 {
     m_frame.SetStageReady();
+    if (m_panes)
+        m_panes->ProjectReplaced();
 }
 
 void CStageViewAdapter::OpenStartupFile(const std::string& path)

@@ -11,6 +11,7 @@
 class CDocumentController;
 class CGlintmoteView;
 class CMainFrame;
+class CProjectPanes;
 
 class CStageViewAdapter final : public CStageViewLink, public CStageViewHost
 {
@@ -19,6 +20,9 @@ public:
     CStageViewAdapter(CGlintmoteView& view, CMainFrame& frame, CDocumentController* document);
     CStageViewAdapter(const CStageViewAdapter&) = delete;
     CStageViewAdapter& operator=(const CStageViewAdapter&) = delete;
+
+    // The tree and the graph, once they are in their panes.
+    void SetPanes(CProjectPanes* panes) { m_panes = panes; }
 
     // CStageViewLink
     QWidget* Widget() override;
@@ -40,6 +44,7 @@ public:
     void SetWindowTitle(const std::string& title) override;
     void SuspendPlayback() override;
     void ResumePlayback() override;
+    void RedrawGraphFrameMarker() override;
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 
@@ -49,4 +54,5 @@ private:
     CGlintmoteView& m_view;
     CMainFrame& m_frame;
     CDocumentController* m_document;
+    CProjectPanes* m_panes = nullptr;
 };

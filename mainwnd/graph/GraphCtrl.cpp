@@ -14,6 +14,10 @@ CGraphCtrl::CGraphCtrl(CGlintmoteApp& app, CGraphHost& host, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    // A small sans font, so that labels of three digits fit between grid lines ten frames apart.
+    QFont labelFont = font();
+    labelFont.setPixelSize(10);
+    setFont(labelFont);
     m_autoScrollTimer.setSingleShot(true);
     m_autoScrollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &CGraphCtrl::OnAutoScrollTimer);

@@ -134,6 +134,10 @@ public:
 
     // The playback marker's step after a played frame.
     CGraphMarkerMove AdvanceFrameMarker();
+    // Play remembers the first frame shown; Rewind goes back to it, or to frame 0 when the
+    // project is already at its play start frame.
+    void RememberPlayStartOrigin() { m_playStartOrigin = m_axes.m_frameOrigin; }
+    void RewindFrameOrigin(bool toPlayStart) { m_axes.m_frameOrigin = toPlayStart ? m_playStartOrigin : 0; }
 
     CGlintmoteApp& m_app;
     CGraphHost& m_host;
@@ -163,6 +167,7 @@ public:
     int m_showRefA = 0;
     int m_showRefB = 0;
     int m_undoPushed = 0;
+    int m_playStartOrigin = 0;
     CGraphPoint m_rightClick;
 
 private:

@@ -205,6 +205,11 @@ TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips
     auto* main = qobject_cast<QSplitter*>(m_frame.centralWidget());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->sizes().value(0), 170);
+    // The stage keeps its saved height and the graph under it has the rest.
+    auto* middle = qobject_cast<QSplitter*>(main->widget(1));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->sizes().value(0), 320);
+    EXPECT_GT(middle->sizes().value(1), 100);
 }
 
 TEST_F(MainFrameTest, SplashIgnoresAClickBeforeTheStageHasPainted)

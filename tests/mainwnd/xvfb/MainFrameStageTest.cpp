@@ -1,5 +1,6 @@
-// The main frame with the real stage view in its stage pane, joined by the adapter, on an X
-// server: Play on the Playback bar plays the loaded project through the frame's pacing.
+// The program's window on an X server: the main frame with the real stage view, project tree and
+// graph in their panes. Play on the Playback bar plays the loaded project through the frame's
+// pacing; the tree, Delete, Undo and Rewind work on the same project.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,17 +10,20 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
 #include "mainwnd/frame/CreateMainFrame.h"
-#include "mainwnd/frame/StageViewAdapter.h"
+#include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "model/project/GlintmoteDoc.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/SettingsStore.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
@@ -28,20 +32,6 @@
 namespace
 {
 
-// The document's hooks on the stage, as the program sets them.
-class CStageProjectViews : public CProjectViews
-{
-public:
-    explicit CStageProjectViews(CGlintmoteView*& view) : m_view(view) {}
-    void ProjectCleared() override { m_view->PlaceStage(); }
-    void ProjectLoaded() override { m_view->PlaceStage(); }
-    void MakeStageContextCurrent() override { m_view->makeCurrent(); }
-    void ReleaseStageContext() override { m_view->doneCurrent(); }
-
-private:
-    CGlintmoteView*& m_view;
-};
-
 class MainFrameStageTest : public ::testing::Test
 {
 protected:
@@ -49,16 +39,15 @@ protected:
     {
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        m_frame = CreateMainFrame(m_app, m_settings, false);
-        ASSERT_TRUE(m_frame);
-        m_view = new CGlintmoteView(m_app);
-        m_stage = std::make_unique<CStageViewAdapter>(*m_view, *m_frame, nullptr);
-        m_doc.AttachStage(&m_view->Content(), &m_views);
-        m_doc.DeleteContents();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        ASSERT_TRUE(frame);
+        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        m_frame = m_window->frame.get();
+        m_view = m_window->view;
     }
 
-    // A project of one layer with an emitter of the default library's first type at the stage's
-    // centre, read back from its file.
+    // A project of one layer with an emitter "Fire" of the default library's first type at the
+    // stage's centre, read back from its file.
     void LoadFireProject()
     {
         CEmitterGroup& folder = *m_app.m_emitterFolders.front();
@@ -68,13 +57,22 @@ protected:
         auto emitter = std::make_unique<CEmitter>(160.0f, 120.0f);
         emitter->CopySettings(*folder.m_emitters.front());
         emitter->CopyTracks(*folder.m_emitters.front(), TRACKMASK_ALL);
+        emitter->m_name = "Fire";
         emitter->m_emitterType = type.get();
         emitter->m_layer = &layer;
         layer.m_emitters.push_back(std::move(emitter));
         m_app.m_projectEmitterTypes.push_back(std::move(type));
-        const std::vector<std::uint8_t> file = m_doc.SaveToBytes();
-        m_doc.DeleteContents();
-        ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+        const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
+        m_window->doc.DeleteContents();
+        ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+    }
+
+    void WaitForStage()
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view));
+        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
+        // The first paint's start-up actions tell the frame that the stage is ready.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }));
     }
 
     QTemporaryDir m_dir;
@@ -82,12 +80,9 @@ protected:
     CCurrentUiScope m_uiScope{m_ui};
     CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
     CGlintmoteApp m_app;
-    CGlintmoteDoc m_doc{m_app};
-    std::unique_ptr<CMainFrame> m_frame;
-    // Owned by the frame's stage pane.
+    std::unique_ptr<CMainWindow> m_window;
+    CMainFrame* m_frame = nullptr;
     CGlintmoteView* m_view = nullptr;
-    CStageProjectViews m_views{m_view};
-    std::unique_ptr<CStageViewAdapter> m_stage;
 };
 
 } // namespace
@@ -95,10 +90,7 @@ protected:
 TEST_F(MainFrameStageTest, PlayOnThePlaybackBarPlaysTheProjectInTheStagePane)
 {
     ASSERT_EQ(m_frame->PaneWidget(FramePane::Stage), m_view);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view));
-    ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
-    // The first paint's start-up actions tell the frame that the stage is ready.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }));
+    WaitForStage();
     LoadFireProject();
     m_frame->OnFrameRateTimer();
     const QString projectRate = QString(" fps (%1)").arg(m_app.m_frameRate);
@@ -128,4 +120,90 @@ TEST_F(MainFrameStageTest, PlayOnThePlaybackBarPlaysTheProjectInTheStagePane)
     const int stoppedAt = m_app.m_currentFrame;
     QTest::qWait(100);
     EXPECT_EQ(m_app.m_currentFrame, stoppedAt);
+}
+
+namespace
+{
+
+QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainFrameStageTest, TreeChoosesTheEmitterThatDeleteRemovesAndUndoPutsBack)
+{
+    ASSERT_EQ(m_frame->PaneWidget(FramePane::Hierarchy), &m_window->panes.Hierarchy());
+    ASSERT_EQ(m_frame->PaneWidget(FramePane::Graph), &m_window->panes.Graph());
+    WaitForStage();
+    LoadFireProject();
+    QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* layerItem = tree.topLevelItem(0);
+    EXPECT_EQ(layerItem->text(0), "Layer 0");
+    QTreeWidgetItem* fireItem = ChildNamed(layerItem, "Fire");
+    ASSERT_NE(fireItem, nullptr);
+    EXPECT_NE(ChildNamed(layerItem, "Offset"), nullptr);
+
+    tree.setCurrentItem(fireItem);
+    CStageContent& content = m_view->Content();
+    EXPECT_EQ(content.m_selEmitter, 1);
+    m_frame->UpdateCommandStates();
+    EXPECT_FALSE(m_frame->UndoAction()->isEnabled());
+
+    m_window->panes.OnDelete();
+    const CLayer& layer = *content.m_layers.front();
+    ASSERT_EQ(layer.m_emitters.size(), 1u) << "only the mouse emitter is left";
+    EXPECT_EQ(ChildNamed(tree.topLevelItem(0), "Fire"), nullptr);
+    EXPECT_TRUE(m_window->document.IsModified());
+    m_frame->UpdateCommandStates();
+    ASSERT_TRUE(m_frame->UndoAction()->isEnabled());
+
+    m_frame->UndoAction()->trigger();
+    ASSERT_EQ(layer.m_emitters.size(), 2u);
+    EXPECT_EQ(layer.m_emitters[1]->m_name, "Fire");
+    EXPECT_NE(ChildNamed(tree.topLevelItem(0), "Fire"), nullptr);
+    m_frame->UpdateCommandStates();
+    EXPECT_TRUE(m_frame->RedoAction()->isEnabled());
+}
+
+TEST_F(MainFrameStageTest, RewindTakesTheGraphBackToWherePlayStartedThenToFrameZero)
+{
+    WaitForStage();
+    LoadFireProject();
+    CGraphModel& graph = m_window->panes.Graph().Model();
+    m_frame->SetFrameNumber(60);
+    graph.m_axes.m_frameOrigin = 40;
+    m_frame->PlayAction()->trigger();
+    m_frame->PlayAction()->trigger();
+    ASSERT_EQ(m_app.m_playing, 0);
+    ASSERT_EQ(m_view->State().m_playStartFrame, 60);
+    m_frame->SetFrameNumber(75);
+    graph.m_axes.m_frameOrigin = 100;
+
+    m_frame->RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 60);
+    EXPECT_EQ(graph.m_axes.m_frameOrigin, 40);
+    m_frame->RewindAction()->trigger();
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_EQ(graph.m_axes.m_frameOrigin, 0);
+}
+
+TEST_F(MainFrameStageTest, ShowParticlesButtonFollowsTheStageSwitch)
+{
+    WaitForStage();
+    QAction* button = m_frame->ShowParticlesAction();
+    ASSERT_FALSE(button->isChecked());
+    const QImage hidden = button->icon().pixmap(kLargeImageSize).toImage();
+    button->trigger();
+    EXPECT_TRUE(m_view->State().m_paint.showParticles);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_NE(button->icon().pixmap(kLargeImageSize).toImage(), hidden);
+    button->trigger();
+    EXPECT_FALSE(m_view->State().m_paint.showParticles);
+    EXPECT_EQ(button->icon().pixmap(kLargeImageSize).toImage(), hidden);
 }

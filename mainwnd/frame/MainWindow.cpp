@@ -1,0 +1,63 @@
+#include "mainwnd/frame/MainWindow.h"
+
+#include "mainwnd/graph/GraphCtrl.h"
+#include "model/project/GlintmoteApp.h"
+#include "stage/view/GlintmoteView.h"
+
+void CStageProjectViews::ProjectCleared()
+{
+    m_view.PlaceStage();
+    if (m_panes)
+        m_panes->ProjectReplaced();
+}
+
+void CStageProjectViews::ProjectLoaded()
+{
+    m_view.PlaceStage();
+    if (m_panes)
+        m_panes->ProjectReplaced();
+}
+
+void CStageProjectViews::MakeStageContextCurrent()
+{
+    m_view.makeCurrent();
+}
+
+void CStageProjectViews::ReleaseStageContext()
+{
+    m_view.doneCurrent();
+}
+
+CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
+    : frame(std::move(createdFrame)),
+      view(new CGlintmoteView(app)),
+      views(*view),
+      doc(app),
+      document(doc, &settings, app.m_recentFileCount),
+      stage(*view, *frame, &document),
+      panes(app, *frame, *view, document)
+{
+    doc.AttachStage(&view->Content(), &views);
+    doc.DeleteContents();
+    views.SetPanes(&panes);
+    stage.SetPanes(&panes);
+    frame->SetDocumentController(&document);
+    frame->SetHooks(Hooks());
+}
+
+CMainFrameHooks CMainWindow::Hooks()
+{
+    CMainFrameHooks hooks;
+    CGraphModel& graph = panes.Graph().Model();
+    hooks.redrawGraph = [this] { panes.RepaintGraph(); };
+    hooks.rememberGraphPlayOrigin = [&graph] { graph.RememberPlayStartOrigin(); };
+    hooks.rewindGraph = [&graph](bool toPlayStart) { graph.RewindFrameOrigin(toPlayStart); };
+    hooks.deleteSelection = [this] { panes.OnDelete(); };
+    hooks.undo = [this] { panes.Undo().Undo(); };
+    hooks.redo = [this] { panes.Undo().Redo(); };
+    hooks.canUndo = [this] { return panes.Undo().CanUndo(); };
+    hooks.canRedo = [this] { return panes.Undo().CanRedo(); };
+    hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
+    hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
+    return hooks;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The program's window as a whole: the main frame with the stage view in its stage pane, the
+// project tree and the graph in theirs, the project document on the stage and the document
+// commands, joined to one another.
+
+#include <memory>
+
+#include "mainwnd/frame/MainFrame.h"
+#include "mainwnd/frame/ProjectPanes.h"
+#include "mainwnd/frame/StageViewAdapter.h"
+#include "model/project/GlintmoteDoc.h"
+#include "platform/DocumentController.h"
+
+class CGlintmoteView;
+
+// The document's hooks on the stage and the panes that show the project.
+class CStageProjectViews : public CProjectViews
+{
+public:
+    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
+    void SetPanes(CProjectPanes* panes) { m_panes = panes; }
+    void ProjectCleared() override;
+    void ProjectLoaded() override;
+    void MakeStageContextCurrent() override;
+    void ReleaseStageContext() override;
+
+private:
+    CGlintmoteView& m_view;
+    CProjectPanes* m_panes = nullptr;
+};
+
+struct CMainWindow
+{
+    CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame);
+    CMainWindow(const CMainWindow&) = delete;
+    CMainWindow& operator=(const CMainWindow&) = delete;
+
+    std::unique_ptr<CMainFrame> frame;
+    // Owned by the frame's stage pane.
+    CGlintmoteView* view;
+    CStageProjectViews views;
+    CGlintmoteDoc doc;
+    CDocumentController document;
+    CStageViewAdapter stage;
+    CProjectPanes panes;
+
+private:
+    CMainFrameHooks Hooks();
+};

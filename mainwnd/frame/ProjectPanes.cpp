@@ -1,0 +1,259 @@
+#include "mainwnd/frame/ProjectPanes.h"
+
+#include "mainwnd/frame/MainFrame.h"
+#include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "model/emitters/Emitter.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Deflector.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/DocumentController.h"
+#include "stage/view/GlintmoteView.h"
+
+namespace
+{
+
+template <class Object>
+Object* ObjectAt(const std::vector<std::unique_ptr<Object>>& objects, int index)
+{
+    if (index < 0 || index >= static_cast<int>(objects.size()))
+        return nullptr;
+    return objects[static_cast<std::size_t>(index)].get();
+}
+
+} // namespace
+
+CProjectPanes::CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteView& view,
+                             CDocumentController& document)
+    : m_app(app),
+      m_frame(frame),
+      m_view(view),
+      m_document(document),
+      m_modelViews(app, view.Content()),
+      m_undo(app, view.Content(), *this),
+      m_hierarchy(new CHierarchyView(app)),
+      m_graph(new CGraphCtrl(app, *this))
+{
+    m_hierarchy->SetStage(this);
+    m_hierarchy->SetGraph(this);
+    m_graph->Model().AttachStage(&view.Content(), &m_undo);
+    m_frame.SetPaneWidget(FramePane::Hierarchy, m_hierarchy);
+    m_frame.SetPaneWidget(FramePane::Graph, m_graph);
+}
+
+void CProjectPanes::ProjectReplaced()
+{
+    m_hierarchy->RebuildTree();
+    CStageContent& content = m_view.Content();
+    m_hierarchy->SelectObjectItem(content.m_currentLayer, -1);
+    RepaintGraph();
+}
+
+CLayer* CProjectPanes::CurrentLayer()
+{
+    CStageContent& content = m_view.Content();
+    return ObjectAt(content.m_layers, content.m_currentLayer);
+}
+
+// --- CHierarchyStage ---
+
+CStageContent* CProjectPanes::Content()
+{
+    return &m_view.Content();
+}
+
+bool CProjectPanes::IsPointEditing() const
+{
+    const CObjectEditModes& modes = m_view.State().m_editModes;
+    return modes.addingPoints || modes.movingPoint || modes.insertingPoint;
+}
+
+bool CProjectPanes::IsLayerEditing() const
+{
+    return LayerOffsetMode() || LayerAngleMode();
+}
+
+void CProjectPanes::SetLayerModes(bool offsetMode, bool angleMode)
+{
+    m_view.State().m_paint.layerOffsetMode = offsetMode;
+    m_view.State().m_paint.layerAngleMode = angleMode;
+}
+
+void CProjectPanes::RedrawFully()
+{
+    m_view.State().m_needsFullRedraw = true;
+    m_view.repaint();
+}
+
+void CProjectPanes::MarkModified()
+{
+    m_document.SetModified(true);
+}
+
+void CProjectPanes::SelectLayerRow(int /*layer*/)
+{
+    // The layers pane shows its rows from the stage's current layer when it repaints.
+    if (QWidget* layers = m_frame.PaneWidget(FramePane::Layers))
+        layers->update();
+}
+
+void CProjectPanes::ShowProperties()
+{
+    // The Emitter Properties dialog is not part of the program yet.
+}
+
+void CProjectPanes::DeleteSelection()
+{
+    OnDelete();
+}
+
+void CProjectPanes::TreeFocused()
+{
+    m_frame.SuspendPreview();
+    RepaintGraph();
+}
+
+// --- CHierarchyGraph ---
+
+void CProjectPanes::BeginOverLifeView()
+{
+    m_graph->BeginOverLifeView();
+}
+
+void CProjectPanes::EndOverLifeView()
+{
+    m_graph->EndOverLifeView();
+}
+
+void CProjectPanes::ResetValueScroll()
+{
+    m_graph->Model().m_axes.m_valueOrigin = 0;
+}
+
+void CProjectPanes::ShowScrollBars(bool /*vertical*/, bool /*horizontal*/)
+{
+    m_graph->repaint();
+}
+
+// --- CGraphHost ---
+
+void CProjectPanes::RepaintGraph()
+{
+    m_graph->update();
+}
+
+void CProjectPanes::RepaintStage()
+{
+    RedrawFully();
+}
+
+void CProjectPanes::MarkProjectModified()
+{
+    MarkModified();
+}
+
+void CProjectPanes::ShowFrameNumber(int frame)
+{
+    m_frame.SetFrameNumber(frame);
+}
+
+void CProjectPanes::EnterFrameNumber(int number)
+{
+    m_frame.SetFrameNumber(number - 1);
+}
+
+bool CProjectPanes::LayerOffsetMode() const
+{
+    return m_view.State().m_paint.layerOffsetMode;
+}
+
+bool CProjectPanes::LayerAngleMode() const
+{
+    return m_view.State().m_paint.layerAngleMode;
+}
+
+void CProjectPanes::RestoreStageCursor()
+{
+    m_view.ChooseCursor();
+}
+
+// --- CUndoViews ---
+
+void CProjectPanes::DeleteCurrentEmitter(int updateTree)
+{
+    if (updateTree)
+        m_hierarchy->DeleteEmitterItem(-1);
+    m_modelViews.DeleteCurrentEmitter(updateTree);
+    if (updateTree)
+        SelectCurrentObjectItem();
+    else
+        RepaintGraph();
+}
+
+void CProjectPanes::DeleteCurrentDeflector(int updateTree)
+{
+    if (updateTree)
+        m_hierarchy->DeleteDeflectorItem(-1);
+    m_modelViews.DeleteCurrentDeflector(updateTree);
+    if (updateTree)
+        SelectCurrentObjectItem();
+    else
+        RepaintGraph();
+}
+
+void CProjectPanes::DeleteCurrentBlocker(int updateTree)
+{
+    if (updateTree)
+        m_hierarchy->DeleteBlockerItem(-1);
+    m_modelViews.DeleteCurrentBlocker(updateTree);
+    if (updateTree)
+        SelectCurrentObjectItem();
+    else
+        RepaintGraph();
+}
+
+void CProjectPanes::InsertEmitterItem(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+            m_hierarchy->InsertEmitterItem(*emitter, index);
+}
+
+void CProjectPanes::InsertDeflectorItem(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CDeflector* deflector = ObjectAt(layer->m_deflectors, index))
+            m_hierarchy->InsertDeflectorItem(*deflector, index);
+}
+
+void CProjectPanes::InsertBlockerItem(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CBlocker* blocker = ObjectAt(layer->m_blockers, index))
+            m_hierarchy->InsertBlockerItem(*blocker, index);
+}
+
+void CProjectPanes::RebuildEmitterItem(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+            m_hierarchy->RebuildEmitterItem(index, *emitter);
+}
+
+void CProjectPanes::ApplyTreeSelection()
+{
+    SelectCurrentObjectItem();
+}
+
+void CProjectPanes::RedrawAfterUndo(bool layerChanged)
+{
+    RedrawFully();
+    if (layerChanged)
+        SelectLayerRow(m_view.Content().m_currentLayer);
+    RepaintGraph();
+}
+
+void CProjectPanes::SelectCurrentObjectItem()
+{
+    m_hierarchy->SelectObjectItem(m_view.Content().m_currentLayer, m_app.m_graphPropertyId);
+}

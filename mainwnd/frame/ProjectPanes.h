@@ -1,0 +1,93 @@
+#pragma once
+
+// The project tree and the keyframe graph in the main frame's panes, joined to the stage view,
+// the document and the undo history: the tree's and the graph's requests of the windows around
+// them are carried out here, and undo reaches the tree through the same object.
+
+#include "mainwnd/graph/GraphHost.h"
+#include "mainwnd/hierarchy/HierarchyHost.h"
+#include "model/project/UndoController.h"
+#include "model/project/UndoViews.h"
+
+class CDocumentController;
+class CGlintmoteApp;
+class CGlintmoteView;
+class CGraphCtrl;
+class CHierarchyView;
+class CMainFrame;
+
+class CProjectPanes final : public CHierarchyStage,
+                            public CHierarchyGraph,
+                            public CGraphHost,
+                            public CUndoViews
+{
+public:
+    // Puts the tree into the frame's hierarchy pane and the graph into its graph pane.
+    CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteView& view, CDocumentController& document);
+    CProjectPanes(const CProjectPanes&) = delete;
+    CProjectPanes& operator=(const CProjectPanes&) = delete;
+
+    CHierarchyView& Hierarchy() { return *m_hierarchy; }
+    CGraphCtrl& Graph() { return *m_graph; }
+    CUndoController& Undo() { return m_undo; }
+
+    // The stage's layers were replaced (new or loaded project, first paint): the tree is built
+    // again and chooses the current layer's selected object.
+    void ProjectReplaced();
+    // Delete: the selected point, or every selected object of the lead selection's kind.
+    void OnDelete();
+
+    // CHierarchyStage
+    CStageContent* Content() override;
+    bool IsPointEditing() const override;
+    bool IsLayerEditing() const override;
+    void SetLayerModes(bool offsetMode, bool angleMode) override;
+    void RedrawFully() override;
+    void MarkModified() override;
+    void SelectLayerRow(int layer) override;
+    void ShowProperties() override;
+    void DeleteSelection() override;
+    void TreeFocused() override;
+
+    // CHierarchyGraph
+    void BeginOverLifeView() override;
+    void EndOverLifeView() override;
+    void ResetValueScroll() override;
+    void ShowScrollBars(bool vertical, bool horizontal) override;
+
+    // CGraphHost
+    void RepaintGraph() override;
+    void RepaintStage() override;
+    void MarkProjectModified() override;
+    void ShowFrameNumber(int frame) override;
+    void EnterFrameNumber(int number) override;
+    bool LayerOffsetMode() const override;
+    bool LayerAngleMode() const override;
+    void RestoreStageCursor() override;
+
+    // CUndoViews
+    void DeleteCurrentEmitter(int updateTree) override;
+    void DeleteCurrentDeflector(int updateTree) override;
+    void DeleteCurrentBlocker(int updateTree) override;
+    void InsertEmitterItem(int index) override;
+    void InsertDeflectorItem(int index) override;
+    void InsertBlockerItem(int index) override;
+    void RebuildEmitterItem(int index) override;
+    void ApplyTreeSelection() override;
+    void RedrawAfterUndo(bool layerChanged) override;
+
+private:
+    CLayer* CurrentLayer();
+    // After a deletion through the tree: the item of the layer's new selection is chosen.
+    void SelectCurrentObjectItem();
+
+    CGlintmoteApp& m_app;
+    CMainFrame& m_frame;
+    CGlintmoteView& m_view;
+    CDocumentController& m_document;
+    CModelUndoViews m_modelViews;
+    CUndoController m_undo;
+    // Owned by their panes.
+    CHierarchyView* m_hierarchy;
+    CGraphCtrl* m_graph;
+};
