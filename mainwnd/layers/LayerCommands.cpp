@@ -11,13 +11,13 @@
 #include "model/project/StageContent.h"
 #include "platform/Ui.h"
 
-CLayerCommands::CLayerCommands(CGlintmoteApp& app, CLayersHost& host) : m_app(app), m_host(host)
+CLayerCommands::CLayerCommands(CGlintmoteApp& app, CLayersHost& host) : m_app(app), m_host(&host)
 {
 }
 
 CStageContent* CLayerCommands::Content() const
 {
-    return m_host.Content();
+    return m_host->Content();
 }
 
 bool CLayerCommands::ValidLayer(int layer) const
@@ -54,15 +54,15 @@ bool CLayerCommands::ChooseLayer(int layer)
     Content()->m_currentLayer = layer;
     ApplyCurrentOnlyModes();
     TakeCurrentLayerSelection();
-    m_host.SelectLayerInHierarchy(layer);
-    m_host.RedrawStageFully();
+    m_host->SelectLayerInHierarchy(layer);
+    m_host->RedrawStageFully();
     return true;
 }
 
 void CLayerCommands::RebuildBackgroundTiles(CLayer& layer)
 {
-    if (m_host.UsesBackgroundTiles())
-        m_host.BuildBackgroundTextures(layer);
+    if (m_host->UsesBackgroundTiles())
+        m_host->BuildBackgroundTextures(layer);
 }
 
 bool CLayerCommands::ToggleIcon(int layerIndex, LayerIcon icon)
@@ -79,7 +79,7 @@ bool CLayerCommands::ToggleIcon(int layerIndex, LayerIcon icon)
         layer.ApplyColorKeys();
         RebuildBackgroundTiles(layer);
         // The switch is saved with the project.
-        m_host.MarkModified();
+        m_host->MarkModified();
         break;
     case LayerIcon::Objects:
         layer.m_showObjects = !layer.m_showObjects;
@@ -92,12 +92,12 @@ bool CLayerCommands::ToggleIcon(int layerIndex, LayerIcon icon)
             return false;
         layer.m_showBackground = !layer.m_showBackground;
         layer.ApplyColorKeys();
-        if (m_host.UsesBackgroundTiles())
+        if (m_host->UsesBackgroundTiles())
         {
             if (layer.m_showBackground)
-                m_host.BuildBackgroundTextures(layer);
+                m_host->BuildBackgroundTextures(layer);
             else
-                m_host.FreeBackgroundTextures(layer);
+                m_host->FreeBackgroundTextures(layer);
         }
         for (auto& other : Content()->m_layers)
             for (auto& blocker : other->m_blockers)
@@ -107,7 +107,7 @@ bool CLayerCommands::ToggleIcon(int layerIndex, LayerIcon icon)
     case LayerIcon::None:
         return false;
     }
-    m_host.RedrawStageFully();
+    m_host->RedrawStageFully();
     return true;
 }
 
@@ -139,7 +139,7 @@ void CLayerCommands::ToggleCurrentObjectsOnly()
         if (CLayer* current = CurrentLayer())
             current->m_showObjects = 1;
     }
-    m_host.RedrawStageFully();
+    m_host->RedrawStageFully();
 }
 
 void CLayerCommands::ToggleCurrentParticlesOnly()
@@ -152,7 +152,7 @@ void CLayerCommands::ToggleCurrentParticlesOnly()
         if (CLayer* current = CurrentLayer())
             current->m_showParticles = 1;
     }
-    m_host.RedrawStageFully();
+    m_host->RedrawStageFully();
 }
 
 void CLayerCommands::ToggleCurrentBgOnly()
@@ -169,14 +169,14 @@ void CLayerCommands::ToggleCurrentBgOnly()
             RebuildBackgroundTiles(*current);
         }
     }
-    m_host.RedrawStageFully();
+    m_host->RedrawStageFully();
 }
 
 void CLayerCommands::ToggleAllObjectsOnTop()
 {
     m_modes.allObjectsOnTop = !m_modes.allObjectsOnTop;
-    m_host.SetAllObjectsOnTop(m_modes.allObjectsOnTop != 0);
-    m_host.RedrawStageFully();
+    m_host->SetAllObjectsOnTop(m_modes.allObjectsOnTop != 0);
+    m_host->RedrawStageFully();
 }
 
 int CLayerCommands::AppendLayer()
@@ -200,9 +200,9 @@ void CLayerCommands::FinishNewLayer(int layer)
     TakeCurrentLayerSelection();
     ApplyCurrentOnlyModes();
     MakeLayerNameUnique(content.m_layers, layer);
-    m_host.RebuildHierarchy();
-    m_host.RedrawStageFully();
-    m_host.MarkModified();
+    m_host->RebuildHierarchy();
+    m_host->RedrawStageFully();
+    m_host->MarkModified();
 }
 
 bool CLayerCommands::DeleteCurrentLayer()
@@ -218,16 +218,16 @@ bool CLayerCommands::DeleteCurrentLayer()
     // below chooses a new target.
     m_app.m_graphKeys = {};
     m_app.m_graphPropertyId = -1;
-    m_host.FreeBackgroundTextures(*content->m_layers[current]);
+    m_host->FreeBackgroundTextures(*content->m_layers[current]);
     content->m_layers.erase(content->m_layers.begin() + current);
     if (current > 0)
         content->m_currentLayer = current - 1;
     TakeCurrentLayerSelection();
     RechooseBlockerBackgrounds();
     ApplyCurrentOnlyModes();
-    m_host.RebuildHierarchy();
-    m_host.RedrawStageFully();
-    m_host.MarkModified();
+    m_host->RebuildHierarchy();
+    m_host->RedrawStageFully();
+    m_host->MarkModified();
     return true;
 }
 
@@ -242,9 +242,9 @@ bool CLayerCommands::MoveCurrentLayer(int step)
     std::swap(content.m_layers[current], content.m_layers[other]);
     content.m_currentLayer = other;
     RechooseBlockerBackgrounds();
-    m_host.RebuildHierarchy();
-    m_host.RedrawStageFully();
-    m_host.MarkModified();
+    m_host->RebuildHierarchy();
+    m_host->RedrawStageFully();
+    m_host->MarkModified();
     return true;
 }
 
@@ -253,26 +253,26 @@ void CLayerCommands::RenameLayer(int layer, const std::string& name)
     if (!ValidLayer(layer))
         return;
     Content()->m_layers[layer]->m_name = name;
-    m_host.RebuildHierarchy();
-    m_host.MarkModified();
+    m_host->RebuildHierarchy();
+    m_host->MarkModified();
 }
 
 void CLayerCommands::EditTransparency()
 {
     CLayer* layer = CurrentLayer();
-    if (!layer || !layer->m_imageLoaded || !m_host.CanEditTransparency())
+    if (!layer || !layer->m_imageLoaded || !m_host->CanEditTransparency())
         return;
     const int useImageAlphaBefore = layer->m_useImageAlpha;
-    if (!m_host.EditTransparency(*layer))
+    if (!m_host->EditTransparency(*layer))
         return;
-    m_host.MarkModified();
+    m_host->MarkModified();
     if (layer->m_useAsStencil)
         layer->m_stencilChanged = 1;
     if (layer->m_useImageAlpha != useImageAlphaBefore)
         layer->m_alphaModeChanged = 1;
     layer->ApplyColorKeys();
     RebuildBackgroundTiles(*layer);
-    m_host.RedrawStageFully();
+    m_host->RedrawStageFully();
 }
 
 void CLayerCommands::RechooseBlockerBackgrounds()
@@ -301,6 +301,6 @@ CLayersMenuState CLayerCommands::MenuState() const
     state.canMoveUp = index < count - 1;
     state.canDelete = count > 1;
     state.backgroundLoaded = current->m_imageLoaded != 0;
-    state.canEditTransparency = state.backgroundLoaded && m_host.CanEditTransparency();
+    state.canEditTransparency = state.backgroundLoaded && m_host->CanEditTransparency();
     return state;
 }

@@ -37,6 +37,7 @@ public:
     static constexpr const char* kDeleteQuestion = "Delete this Layer? (no UNDO)\n\n(Will also clear all UNDO info)";
 
     CLayerCommands(CGlintmoteApp& app, CLayersHost& host);
+    void SetHost(CLayersHost& host) { m_host = &host; }
 
     // Null until the stage exists; every command does nothing then.
     CStageContent* Content() const;
@@ -86,6 +87,6 @@ private:
     void RebuildBackgroundTiles(CLayer& layer);
 
     CGlintmoteApp& m_app;
-    CLayersHost& m_host;
+    CLayersHost* m_host;
     CLayersModes m_modes;
 };
