@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "mainwnd/layers/LayerNameDlg.h"
 #include "mainwnd/layers/LayersView.h"
 #include "tests/mainwnd/layers/LayersFixture.h"
 
@@ -230,4 +233,53 @@ TEST_F(LayersViewTest, SelectLayerRowAppliesTheModes)
               (std::vector<int>{0, 0, 1}));
     m_view->SelectLayerRow(7);
     EXPECT_EQ(m_stage.m_currentLayer, 2);
+}
+
+TEST_F(LayersViewTest, RowsShowTheThumbnailUprightAndTheCurrentRowTinted)
+{
+    // Sky's thumbnail (56 x 42 for the 320 x 240 stage), stored bottom row first: a blue bottom
+    // row under red rows.
+    CLayer& sky = Layer(2);
+    sky.m_imageFiles = {"plate.png"};
+    sky.m_imageCount = 1;
+    sky.m_combinedWidth = 56;
+    sky.m_combinedHeight = 42;
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 56; ++x)
+            sky.m_combinedPixels.insert(sky.m_combinedPixels.end(),
+                                        {std::uint8_t(y == 0 ? 0 : 255), 0, std::uint8_t(y == 0 ? 255 : 0), 255});
+    const QImage image = m_view->viewport()->grab().toImage();
+    const CLayerRowLayout layout = m_view->Layout();
+
+    const int top = layout.RowOrigin(2);
+    EXPECT_EQ(image.pixelColor(4, top), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(59, top + 41), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(60, top + 41), QColor(Qt::white));
+    // Layer 1 (current) is tinted over the full width; without a background its thumbnail is grey.
+    EXPECT_EQ(image.pixelColor(image.width() - 1, layout.RowOrigin(1) - 3), QColor(255, 210, 210));
+    EXPECT_EQ(image.pixelColor(4, layout.RowOrigin(1)), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(image.width() - 1, layout.RowOrigin(0)), QColor(Qt::white));
+}
+
+TEST(LayerNameDlgTest, ShowsTheNameAndReturnsTheEnteredOneOnOkOnly)
+{
+    CLayerNameDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Layer Name");
+    dialog.m_name = "Layer 2";
+    QString shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.NameEdit()->text();
+        dialog.NameEdit()->setText("Mist");
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, "Layer 2");
+    EXPECT_EQ(dialog.m_name, "Mist");
+
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.NameEdit()->setText("Fog");
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(dialog.m_name, "Mist");
 }
