@@ -1,0 +1,34 @@
+#include "model/layers/NameNumbers.h"
+
+namespace
+{
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string IncrementNameNumber(const std::string& name)
+{
+    if (name.empty())
+        return "1";
+    if (!IsDigit(name.back()))
+        return name + " 1";
+    std::string next = name;
+    std::size_t i = next.size();
+    while (i > 0 && IsDigit(next[i - 1]))
+    {
+        --i;
+        if (next[i] != '9')
+        {
+            ++next[i];
+            return next;
+        }
+        next[i] = '0';
+    }
+    // Every digit carried: the number gains a leading 1.
+    next.insert(i, 1, '1');
+    return next;
+}
