@@ -35,8 +35,10 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
       doc(app),
       document(doc, &settings, app.m_recentFileCount),
       stage(*view, *frame, &document),
-      panes(app, *frame, *view, document)
+      panes(app, *frame, *view, document),
+      layers(app, *frame, *view, document, panes)
 {
+    panes.SetLayersView(&layers.Layers());
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
     views.SetPanes(&panes);

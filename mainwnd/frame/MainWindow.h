@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "mainwnd/frame/LayersPaneLink.h"
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
 #include "mainwnd/frame/StageViewAdapter.h"
@@ -33,6 +34,8 @@ private:
 struct CMainWindow
 {
     CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame);
+    // The windows go first, while the links they call into still exist.
+    ~CMainWindow() { frame.reset(); }
     CMainWindow(const CMainWindow&) = delete;
     CMainWindow& operator=(const CMainWindow&) = delete;
 
@@ -44,6 +47,7 @@ struct CMainWindow
     CDocumentController document;
     CStageViewAdapter stage;
     CProjectPanes panes;
+    CLayersPaneLink layers;
 
 private:
     CMainFrameHooks Hooks();

@@ -3,6 +3,7 @@
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/layers/LayersView.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
@@ -47,6 +48,15 @@ void CProjectPanes::ProjectReplaced()
     CStageContent& content = m_view.Content();
     m_hierarchy->SelectObjectItem(content.m_currentLayer, -1);
     RepaintGraph();
+    if (m_layers)
+        m_layers->UpdateScrollSizes();
+    RefreshLayersPane();
+}
+
+void CProjectPanes::RefreshLayersPane()
+{
+    if (m_layers)
+        m_layers->viewport()->update();
 }
 
 CLayer* CProjectPanes::CurrentLayer()
@@ -90,11 +100,10 @@ void CProjectPanes::MarkModified()
     m_document.SetModified(true);
 }
 
-void CProjectPanes::SelectLayerRow(int /*layer*/)
+void CProjectPanes::SelectLayerRow(int layer)
 {
-    // The layers pane shows its rows from the stage's current layer when it repaints.
-    if (QWidget* layers = m_frame.PaneWidget(FramePane::Layers))
-        layers->update();
+    if (m_layers)
+        m_layers->SelectLayerRow(layer);
 }
 
 void CProjectPanes::ShowProperties()

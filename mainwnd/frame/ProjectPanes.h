@@ -14,6 +14,7 @@ class CGlintmoteApp;
 class CGlintmoteView;
 class CGraphCtrl;
 class CHierarchyView;
+class CLayersView;
 class CMainFrame;
 
 class CProjectPanes final : public CHierarchyStage,
@@ -30,9 +31,13 @@ public:
     CHierarchyView& Hierarchy() { return *m_hierarchy; }
     CGraphCtrl& Graph() { return *m_graph; }
     CUndoController& Undo() { return m_undo; }
+    // The layers pane, which shows the current layer's row (not owned).
+    void SetLayersView(CLayersView* layers) { m_layers = layers; }
+    // A background frame was loaded or a layer changed: the layers pane repaints.
+    void RefreshLayersPane();
 
     // The stage's layers were replaced (new or loaded project, first paint): the tree is built
-    // again and chooses the current layer's selected object.
+    // again and chooses the current layer's selected object; the layers pane shows the rows.
     void ProjectReplaced();
     // Delete: the selected point, or every selected object of the lead selection's kind.
     void OnDelete();
@@ -90,4 +95,5 @@ private:
     // Owned by their panes.
     CHierarchyView* m_hierarchy;
     CGraphCtrl* m_graph;
+    CLayersView* m_layers = nullptr;
 };

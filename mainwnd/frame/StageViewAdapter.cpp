@@ -134,6 +134,12 @@ void CStageViewAdapter::RedrawGraphFrameMarker()
         m_panes->Graph().DrawFrameMarker();
 }
 
+void CStageViewAdapter::RefreshLayersPane()
+{
+    if (m_panes)
+        m_panes->RefreshLayersPane();
+}
+
 void CStageViewAdapter::StageStarted()
 {
     m_frame.SetStageReady();

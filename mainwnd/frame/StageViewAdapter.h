@@ -45,6 +45,7 @@ public:
     void SuspendPlayback() override;
     void ResumePlayback() override;
     void RedrawGraphFrameMarker() override;
+    void RefreshLayersPane() override;
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 

@@ -19,6 +19,8 @@
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/layers/LayerCommands.h"
+#include "mainwnd/layers/LayersView.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
@@ -206,4 +208,30 @@ TEST_F(MainFrameStageTest, ShowParticlesButtonFollowsTheStageSwitch)
     button->trigger();
     EXPECT_FALSE(m_view->State().m_paint.showParticles);
     EXPECT_EQ(button->icon().pixmap(kLargeImageSize).toImage(), hidden);
+}
+
+TEST_F(MainFrameStageTest, NewLayerFromTheLayersPaneAppearsInTheTreeAndBecomesCurrent)
+{
+    ASSERT_EQ(m_frame->PaneWidget(FramePane::Layers), &m_window->layers.Layers());
+    WaitForStage();
+    LoadFireProject();
+    m_window->layers.Layers().SetNameDialog([](const std::string&) { return std::string("Mist"); });
+    m_window->layers.Layers().OnNewLayer();
+
+    CStageContent& content = m_view->Content();
+    ASSERT_EQ(content.m_layers.size(), 2u);
+    EXPECT_EQ(content.m_currentLayer, 1);
+    QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+    // The last layer is listed first, as the layers pane shows it on top.
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Mist");
+
+    // Choosing the first row makes its layer current on the stage, through the tree.
+    ASSERT_TRUE(m_window->layers.Layers().Commands().ChooseLayer(0));
+    EXPECT_EQ(content.m_currentLayer, 0);
+    const QTreeWidgetItem* current = tree.currentItem();
+    ASSERT_NE(current, nullptr);
+    while (current->parent())
+        current = current->parent();
+    EXPECT_EQ(current->text(0), "Layer 0");
 }
