@@ -1,0 +1,43 @@
+#pragma once
+
+// Binds scroll bars to a graph control: their arrows, page clicks and released thumb scroll the
+// graph, and the update operations set them from the graph's origins and ranges. The graph does
+// not follow the thumb while it is dragged, and the mouse wheel over a bar does nothing. The
+// graph pane binds both bars; a property page may bind only its frame bar.
+
+#include <QObject>
+
+class CGraphCtrl;
+class QScrollBar;
+struct CGraphScrollBarState;
+
+class CGraphScrollBars : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Either bar may be null.
+    CGraphScrollBars(CGraphCtrl& graph, QScrollBar* valueBar, QScrollBar* frameBar, QObject* parent = nullptr);
+
+    // Lays the graph out at its present size, so that its visible extent and frame page are
+    // current before a bar is set from them.
+    void LayOutGraph();
+    // Raises a value origin below the axis, then sets the value bar, hiding it when the whole
+    // span of the axis is visible and showing it otherwise.
+    void UpdateValueBar();
+    void UpdateFrameBar();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Bind(QScrollBar* bar);
+    void OnAction(QScrollBar* bar, int action);
+    void OnThumbReleased(QScrollBar* bar);
+    void Scrolled(QScrollBar* bar);
+    static void Apply(QScrollBar& bar, const CGraphScrollBarState& state);
+
+    CGraphCtrl& m_graph;
+    QScrollBar* m_valueBar;
+    QScrollBar* m_frameBar;
+};
