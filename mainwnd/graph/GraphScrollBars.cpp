@@ -99,8 +99,7 @@ void CGraphScrollBars::UpdateValueBar()
     if (!m_valueBar)
         return;
     const bool raised = ClampValueOrigin(m_graph.Model());
-    if (raised)
-        LayOutGraph();
+    LayOutGraph();
     const CGraphScrollBarState state = ValueScrollBarState(m_graph.Model());
     Apply(*m_valueBar, state);
     m_valueBar->setVisible(state.visible);
@@ -110,8 +109,10 @@ void CGraphScrollBars::UpdateValueBar()
 
 void CGraphScrollBars::UpdateFrameBar()
 {
-    if (m_frameBar)
-        Apply(*m_frameBar, FrameScrollBarState(m_graph.Model()));
+    if (!m_frameBar)
+        return;
+    LayOutGraph();
+    Apply(*m_frameBar, FrameScrollBarState(m_graph.Model()));
 }
 
 void CGraphScrollBars::Apply(QScrollBar& bar, const CGraphScrollBarState& state)

@@ -19,9 +19,8 @@ public:
     // Either bar may be null.
     CGraphScrollBars(CGraphCtrl& graph, QScrollBar* valueBar, QScrollBar* frameBar, QObject* parent = nullptr);
 
-    // Lays the graph out at its present size, so that its visible extent and frame page are
-    // current before a bar is set from them.
-    void LayOutGraph();
+    // Both lay the graph out first, so that a bar shows the visible extent and frame page of
+    // the present origins, also when the graph asks from inside its own layout.
     // Raises a value origin below the axis, then sets the value bar, hiding it when the whole
     // span of the axis is visible and showing it otherwise.
     void UpdateValueBar();
@@ -31,6 +30,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LayOutGraph();
     void Bind(QScrollBar* bar);
     void OnAction(QScrollBar* bar, int action);
     void OnThumbReleased(QScrollBar* bar);

@@ -81,7 +81,6 @@ void CGraphView::ShowScrollBars(bool vertical, bool horizontal)
 {
     m_valueBar->setVisible(vertical);
     m_frameBar->setVisible(horizontal);
-    m_scrollBars->LayOutGraph();
     m_graph->repaint();
     if (vertical)
         UpdateVertScrollBar();

@@ -125,6 +125,26 @@ TEST_F(GraphViewTest, ValueBarHidesWhenTheWholeRangeIsVisible)
     EXPECT_EQ(Rendered().pixelColor(5, 5), QColor(Qt::white));
 }
 
+// Zoomed in to step 5 at 2.6 pixels a unit, values up to 65 fit above the baseline at 179.
+TEST_F(GraphViewTest, ValueBarFollowsTheOriginResetOfAShorterAxis)
+{
+    Model().m_valueStep = 5;
+    Model().m_axes.m_valueScale = 2.6f;
+    Show(2, {{0, 1.0f}});
+    Model().m_axes.m_valueOrigin = 300;
+    m_view.ShowScrollBars(true, true);
+
+    // Visibility's axis ends at 100: the paint puts the origin back to 0, and the bar shows
+    // 0 to 65 of 0 to 100.
+    Target(9, {{0, 0.5f}});
+    QImage graph(m_view.Graph().size(), QImage::Format_RGB32);
+    m_view.Graph().render(&graph);
+    EXPECT_EQ(Model().m_axes.m_valueOrigin, 0);
+    EXPECT_FALSE(ValueBar().isHidden());
+    EXPECT_EQ(ValueBar().pageStep(), 65);
+    EXPECT_EQ(ValueBar().value(), 0 - 65 + 100 - 0);
+}
+
 TEST_F(GraphViewTest, FrameBarPagesRightWithoutEnd)
 {
     Show(0, {{0, 1.0f}});
