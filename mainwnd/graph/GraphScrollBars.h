@@ -21,8 +21,9 @@ public:
 
     // Both lay the graph out first, so that a bar shows the visible extent and frame page of
     // the present origins, also when the graph asks from inside its own layout.
-    // Raises a value origin below the axis, then sets the value bar, hiding it when the whole
-    // span of the axis is visible and showing it otherwise.
+    //
+    // The value bar: a value origin below the axis is raised first; the bar hides when the
+    // whole span of the axis is visible and shows otherwise.
     void UpdateValueBar();
     void UpdateFrameBar();
 
