@@ -2,6 +2,7 @@
 
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/graph/GraphView.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
 #include "model/emitters/Emitter.h"
@@ -33,13 +34,18 @@ CProjectPanes::CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteVi
       m_modelViews(app, view.Content()),
       m_undo(app, view.Content(), *this),
       m_hierarchy(new CHierarchyView(app)),
-      m_graph(new CGraphCtrl(app, *this))
+      m_graphPane(new CGraphView(app, *this))
 {
     m_hierarchy->SetStage(this);
-    m_hierarchy->SetGraph(this);
-    m_graph->Model().AttachStage(&view.Content(), &m_undo);
+    m_hierarchy->SetGraph(m_graphPane);
+    m_graphPane->AttachStage(&view.Content(), &m_undo);
     m_frame.SetPaneWidget(FramePane::Hierarchy, m_hierarchy);
-    m_frame.SetPaneWidget(FramePane::Graph, m_graph);
+    m_frame.SetPaneWidget(FramePane::Graph, m_graphPane);
+}
+
+CGraphCtrl& CProjectPanes::Graph()
+{
+    return m_graphPane->Graph();
 }
 
 void CProjectPanes::ProjectReplaced()
@@ -122,33 +128,11 @@ void CProjectPanes::TreeFocused()
     RepaintGraph();
 }
 
-// --- CHierarchyGraph ---
-
-void CProjectPanes::BeginOverLifeView()
-{
-    m_graph->BeginOverLifeView();
-}
-
-void CProjectPanes::EndOverLifeView()
-{
-    m_graph->EndOverLifeView();
-}
-
-void CProjectPanes::ResetValueScroll()
-{
-    m_graph->Model().m_axes.m_valueOrigin = 0;
-}
-
-void CProjectPanes::ShowScrollBars(bool /*vertical*/, bool /*horizontal*/)
-{
-    m_graph->repaint();
-}
-
 // --- CGraphHost ---
 
 void CProjectPanes::RepaintGraph()
 {
-    m_graph->update();
+    Graph().update();
 }
 
 void CProjectPanes::RepaintStage()

@@ -1,8 +1,8 @@
 #pragma once
 
-// The project tree and the keyframe graph in the main frame's panes, joined to the stage view,
-// the document and the undo history: the tree's and the graph's requests of the windows around
-// them are carried out here, and undo reaches the tree through the same object.
+// The project tree and the graph pane in the main frame's panes, joined to the stage view, the
+// document and the undo history: the tree's and the graph's requests of the windows around them
+// are carried out here, and undo reaches the tree through the same object.
 
 #include "mainwnd/graph/GraphHost.h"
 #include "mainwnd/hierarchy/HierarchyHost.h"
@@ -13,14 +13,12 @@ class CDocumentController;
 class CGlintmoteApp;
 class CGlintmoteView;
 class CGraphCtrl;
+class CGraphView;
 class CHierarchyView;
 class CLayersView;
 class CMainFrame;
 
-class CProjectPanes final : public CHierarchyStage,
-                            public CHierarchyGraph,
-                            public CGraphHost,
-                            public CUndoViews
+class CProjectPanes final : public CHierarchyStage, public CGraphHost, public CUndoViews
 {
 public:
     // Puts the tree into the frame's hierarchy pane and the graph into its graph pane.
@@ -29,7 +27,8 @@ public:
     CProjectPanes& operator=(const CProjectPanes&) = delete;
 
     CHierarchyView& Hierarchy() { return *m_hierarchy; }
-    CGraphCtrl& Graph() { return *m_graph; }
+    CGraphView& GraphPane() { return *m_graphPane; }
+    CGraphCtrl& Graph();
     CUndoController& Undo() { return m_undo; }
     // The layers pane, which shows the current layer's row (not owned).
     void SetLayersView(CLayersView* layers) { m_layers = layers; }
@@ -53,12 +52,6 @@ public:
     void ShowProperties() override;
     void DeleteSelection() override;
     void TreeFocused() override;
-
-    // CHierarchyGraph
-    void BeginOverLifeView() override;
-    void EndOverLifeView() override;
-    void ResetValueScroll() override;
-    void ShowScrollBars(bool vertical, bool horizontal) override;
 
     // CGraphHost
     void RepaintGraph() override;
@@ -94,6 +87,6 @@ private:
     CUndoController m_undo;
     // Owned by their panes.
     CHierarchyView* m_hierarchy;
-    CGraphCtrl* m_graph;
+    CGraphView* m_graphPane;
     CLayersView* m_layers = nullptr;
 };

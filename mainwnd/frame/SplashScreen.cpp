@@ -1,30 +1,35 @@
 #include "mainwnd/frame/SplashScreen.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 CSplashScreen::CSplashScreen(QWidget* parent, std::function<bool()> stageReady,
                              std::function<void()> closed)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_picture(DrawPicture()),
       m_stageReady(std::move(stageReady)),
       m_closed(std::move(closed))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(400, 240);
+    setFixedSize(kWidth, kHeight);
+    setCursor(Qt::ArrowCursor);
 }
 
-void CSplashScreen::paintEvent(QPaintEvent*)
+QPixmap CSplashScreen::DrawPicture()
 {
-    QPainter painter(this);
-    QLinearGradient sky(0, 0, 0, height());
+    QPixmap picture(kWidth, kHeight);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, 0, kHeight);
     sky.setColorAt(0, QColor(10, 14, 40));
     sky.setColorAt(1, QColor(40, 20, 70));
-    painter.fillRect(rect(), sky);
+    painter.fillRect(picture.rect(), sky);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     for (int i = 0; i < 60; ++i) {
-        const QPointF spark(20 + (i * 97) % (width() - 40), 20 + (i * 53) % (height() - 80));
+        const QPointF spark(20 + (i * 97) % (kWidth - 40), 20 + (i * 53) % (kHeight - 80));
         painter.setBrush(QColor(255, 200 - (i % 5) * 30, 80, 120 + (i % 4) * 30));
-        painter.setPen(Qt::NoPen);
         painter.drawEllipse(spark, 1.5 + i % 3, 1.5 + i % 3);
     }
     QFont font = painter.font();
@@ -32,7 +37,13 @@ void CSplashScreen::paintEvent(QPaintEvent*)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(rect().adjusted(0, 0, 0, -20), Qt::AlignHCenter | Qt::AlignBottom, "Sparvane");
+    painter.drawText(picture.rect().adjusted(0, 0, 0, -20), Qt::AlignHCenter | Qt::AlignBottom, "Sparvane");
+    return picture;
+}
+
+void CSplashScreen::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, m_picture);
 }
 
 void CSplashScreen::mousePressEvent(QMouseEvent* event)
@@ -45,8 +56,20 @@ void CSplashScreen::mousePressEvent(QMouseEvent* event)
         m_closed();
 }
 
+void CSplashScreen::CentreOverParent()
+{
+    QRect area;
+    if (const QWidget* owner = parentWidget(); owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
+
 void CSplashScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    CentreOverParent();
     grabMouse();
 }

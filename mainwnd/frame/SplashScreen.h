@@ -1,8 +1,10 @@
 #pragma once
 
-// The start-up splash window. It holds the mouse while it is up; a left click closes it, but
-// only once the stage has painted, so an early click cannot uncover a half-built window.
+// The start-up splash window: a 460 x 280 picture centred over the main window. It holds the
+// mouse while it is up; a left click closes it, but only once the stage has painted, so an
+// early click cannot uncover a half-built window.
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -11,6 +13,9 @@ class CSplashScreen : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int kWidth = 460;
+    static constexpr int kHeight = 280;
+
     // stageReady tells whether the stage has painted; closed runs when the splash goes away.
     CSplashScreen(QWidget* parent, std::function<bool()> stageReady, std::function<void()> closed);
 
@@ -20,6 +25,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static QPixmap DrawPicture();
+    void CentreOverParent();
+
+    QPixmap m_picture;
     std::function<bool()> m_stageReady;
     std::function<void()> m_closed;
 };

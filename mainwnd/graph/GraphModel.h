@@ -131,6 +131,11 @@ public:
     void Flip();
     void EnterValue(CGraphNumberPrompt& prompt);
     void EnterFrame(CGraphNumberPrompt& prompt);
+    // The Scale command: keys of modes 1, 3 and 5 have only frames to scale.
+    bool ScalesFramesOnly() const;
+    // Scales the frames (over the life: the positions) or the values of every key by
+    // `percent`, keeping the keys in order and within the bounds of the mode.
+    void ScaleKeys(int percent, bool values);
 
     // The playback marker's step after a played frame.
     CGraphMarkerMove AdvanceFrameMarker();
@@ -153,6 +158,9 @@ public:
     int m_wheelDelta = 0;
     int m_topValue = 0;
     int m_labelRowY = 0;
+    // The last choice of the Scale command: its percentage, and values (1) or frames (0).
+    int m_scalePercent = 100;
+    int m_scaleValues = 1;
     std::array<int, 4> m_refModes{GRAPH_NO_KEYS, GRAPH_NO_KEYS, GRAPH_NO_KEYS, GRAPH_NO_KEYS};
     int m_frameBoxLeft = kGraphPlotLeft;
     int m_framePage = 0;

@@ -2,6 +2,10 @@
 
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/PlaybackPacing.h"
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cstdint>
 
 CPlaybackTimer::CPlaybackTimer(std::function<int()> frameRate, QObject* parent)
     : QObject(parent), m_frameRate(std::move(frameRate))
@@ -16,7 +20,13 @@ void CPlaybackTimer::Start()
     if (m_running)
         return;
     m_running = true;
-    m_timer.start(0);
+    Arm(0);
+}
+
+void CPlaybackTimer::Arm(int delayMs)
+{
+    m_dueMs = CurrentClock().Milliseconds() + static_cast<std::uint32_t>(delayMs);
+    m_timer.start(delayMs);
 }
 
 void CPlaybackTimer::Stop()
@@ -29,12 +39,20 @@ void CPlaybackTimer::Tick()
 {
     if (!m_running || !m_stage)
         return;
+    const std::uint32_t startMs = CurrentClock().Milliseconds();
     // Every tick advances the simulation, even when a system repaint is pending: a pending
     // repaint would otherwise turn the played frame into a fill.
     m_stage->SetNeedsFullRedraw();
     if (m_stage->IsRecording())
         m_stage->SampleRecordedPosition();
     m_stage->RepaintNow();
-    if (m_running)
-        m_timer.start(PlaybackSleepMs(m_frameRate(), m_stage->LastPaintMs()));
+    if (!m_running)
+        return;
+    // The stage's paint time leaves out what the window system does with the frame after it, so
+    // the whole tick counts, and so does the time the tick started late: ticks keep to the frame
+    // times whenever the work fits.
+    const auto lateMs = static_cast<std::int32_t>(startMs - m_dueMs);
+    const auto spentMs = static_cast<std::int32_t>(CurrentClock().Milliseconds() - startMs);
+    const int costMs = std::max(m_stage->LastPaintMs(), spentMs) + std::max(0, lateMs);
+    Arm(PlaybackSleepMs(m_frameRate(), costMs));
 }

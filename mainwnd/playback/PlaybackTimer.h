@@ -1,10 +1,12 @@
 #pragma once
 
 // Paces playback on the GUI thread: each tick marks the stage for a full redraw, repaints it
-// at once and re-arms a single-shot precise timer for the rest of the frame time.
+// at once and re-arms a single-shot precise timer for the rest of the frame time. Times come
+// from CurrentClock().
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 class CStageViewLink;
@@ -29,9 +31,12 @@ public:
 
 private:
     void Tick();
+    void Arm(int delayMs);
 
     std::function<int()> m_frameRate;
     CStageViewLink* m_stage = nullptr;
     QTimer m_timer;
     bool m_running = false;
+    // When the armed tick is due.
+    std::uint32_t m_dueMs = 0;
 };

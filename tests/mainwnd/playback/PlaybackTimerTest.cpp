@@ -5,6 +5,7 @@
 
 #include "mainwnd/playback/PlaybackTimer.h"
 #include "mainwnd/playback/FakeStageView.h"
+#include "platform/Clock.h"
 
 namespace
 {
@@ -21,9 +22,16 @@ bool ProcessEventsUntil(const std::function<bool()>& condition, int limitMs = 50
 class PlaybackTimerTest : public ::testing::Test
 {
 protected:
-    PlaybackTimerTest() { m_timer.SetStage(&m_stage); }
+    PlaybackTimerTest()
+    {
+        m_timer.SetStage(&m_stage);
+        SetCurrentClock(&m_clock);
+    }
+    ~PlaybackTimerTest() override { SetCurrentClock(nullptr); }
 
     int m_frameRate = 30;
+    // Pacing reads this clock; it moves only where a test moves it.
+    CManualClock m_clock;
     CFakeStageView m_stage;
     CPlaybackTimer m_timer{[this] { return m_frameRate; }};
 };
@@ -40,6 +48,22 @@ TEST_F(PlaybackTimerTest, EveryTickAdvancesTheSimulationAndReArmsForTheRestOfThe
         EXPECT_TRUE(advancing);
     EXPECT_EQ(m_stage.m_samples, static_cast<int>(m_stage.m_paintsAdvancing.size()));
     EXPECT_EQ(m_timer.ArmedIntervalMs(), 1000 / 30 - 10);
+}
+
+TEST_F(PlaybackTimerTest, TheWholeTickAndItsLateStartComeOffTheNextPause)
+{
+    // The stage measures 2 ms of its own paint, but the repaint takes 12 ms in all.
+    m_stage.m_lastPaintMs = 2;
+    m_stage.m_onPaint = [&] { m_clock.Advance(12); };
+    m_timer.Start();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_stage.m_paintsAdvancing.size() == 1; }));
+    EXPECT_EQ(m_timer.ArmedIntervalMs(), 1000 / 30 - 12);
+
+    // The next tick starts 5 ms after it was due.
+    m_clock.Advance(1000 / 30 - 12 + 5);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_stage.m_paintsAdvancing.size() == 2; }));
+    m_timer.Stop();
+    EXPECT_EQ(m_timer.ArmedIntervalMs(), 1000 / 30 - 12 - 5);
 }
 
 TEST_F(PlaybackTimerTest, AZeroFrameRateDoesNotStopThePacing)

@@ -1,0 +1,8 @@
+#include "mainwnd/dialogs/ControlToolTip.h"
+
+#include <QWidget>
+
+void CControlToolTip::AddControlTool(QWidget& control, const QString& text)
+{
+    control.setToolTip(text);
+}
