@@ -235,6 +235,8 @@ private:
                 auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
                 emitter->CopySettings(*folder->m_emitters[i]);
                 emitter->CopyTracks(*folder->m_emitters[i], TRACKMASK_ALL);
+                // A line emitter gets its line here, as a newly placed one does.
+                emitter->ResetShapeGeometry(1.0f);
                 emitter->m_emitterType = type.get();
                 emitter->m_layer = &layer;
                 layer.m_emitters.push_back(std::move(emitter));
