@@ -1,0 +1,89 @@
+#include "ScreenPictures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+// Icons pass through the style's pixmap cache; allow for a rounding step on the way.
+constexpr int kColourTolerance = 4;
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= kColourTolerance && std::abs(qGreen(a) - qGreen(b)) <= kColourTolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= kColourTolerance;
+}
+
+std::optional<QPoint> FindPictureOfSize(const QImage& screen, const QRect& within, ButtonPicture picture, int size)
+{
+    const QImage colour = ButtonColourImage(picture, size);
+    const QImage coverage = ButtonCoverage(picture, size);
+    std::vector<std::pair<QPoint, QRgb>> opaque;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (qRed(coverage.pixel(x, y)) == 255)
+                opaque.emplace_back(QPoint(x, y), colour.pixel(x, y));
+    if (opaque.empty())
+        return std::nullopt;
+    const QRect area = within.intersected(screen.rect());
+    for (int top = area.top(); top + size <= area.bottom() + 1; ++top)
+        for (int left = area.left(); left + size <= area.right() + 1; ++left) {
+            bool match = true;
+            for (const auto& [at, rgb] : opaque)
+                if (!Near(screen.pixel(left + at.x(), top + at.y()), rgb)) {
+                    match = false;
+                    break;
+                }
+            if (match)
+                return QPoint(left + size / 2, top + size / 2);
+        }
+    return std::nullopt;
+}
+
+bool IsNeutralGrey(QRgb rgb)
+{
+    return qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb);
+}
+}
+
+std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture, const QRect& within)
+{
+    for (const int size : {kSmallImageSize, kLargeImageSize})
+        if (const std::optional<QPoint> found = FindPictureOfSize(screen, within, picture, size))
+            return found;
+    return std::nullopt;
+}
+
+CStageCoverage StageCoverage(const QImage& screen, QRgb background)
+{
+    CStageCoverage result;
+    int left = screen.width(), top = screen.height(), right = -1, bottom = -1;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if ((screen.pixel(x, y) & RGB_MASK) == (background & RGB_MASK)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return result;
+    result.stage = QRect(QPoint(left, top), QPoint(right, bottom));
+    for (int y = result.stage.top(); y <= result.stage.bottom(); ++y)
+        for (int x = result.stage.left(); x <= result.stage.right(); ++x) {
+            const QRgb rgb = screen.pixel(x, y) & RGB_MASK;
+            if (rgb != (background & RGB_MASK) && !IsNeutralGrey(rgb))
+                ++result.covered;
+        }
+    return result;
+}
+
+int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += (before.pixel(x, y) & RGB_MASK) != (after.pixel(x, y) & RGB_MASK) ? 1 : 0;
+    return changed;
+}

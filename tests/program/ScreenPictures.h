@@ -1,0 +1,31 @@
+#pragma once
+
+// What a screenshot of the program's window shows: where a toolbar button's picture is, and
+// how much of the stage is covered by something other than its background.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+#include "mainwnd/frame/ToolbarImages.h"
+
+// The centre of the toolbar picture in `screen`, whole inside `within`, at either button size:
+// every fully opaque pixel of the picture must be there in its own colour. The first found from
+// the top left: a picture whose opaque pixels lie inside another's matches there too.
+std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture,
+                                        const QRect& within = QRect(0, 0, 1 << 16, 1 << 16));
+
+struct CStageCoverage
+{
+    // The bounding box of the pixels in the background colour: the stage's area.
+    QRect stage;
+    // Pixels inside it that are neither the background nor a grey of the stage's border.
+    int covered = 0;
+};
+
+CStageCoverage StageCoverage(const QImage& screen, QRgb background);
+
+// Pixels of `area` that differ between the two screenshots.
+int ChangedPixels(const QImage& before, const QImage& after, const QRect& area);

@@ -1,0 +1,140 @@
+#include "X11Display.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <xcb/xtest.h>
+
+namespace
+{
+// xcb replies are malloc'ed and freed by the caller.
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> Owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+constexpr std::uint8_t kLeftButton = 1;
+}
+
+CX11Display::CX11Display()
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection)) {
+        const char* display = std::getenv("DISPLAY");
+        m_error = std::string("cannot connect to the X server at DISPLAY=") + (display ? display : "(unset)");
+        return;
+    }
+    m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const auto xtest = Owned(xcb_test_get_version_reply(m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr));
+    if (!xtest)
+        m_error = "the X server has no XTEST extension";
+}
+
+CX11Display::~CX11Display()
+{
+    xcb_disconnect(m_connection);
+}
+
+xcb_atom_t CX11Display::Atom(const char* name)
+{
+    const auto reply = Owned(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+std::vector<xcb_window_t> CX11Display::ViewableTopLevels()
+{
+    std::vector<xcb_window_t> windows;
+    const auto tree = Owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_screen->root), nullptr));
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (IsViewable(children[i]))
+            windows.push_back(children[i]);
+    return windows;
+}
+
+bool CX11Display::IsViewable(xcb_window_t window)
+{
+    const auto attributes = Owned(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::string CX11Display::Title(xcb_window_t window)
+{
+    for (const xcb_atom_t property : {Atom("_NET_WM_NAME"), static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME)}) {
+        const auto reply = Owned(xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr));
+        if (reply && reply->format == 8 && xcb_get_property_value_length(reply.get()) > 0)
+            return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                               static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    }
+    return {};
+}
+
+QRect CX11Display::ScreenRect(xcb_window_t window)
+{
+    const auto geometry = Owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr));
+    const auto origin = Owned(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_screen->root, 0, 0), nullptr));
+    if (!geometry || !origin)
+        return {};
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+QImage CX11Display::Grab(const QRect& rect)
+{
+    const QRect onScreen = rect.intersected(QRect(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels));
+    if (onScreen.isEmpty())
+        return {};
+    const auto reply = Owned(xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, static_cast<std::int16_t>(onScreen.x()),
+                      static_cast<std::int16_t>(onScreen.y()), static_cast<std::uint16_t>(onScreen.width()),
+                      static_cast<std::uint16_t>(onScreen.height()), ~0u),
+        nullptr));
+    // A 24-bit screen keeps each pixel in 32 bits, blue first: QImage's RGB32 on this byte order.
+    const int bytes = onScreen.width() * onScreen.height() * 4;
+    if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) != bytes)
+        return {};
+    QImage image(onScreen.size(), QImage::Format_RGB32);
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), data + static_cast<std::ptrdiff_t>(y) * onScreen.width() * 4,
+                    static_cast<std::size_t>(onScreen.width()) * 4);
+    return image;
+}
+
+void CX11Display::Click(int x, int y)
+{
+    const auto fake = [&](std::uint8_t type, std::uint8_t detail) {
+        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_screen->root, static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(y), 0);
+    };
+    fake(XCB_MOTION_NOTIFY, 0);
+    fake(XCB_BUTTON_PRESS, kLeftButton);
+    fake(XCB_BUTTON_RELEASE, kLeftButton);
+    // A round trip: the server has taken the events when it answers.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void CX11Display::RequestClose(xcb_window_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
