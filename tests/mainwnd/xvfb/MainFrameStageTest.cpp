@@ -17,6 +17,7 @@
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainWindow.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/graph/GraphView.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayerCommands.h"
@@ -140,7 +141,7 @@ QTreeWidgetItem* ChildNamed(const QTreeWidgetItem* parent, const QString& text)
 TEST_F(MainFrameStageTest, TreeChoosesTheEmitterThatDeleteRemovesAndUndoPutsBack)
 {
     ASSERT_EQ(m_frame->PaneWidget(FramePane::Hierarchy), &m_window->panes.Hierarchy());
-    ASSERT_EQ(m_frame->PaneWidget(FramePane::Graph), &m_window->panes.Graph());
+    ASSERT_EQ(m_frame->PaneWidget(FramePane::Graph), &m_window->panes.GraphPane());
     WaitForStage();
     LoadFireProject();
     QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
