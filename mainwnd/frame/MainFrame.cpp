@@ -81,6 +81,7 @@ bool CMainFrame::Create(bool showSplash)
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();
+    CreateHelpMenu();
     UpdateCommandStates();
     // The library pane's selection starts at the first emitter of the first folder.
     m_app.m_selectedLibraryFolder = 0;
@@ -163,12 +164,11 @@ void CMainFrame::CreateToolBars()
         if (!m_app.m_playing && m_app.m_currentFrame > 0)
             SetFrameNumber(m_app.m_currentFrame - 1);
     });
-    m_deleteAction = new QAction("Delete", this);
-    m_deleteAction->setShortcut(QKeySequence::Delete);
-    connect(m_deleteAction, &QAction::triggered, this, [this] { RunHook(m_hooks.deleteSelection); });
     addAction(m_nextFrameAction);
     addAction(m_previousFrameAction);
-    addAction(m_deleteAction);
+    AddKeyCommand("Delete", QKeySequence::Delete, [this] { RunHook(m_hooks.deleteSelection); });
+    AddKeyCommand("Enter Value", QKeySequence(Qt::Key_N), [this] { RunHook(m_hooks.enterGraphValue); });
+    AddKeyCommand("Enter Frame", QKeySequence(Qt::Key_F), [this] { RunHook(m_hooks.enterGraphFrame); });
     connect(m_playAction, &QAction::triggered, this, &CMainFrame::OnPlay);
     m_playbackBar->addSeparator();
 
@@ -207,6 +207,14 @@ void CMainFrame::CreateFrameEdit()
 
     AddButton(m_playbackBar, ButtonPicture::SaveOutput, "Save Output");
     ApplyButtonSize();
+}
+
+void CMainFrame::AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook)
+{
+    auto* action = new QAction(text, this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, this, hook);
+    addAction(action);
 }
 
 void CMainFrame::StepFrame(int direction)
@@ -382,7 +390,15 @@ void CMainFrame::CreateFileMenu()
     file->addSeparator();
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
+    add("Project &Notes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
+    file->addSeparator();
     add("E&xit", QKeySequence(), [this] { close(); });
+}
+
+void CMainFrame::CreateHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu("&Help");
+    connect(help->addAction("Contact..."), &QAction::triggered, this, [this] { RunHook(m_hooks.showContact); });
 }
 
 void CMainFrame::SetDocumentController(CDocumentController* controller)

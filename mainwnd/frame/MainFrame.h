@@ -52,6 +52,12 @@ struct CMainFrameHooks
     std::function<void()> redo;
     std::function<bool()> canUndo;
     std::function<bool()> canRedo;
+    // The graph's N and F keys.
+    std::function<void()> enterGraphValue;
+    std::function<void()> enterGraphFrame;
+    // The Project Notes and contact dialogs.
+    std::function<void()> showProjectNotes;
+    std::function<void()> showContact;
     // The stage's Show Particles switch and its state.
     std::function<void()> toggleShowParticles;
     std::function<bool()> showParticles;
@@ -153,6 +159,9 @@ private:
     void CreateStatusBar();
     void CreatePanes();
     void CreateFileMenu();
+    void CreateHelpMenu();
+    // A window-wide key that runs the hook.
+    void AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);
     void UpdateRecentFiles();
     void UpdateTitle();
     void ApplyButtonSize();
@@ -182,7 +191,6 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_showParticlesAction = nullptr;
-    QAction* m_deleteAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
     QLineEdit* m_frameEdit = nullptr;

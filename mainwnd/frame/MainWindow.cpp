@@ -1,5 +1,7 @@
 #include "mainwnd/frame/MainWindow.h"
 
+#include "mainwnd/dialogs/ContactDlg.h"
+#include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
@@ -59,6 +61,16 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.redo = [this] { panes.Undo().Redo(); };
     hooks.canUndo = [this] { return panes.Undo().CanUndo(); };
     hooks.canRedo = [this] { return panes.Undo().CanRedo(); };
+    hooks.enterGraphValue = [this] { panes.Graph().OnEnterValue(); };
+    hooks.enterGraphFrame = [this] { panes.Graph().OnEnterFrame(); };
+    hooks.showProjectNotes = [this] {
+        CProjectNotesDlg dialog(doc.m_notes, [this] { document.SetModified(true); }, frame.get());
+        dialog.exec();
+    };
+    hooks.showContact = [this] {
+        CContactDlg dialog(frame.get());
+        dialog.exec();
+    };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     return hooks;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -125,7 +126,8 @@ TEST_F(GraphViewTest, ValueBarHidesWhenTheWholeRangeIsVisible)
     EXPECT_EQ(Rendered().pixelColor(5, 5), QColor(Qt::white));
 }
 
-// Zoomed in to step 5 at 2.6 pixels a unit, values up to 65 fit above the baseline at 179.
+// Zoomed in to step 5 at 2.6 pixels a unit: the values whose lines fit above the baseline
+// (height less one and a half text heights) are visible.
 TEST_F(GraphViewTest, ValueBarFollowsTheOriginResetOfAShorterAxis)
 {
     Model().m_valueStep = 5;
@@ -134,15 +136,22 @@ TEST_F(GraphViewTest, ValueBarFollowsTheOriginResetOfAShorterAxis)
     Model().m_axes.m_valueOrigin = 300;
     m_view.ShowScrollBars(true, true);
 
+    const int textHeight = QFontMetrics(m_view.Graph().font()).height();
+    const int baseline = kHeight - textHeight / 2 - textHeight;
+    int visible = 0;
+    while (baseline - static_cast<int>(static_cast<float>(visible + 5) * 2.6f) >= 0)
+        visible += 5;
+    ASSERT_LT(visible, 100);
+
     // Visibility's axis ends at 100: the paint puts the origin back to 0, and the bar shows
-    // 0 to 65 of 0 to 100.
+    // 0 to `visible` of 0 to 100.
     Target(9, {{0, 0.5f}});
     QImage graph(m_view.Graph().size(), QImage::Format_RGB32);
     m_view.Graph().render(&graph);
     EXPECT_EQ(Model().m_axes.m_valueOrigin, 0);
     EXPECT_FALSE(ValueBar().isHidden());
-    EXPECT_EQ(ValueBar().pageStep(), 65);
-    EXPECT_EQ(ValueBar().value(), 0 - 65 + 100 - 0);
+    EXPECT_EQ(ValueBar().pageStep(), visible);
+    EXPECT_EQ(ValueBar().value(), 0 - visible + 100 - 0);
 }
 
 TEST_F(GraphViewTest, FrameBarPagesRightWithoutEnd)
