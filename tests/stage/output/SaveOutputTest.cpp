@@ -450,6 +450,30 @@ TEST_F(SaveOutputMovieTest, StoppingOnRequestAsksFirstAndFinishesTheMovie)
     EXPECT_EQ(movie.FrameCount(), 2);
 }
 
+TEST_F(SaveOutputMovieTest, AFrameTheMovieRefusesStopsOutputWithAMessage)
+{
+    // The movie goes to a device that is always full.
+    ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+    std::filesystem::create_symlink("/dev/full", Path("full.avi"));
+    m_dialogs.choose = [](COutputOptions& options) {
+        options.startFrame = 0;
+        options.endFrame = 9;
+    };
+    m_ui.QueueFile(Path("full.avi"));
+    m_output.SaveOutput(true);
+    ASSERT_TRUE(m_output.IsRunning());
+    PaintUntilStopped();
+    EXPECT_FALSE(m_output.IsRunning());
+    EXPECT_EQ(m_app.m_playing, 0);
+    // The file is written in blocks: the frame whose block finds the device full is the last read.
+    const std::string expected =
+        "Frame " + std::to_string(m_stage.reads.size()) + " could not be written to the movie:";
+    EXPECT_LT(m_stage.reads.size(), 10u);
+    ASSERT_EQ(m_ui.Shown().size(), 1u);
+    EXPECT_EQ(m_ui.Shown()[0].text.rfind(expected, 0), 0u) << m_ui.Shown()[0].text;
+    EXPECT_EQ(m_stage.m_host.calls.back(), "output off");
+}
+
 TEST_F(SaveOutputMovieTest, ASetUpFailureAfterTheMovieWasCreatedRemovesIt)
 {
     // Frames too large for the read-back buffer.

@@ -158,8 +158,17 @@ protected:
 
 } // namespace
 
-TEST_F(OutputCaptureTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImagesOfEachFrame)
+class OutputCaptureAlphaTest : public OutputCaptureTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+// Without motion blur each frame takes a colour paint and an alpha paint; with it one paint draws
+// both images.
+TEST_P(OutputCaptureAlphaTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImagesOfEachFrame)
+{
+    const bool motionBlur = GetParam();
+    m_view.Content().m_motionBlur = motionBlur ? 1 : 0;
+    const int paintsPerFrame = motionBlur ? 1 : 2;
     m_ui.QueueFile(Path("fire.png"));
     m_ui.QueueAnswer(Answer::Ok);
     m_view.SaveOutput(true);
@@ -170,8 +179,8 @@ TEST_F(OutputCaptureTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImagesOfEa
     {
         m_view.RequestFullRedraw();
         Paint();
-        // After the alpha pass both images of the frame are there.
-        if (paint % 2 == 1)
+        // After the frame's last paint both of its images are there.
+        if (paint % paintsPerFrame == paintsPerFrame - 1)
         {
             colours.push_back(ReadStage(nullptr));
             ASSERT_NE(m_view.AlphaImage(), nullptr);
@@ -212,6 +221,8 @@ TEST_F(OutputCaptureTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImagesOfEa
     // The fire shows in the alpha image.
     EXPECT_GT(covered, 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(MotionBlur, OutputCaptureAlphaTest, ::testing::Bool());
 
 TEST_F(OutputCaptureTest, AMovieHoldsTheStagesFramesAndTheSoundOfTheLayersMovie)
 {
