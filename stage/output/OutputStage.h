@@ -5,6 +5,7 @@
 // dialogs in the program, scripted answers in tests).
 
 #include <cstdint>
+#include <functional>
 
 #include "stage/painting/PaintPlan.h"
 
@@ -31,6 +32,9 @@ public:
     // Only inside a paint, where the stage's context is current.
     virtual void ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
                            std::uint8_t* pixels) = 0;
+    // Runs the work once the paint under way is over: stopping playback shows the frame number,
+    // which repaints the stage.
+    virtual void RunAfterPaint(std::function<void()> work) = 0;
 };
 
 class COutputDialogs

@@ -94,6 +94,7 @@ void CSaveOutput::SaveOutput(bool askToStop)
 bool CSaveOutput::Start()
 {
     CStageViewState& state = m_stage.State();
+    m_stopPending = false;
     m_outputPixels.clear();
     m_alphaPixels.clear();
     m_outputToAvi = false;
@@ -330,7 +331,7 @@ void CSaveOutput::ReadBlock(PaintImage image, int bytesPerPixel, std::vector<std
 
 void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
 {
-    if (!IsRunning() || !plan.captureOutput)
+    if (!IsRunning() || m_stopPending || !plan.captureOutput)
         return;
     CStageViewState& state = m_stage.State();
     const int frame = m_app.m_currentFrame;
@@ -367,13 +368,20 @@ void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
         CombineColourAndAlpha(m_outputPixels.data(), m_alphaPixels.data(), pixelCount, m_keepBlackBackground);
         written = SaveOutputImage(fileName, m_outputPixels, 32);
     }
-    if (!written)
-    {
-        Stop();
-        return;
-    }
-    if (frame > end)
-        Stop();
+    if (!written || frame > end)
+        StopAfterPaint();
+}
+
+void CSaveOutput::StopAfterPaint()
+{
+    // No further frame is played meanwhile.
+    m_stage.Host().SuspendPlayback();
+    m_stopPending = true;
+    m_stage.RunAfterPaint([this] {
+        m_stopPending = false;
+        if (IsRunning())
+            Stop();
+    });
 }
 
 bool CSaveOutput::WriteMovieFrame(int drawnFrame)

@@ -65,8 +65,10 @@ private:
     bool MakeBuffers();
     void ReadBlock(PaintImage image, int bytesPerPixel, std::vector<std::uint8_t>& pixels);
     bool WriteMovieFrame(int drawnFrame);
-    // After a frame could not be written: output stops, and the message is shown.
+    // After a frame could not be written: the message is shown (after the paint).
     void FailFrame(const std::string& text);
+    // From inside a paint: output stops once the paint is over, and captures nothing before.
+    void StopAfterPaint();
 
     CGlintmoteApp& m_app;
     COutputStage& m_stage;
@@ -82,6 +84,7 @@ private:
     bool m_keepBlackBackground = false;
     bool m_singleImage = false;
     bool m_outputToAvi = false;
+    bool m_stopPending = false;
     std::vector<std::uint8_t> m_outputPixels;
     std::vector<std::uint8_t> m_alphaPixels;
     CAviWriter m_aviWriter;

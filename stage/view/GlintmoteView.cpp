@@ -279,6 +279,11 @@ void CGlintmoteView::ReadImage(PaintImage image, int x, int y, int width, int he
     glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
 }
 
+void CGlintmoteView::RunAfterPaint(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
 // Background frames are loaded inside the paint, with the context current.
 CBackgroundFrameContext CGlintmoteView::BackgroundFrameContext() const
 {

@@ -115,6 +115,7 @@ private:
     CStageViewHost& Host() override { return *m_host; }
     void ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
                    std::uint8_t* pixels) override;
+    void RunAfterPaint(std::function<void()> work) override;
 
     QSize DeviceSize() const;
     // Runs `work` with the stage's context current: made current for it outside a paint, as it

@@ -66,6 +66,14 @@ public:
     CStageViewState& State() override { return m_state; }
     CStageViewHost& Host() override { return m_host; }
     void TogglePlayback() override { m_state.TogglePlayback(m_host); }
+    void RunAfterPaint(std::function<void()> work) override { afterPaint.push_back(std::move(work)); }
+    void FinishPaint()
+    {
+        std::vector<std::function<void()>> work;
+        work.swap(afterPaint);
+        for (auto& w : work)
+            w();
+    }
     void ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
                    std::uint8_t* pixels) override
     {
@@ -97,6 +105,7 @@ public:
         int x, y, width, height, bytesPerPixel;
     };
     std::vector<CRead> reads;
+    std::vector<std::function<void()>> afterPaint;
     CRecordingHost m_host;
 
 private:
@@ -179,6 +188,13 @@ protected:
         const CPaintPlan plan = state.BeginPaint(m_stage.m_host);
         state.FinishPaint(plan, 0, m_stage.m_host);
         m_output.CaptureFrame(plan);
+        // Output ends after the paint, not inside it (stopping playback repaints the stage).
+        if (!m_stage.afterPaint.empty())
+        {
+            EXPECT_TRUE(m_output.IsRunning());
+            EXPECT_EQ(m_app.m_playing, 1);
+        }
+        m_stage.FinishPaint();
     }
 
     void PaintUntilStopped(int limit = 20)
@@ -225,7 +241,7 @@ TEST_F(SaveOutputTest, PicturesWithAlphaTakeAColourAndAnAlphaPassAndOneFilePerFr
     EXPECT_EQ(m_app.m_currentFrame, 7);
     EXPECT_EQ(m_stage.m_host.calls,
               (Strings{"output on", "suspend preview", "resume", "progress 4 of 4-6", "progress 5 of 4-6",
-                       "progress 6 of 4-6", "suspend", "output off"}));
+                       "progress 6 of 4-6", "suspend", "suspend", "output off"}));
     EXPECT_EQ(m_stage.m_host.titles, (Strings{"33%  fire.spf", "66%  fire.spf", "100%  fire.spf", "fire.spf"}));
 
     // The first file is numbered start + 1.

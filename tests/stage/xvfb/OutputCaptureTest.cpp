@@ -124,9 +124,11 @@ protected:
 
     std::string Path(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
 
+    // A paint now, and what it queued for after it (the end of output).
     void Paint()
     {
         m_view.repaint();
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
