@@ -91,7 +91,6 @@ public:
     // The main frame's Save Output command: starts writing output, or asks whether to stop it.
     void SaveOutput(bool askToStop);
     bool IsWritingOutput() const { return m_state.m_paint.outputRunning; }
-    CSaveOutput& Output() { return *m_output; }
     // The option dialogs of output (not owned); the Qt dialogs until others are set.
     void SetOutputDialogs(COutputDialogs& dialogs);
 
