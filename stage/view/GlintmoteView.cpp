@@ -11,6 +11,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/Clock.h"
 #include "platform/StageCursors.h"
+#include "stage/output/SaveOutput.h"
 #include "stage/painting/StagePainter.h"
 #include "stage/painting/gl/GlBackground.h"
 #include "stage/painting/gl/GlStageProjection.h"
@@ -31,7 +32,8 @@ std::string GlString(GLenum name)
 } // namespace
 
 CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
-    : QOpenGLWidget(parent), m_app(app), m_state(app), m_drawing(m_state.m_paint, app, *this)
+    : QOpenGLWidget(parent), m_app(app), m_state(app), m_drawing(m_state.m_paint, app, *this),
+      m_output(std::make_unique<CSaveOutput>(app, static_cast<COutputStage&>(*this), m_qtOutputDialogs))
 {
     setFormat(StageSurfaceFormat());
     // The stencil masks and the last frame stay in the framebuffer between paints.
@@ -41,6 +43,8 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
 
 CGlintmoteView::~CGlintmoteView()
 {
+    // A movie still being written is finished and kept.
+    m_output.reset();
     if (!m_state.m_contextCreated)
         return;
     makeCurrent();
@@ -62,6 +66,17 @@ void CGlintmoteView::SetHost(CStageViewHost& host)
 void CGlintmoteView::SetPaintServices(CStagePaintServices& services)
 {
     m_services = &services;
+}
+
+void CGlintmoteView::SaveOutput(bool askToStop)
+{
+    m_output->SaveOutput(askToStop);
+    RequestFullRedraw();
+}
+
+void CGlintmoteView::SetOutputDialogs(COutputDialogs& dialogs)
+{
+    m_output->SetDialogs(dialogs);
 }
 
 void CGlintmoteView::PlaceStage()
@@ -206,6 +221,8 @@ void CGlintmoteView::paintGL()
             ApplyStageProjection(m_state.m_paint.placement, m_state.m_paint.scrollX, m_state.m_paint.scrollY);
             CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
             m_state.FinishPaint(plan, start, *m_host);
+            // Save Output: the frame's images are written (the frame number has advanced).
+            m_output->CaptureFrame(plan);
             Bind(PaintImage::Colour);
             MakeFramebufferOpaque();
         }
@@ -251,6 +268,20 @@ void CGlintmoteView::Bind(PaintImage image)
         m_drawing.ForgetStencilMasks();
     }
     m_alphaImage->bind();
+}
+
+void CGlintmoteView::ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
+                               std::uint8_t* pixels)
+{
+    Bind(image);
+    const GLenum format = bytesPerPixel == 4 ? GL_RGBA : bytesPerPixel == 3 ? GL_RGB : GL_RED;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+void CGlintmoteView::RunAfterPaint(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 // Background frames are loaded inside the paint, with the context current.

@@ -20,13 +20,18 @@
 #include "stage/backgrounds/BackgroundFrames.h"
 #include "stage/painting/StagePaintServices.h"
 #include "stage/painting/gl/GlStageDrawing.h"
+#include "stage/output/OutputStage.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
 
 class CGlintmoteApp;
+class CSaveOutput;
 class QOpenGLFramebufferObject;
 
-class CGlintmoteView final : public QOpenGLWidget, private CPaintTargets, private CStagePaintServices
+class CGlintmoteView final : public QOpenGLWidget,
+                             private CPaintTargets,
+                             private CStagePaintServices,
+                             private COutputStage
 {
     Q_OBJECT
 
@@ -43,7 +48,7 @@ public:
     // the host refreshes the layers pane.
     void SetPaintServices(CStagePaintServices& services);
 
-    CStageViewState& State() { return m_state; }
+    CStageViewState& State() override { return m_state; }
     CStageContent& Content() { return m_state.m_content; }
 
     // After a new or loaded project or a new stage size: the stage is placed again and drawn fully.
@@ -59,7 +64,7 @@ public:
     void OnScrollRecenter();
     void OnZoomToFit();
 
-    void TogglePlayback();
+    void TogglePlayback() override;
     void ToggleShowParticles();
 
     // Shows the cursor of the stage's modes; call after changing one.
@@ -82,6 +87,13 @@ public:
     // The alpha image of output with Save Alpha; null until a paint has drawn into one.
     QOpenGLFramebufferObject* AlphaImage() const { return m_alphaImage.get(); }
 
+    // --- Save Output ---
+    // The main frame's Save Output command: starts writing output, or asks whether to stop it.
+    void SaveOutput(bool askToStop);
+    bool IsWritingOutput() const { return m_state.m_paint.outputRunning; }
+    // The option dialogs of output (not owned); the Qt dialogs until others are set.
+    void SetOutputDialogs(COutputDialogs& dialogs);
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -98,6 +110,11 @@ private:
     void LoadBackgroundFrame(const std::string& path, CLayer& layer) override;
     void LoadAviFrame(CLayer& layer) override;
     void RefreshLayersPane() override;
+    // COutputStage
+    CStageViewHost& Host() override { return *m_host; }
+    void ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
+                   std::uint8_t* pixels) override;
+    void RunAfterPaint(std::function<void()> work) override;
 
     QSize DeviceSize() const;
     // Runs `work` with the stage's context current: made current for it outside a paint, as it
@@ -116,6 +133,8 @@ private:
     CGlStageDrawing m_drawing;
     CDeferredMessages m_deferredMessages;
     std::unique_ptr<QOpenGLFramebufferObject> m_alphaImage;
+    CQtOutputDialogs m_qtOutputDialogs{this};
+    std::unique_ptr<CSaveOutput> m_output;
     std::string m_rendererDescription;
     std::optional<QCursor> m_labelCursor;
     bool m_labelCursorShown = false;

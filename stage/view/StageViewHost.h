@@ -22,6 +22,12 @@ public:
     virtual void RedrawGraphFrameMarker() {}
     // While Save Output runs: the finished frame is written.
     virtual void CaptureOutputFrame() {}
+    // Save Output started or ended (by the user, after the last frame or after a failure): while
+    // it runs the Save Output button shows its stop picture.
+    virtual void OutputRunningChanged(bool /*running*/) {}
+    // While Save Output runs, once a frame: the frame being written (counted from 0) of the
+    // range, for the status bar.
+    virtual void ShowOutputProgress(int /*frame*/, int /*startFrame*/, int /*endFrame*/) {}
     // A background frame was loaded while stopped: the layers pane shows the new thumbnail.
     virtual void RefreshLayersPane() {}
     // The stage took the focus: the library preview stops redrawing.

@@ -1,0 +1,306 @@
+// Save Output from the stage widget on an X server: frames are read from the stage's own two
+// images (the widget's framebuffer and the alpha framebuffer) and written as pictures with alpha
+// and as a movie with the sound of a layer's movie, which are read back and compared with what
+// the stage showed.
+#include "stage/view/GlintmoteView.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/emitters/Emitter.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmitterGroup.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/Imaging.h"
+#include "platform/MovieReader.h"
+#include "platform/MovieWriter.h"
+#include "platform/ScriptedUserInterface.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/AviCompressOptions.h"
+#include "stage/output/OutputFormulas.h"
+#include "stage/output/OutputOptionsDlg.h"
+#include "stage/output/SaveOutput.h"
+
+namespace
+{
+
+constexpr int kClientWidth = 400;
+constexpr int kClientHeight = 300;
+constexpr int kStageWidth = 200;
+constexpr int kStageHeight = 150;
+// The stage's drawn area in the client: columns 100 to 299, rows 74 to 223 from the top (the
+// clip planes keep rows top - 1 to bottom - 2 of the stage at top 75).
+constexpr int kStageLeft = 100;
+constexpr int kStageTopRow = 74;
+
+class CChosenOptions : public COutputDialogs
+{
+public:
+    bool RunTifOptions(int&) override { return false; }
+    bool RunOutputOptions(COutputOptions& options, CAppSettings&) override
+    {
+        options.startFrame = 5;
+        options.endFrame = 7;
+        options.saveAlpha = options.alphaAllowed;
+        options.useAudio = !options.audioLayers.empty();
+        options.audioLayer = options.useAudio ? 0 : -1;
+        const COutputSize size = ComputeOutputSize({options.stageWidth, options.stageHeight, options.clientWidth,
+                                                    options.clientHeight, options.zoomPercent, options.movie});
+        options.outputWidth = size.width;
+        options.outputHeight = size.height;
+        return true;
+    }
+    bool EditCompression(CAviCompressOptions& options, const CAviFrameFormat&, const CAviRememberedChoices&) override
+    {
+        options.m_compressorName = std::string(kUncompressedEncoderName);
+        return true;
+    }
+};
+
+// A block of a framebuffer, rows from the top, 4 bytes a pixel (red first).
+struct CBlock
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    const std::uint8_t* At(int x, int y) const { return rgba.data() + (std::size_t(y) * width + x) * 4; }
+};
+
+class OutputCaptureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        BuildDefaultLibrary(m_app);
+        m_app.LoadCursors();
+        m_view.SetOutputDialogs(m_dialogs);
+        m_view.resize(kClientWidth, kClientHeight);
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
+        ASSERT_EQ(m_view.devicePixelRatio(), 1);
+        Paint();
+        AddFire();
+    }
+
+    // One emitter of the default library's first type at the stage's centre.
+    void AddFire()
+    {
+        CEmitterGroup& folder = *m_app.m_emitterFolders.front();
+        auto type = std::make_unique<CEmitterType>(*folder.m_emitterTypes.front(), 0);
+        m_app.AddEmitterTypeShapesToProject(*type);
+        m_view.makeCurrent();
+        m_app.BuildProjectTextures();
+        m_view.doneCurrent();
+        CLayer& layer = *m_view.Content().m_layers.front();
+        layer.m_showObjects = 0;
+        auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
+        emitter->CopySettings(*folder.m_emitters.front());
+        emitter->CopyTracks(*folder.m_emitters.front(), TRACKMASK_ALL);
+        emitter->m_emitterType = type.get();
+        emitter->m_layer = &layer;
+        layer.m_emitters.push_back(std::move(emitter));
+        m_app.m_projectEmitterTypes.push_back(std::move(type));
+        m_view.Content().m_stageWidth = kStageWidth;
+        m_view.Content().m_stageHeight = kStageHeight;
+        m_view.PlaceStage();
+        Paint();
+    }
+
+    std::string Path(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
+
+    // A paint now, and what it queued for after it (the end of output).
+    void Paint()
+    {
+        m_view.repaint();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The stage's drawn area of one of its images, as the test reads it itself.
+    CBlock ReadStage(QOpenGLFramebufferObject* alphaImage)
+    {
+        m_view.makeCurrent();
+        QOpenGLFunctions* gl = m_view.context()->functions();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, alphaImage ? alphaImage->handle() : m_view.defaultFramebufferObject());
+        std::vector<std::uint8_t> bottomUp(std::size_t(kStageWidth) * kStageHeight * 4);
+        gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        const int bottom = kClientHeight - 1 - (kStageTopRow + kStageHeight - 1);
+        gl->glReadPixels(kStageLeft, bottom, kStageWidth, kStageHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        m_view.doneCurrent();
+        CBlock block{kStageWidth, kStageHeight, std::vector<std::uint8_t>(bottomUp.size())};
+        const std::size_t row = std::size_t(kStageWidth) * 4;
+        for (int y = 0; y < kStageHeight; ++y)
+            std::copy_n(bottomUp.data() + row * (kStageHeight - 1 - y), row, block.rgba.data() + row * y);
+        return block;
+    }
+
+    QTemporaryDir m_folder;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CGlintmoteApp m_app;
+    CGlintmoteView m_view{m_app};
+    CChosenOptions m_dialogs;
+};
+
+} // namespace
+
+class OutputCaptureAlphaTest : public OutputCaptureTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Without motion blur each frame takes a colour paint and an alpha paint; with it one paint draws
+// both images.
+TEST_P(OutputCaptureAlphaTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImagesOfEachFrame)
+{
+    const bool motionBlur = GetParam();
+    m_view.Content().m_motionBlur = motionBlur ? 1 : 0;
+    const int paintsPerFrame = motionBlur ? 1 : 2;
+    m_ui.QueueFile(Path("fire.png"));
+    m_ui.QueueAnswer(Answer::Ok);
+    m_view.SaveOutput(true);
+    ASSERT_TRUE(m_view.IsWritingOutput()) << (m_ui.Texts().empty() ? "" : m_ui.Texts().back());
+    std::vector<CBlock> colours;
+    std::vector<CBlock> alphas;
+    for (int paint = 0; paint < 12 && m_view.IsWritingOutput(); ++paint)
+    {
+        m_view.RequestFullRedraw();
+        Paint();
+        // After the frame's last paint both of its images are there.
+        if (paint % paintsPerFrame == paintsPerFrame - 1)
+        {
+            colours.push_back(ReadStage(nullptr));
+            ASSERT_NE(m_view.AlphaImage(), nullptr);
+            alphas.push_back(ReadStage(m_view.AlphaImage()));
+        }
+    }
+    EXPECT_FALSE(m_view.IsWritingOutput());
+    EXPECT_EQ(m_app.m_playing, 0);
+    EXPECT_EQ(m_app.m_currentFrame, 8);
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(Path("fire0005.png")));
+    EXPECT_FALSE(std::filesystem::exists(Path("fire0009.png")));
+
+    int covered = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        const std::string name = Path(OutputFrameFileName("fire", "png", int(i) + 6, false));
+        const CLoadedImage loaded = LoadImage(name);
+        ASSERT_EQ(loaded.info.bitsPerPixel, 32) << name;
+        ASSERT_EQ(loaded.image.Width(), kStageWidth);
+        ASSERT_EQ(loaded.image.Height(), kStageHeight);
+        int differing = 0;
+        for (int y = 0; y < kStageHeight; ++y)
+        {
+            for (int x = 0; x < kStageWidth; ++x)
+            {
+                const std::uint8_t* colour = colours[i].At(x, y);
+                const int alpha = alphas[i].At(x, y)[0];
+                covered += alpha > 0 ? 1 : 0;
+                CRgba expected{colour[0], colour[1], colour[2], std::uint8_t(alpha)};
+                for (int c = 0; c < 3 && alpha > 0; ++c)
+                    expected[std::size_t(c)] = std::uint8_t(std::min(255, colour[c] * 255 / alpha));
+                differing += loaded.image.Pixel(x, y) != expected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << name;
+    }
+    // The fire shows in the alpha image.
+    EXPECT_GT(covered, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(MotionBlur, OutputCaptureAlphaTest, ::testing::Bool());
+
+TEST_F(OutputCaptureTest, AMovieHoldsTheStagesFramesAndTheSoundOfTheLayersMovie)
+{
+    // A 200 x 150 movie of 10 frames in one colour, with 16-bit stereo sound at 22.05 kHz where
+    // sample i holds i in both channels; the layer shows it from project frame 6.
+    const std::string source = Path("source.avi");
+    {
+        CMovieWriter writer;
+        CMovieWriterSettings settings;
+        settings.width = kStageWidth;
+        settings.height = kStageHeight;
+        ASSERT_TRUE(writer.Open(source, settings)) << writer.LastError();
+        ASSERT_TRUE(writer.AddAudioStream({22050, 2, 16}));
+        std::vector<std::uint8_t> samples;
+        for (int i = 0; i < 22050; ++i)
+            samples.insert(samples.end(), {std::uint8_t(i), std::uint8_t(i >> 8), std::uint8_t(i), std::uint8_t(i >> 8)});
+        ASSERT_TRUE(writer.WriteAudio(samples.data(), samples.size()));
+        std::vector<std::uint8_t> frame;
+        for (int p = 0; p < kStageWidth * kStageHeight; ++p)
+            frame.insert(frame.end(), {30, 90, 150, 255});
+        for (int f = 0; f < 10; ++f)
+            ASSERT_TRUE(writer.WriteFrame(frame.data()));
+        ASSERT_TRUE(writer.Close());
+    }
+    CLayer& layer = *m_view.Content().m_layers.front();
+    layer.m_aviReader = std::make_unique<CMovieReader>();
+    ASSERT_TRUE(layer.m_aviReader->Open(source)) << layer.m_aviReader->LastError();
+    layer.m_imageStartFrame = 6;
+    layer.m_showBackground = 1;
+
+    m_ui.QueueFile(Path("out.avi"));
+    m_view.SaveOutput(true);
+    ASSERT_TRUE(m_view.IsWritingOutput()) << (m_ui.Texts().empty() ? "" : m_ui.Texts().back());
+    std::vector<CBlock> shown;
+    for (int paint = 0; paint < 6 && m_view.IsWritingOutput(); ++paint)
+    {
+        m_view.RequestFullRedraw();
+        Paint();
+        shown.push_back(ReadStage(nullptr));
+    }
+    EXPECT_FALSE(m_view.IsWritingOutput());
+    EXPECT_TRUE(m_ui.Texts().empty()) << m_ui.Texts().front();
+    ASSERT_EQ(shown.size(), 3u);
+
+    CMovieReader movie;
+    ASSERT_TRUE(movie.Open(Path("out.avi"))) << movie.LastError();
+    EXPECT_EQ(movie.FrameCount(), 3);
+    EXPECT_DOUBLE_EQ(movie.FrameRate(), 30.0);
+    CPcmAudio sound;
+    ASSERT_TRUE(movie.ReadAudio(sound)) << movie.LastError();
+    EXPECT_EQ(sound.format, (CPcmFormat{22050, 2, 16}));
+    // Frames 5, 6 and 7 at 30 fps: 735 samples each; frame 5 is silent, frame 6 starts the sound.
+    ASSERT_EQ(sound.SampleCount(), 3 * 735);
+    const auto sample = [&](int i) { return sound.samples[std::size_t(4 * i)] | (sound.samples[std::size_t(4 * i + 1)] << 8); };
+    EXPECT_EQ(sample(734), 0);
+    EXPECT_EQ(sample(735 + 1), 1);
+    EXPECT_EQ(sample(735 + 1000), 1000);
+
+    for (int f = 0; f < 3; ++f)
+    {
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(movie.ReadFrame(f, rgba));
+        int differing = 0;
+        for (int y = 0; y < kStageHeight; ++y)
+            for (int x = 0; x < kStageWidth; ++x)
+            {
+                const std::uint8_t* read = rgba.data() + (std::size_t(kStageHeight - 1 - y) * kStageWidth + x) * 4;
+                differing += !std::equal(read, read + 3, shown[std::size_t(f)].At(x, y)) ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << "frame " << f;
+    }
+    // From frame 6 on the layer's movie is the background, to the last pixel of each edge: the
+    // block read is the stage's drawn area, without the border or the window around it.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{199, 0}, std::pair{0, 149}, std::pair{199, 149}})
+    {
+        const std::uint8_t* corner = shown[1].At(x, y);
+        EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{30, 90, 150})) << x << "," << y;
+    }
+}
