@@ -205,7 +205,12 @@ void CMainFrame::CreateFrameEdit()
     connect(m_frameDown, &QToolButton::clicked, this, [this] { StepFrame(-1); });
     m_playbackBar->addWidget(spin);
 
-    AddButton(m_playbackBar, ButtonPicture::SaveOutput, "Save Output");
+    m_saveOutputAction = AddButton(m_playbackBar, ButtonPicture::SaveOutput, "Save Output");
+    connect(m_saveOutputAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.saveOutput);
+        UpdateCommandStates();
+    });
     ApplyButtonSize();
 }
 
@@ -255,6 +260,7 @@ void CMainFrame::UpdateCommandStates()
     m_playAction->setEnabled(enables.play);
     m_rewindAction->setEnabled(enables.rewind);
     m_nextFrameAction->setEnabled(enables.nextFrame);
+    m_saveOutputAction->setEnabled(enables.saveOutput);
     m_previousFrameAction->setEnabled(enables.previousFrame);
     for (QAction* action : m_newOrOpenActions)
         action->setEnabled(enables.newOrOpen);
@@ -279,6 +285,21 @@ void CMainFrame::RunHook(const std::function<void()>& hook)
 void CMainFrame::SetPlayButtonStopImage(bool stop)
 {
     SetButtonPicture(m_playAction, stop ? ButtonPicture::Stop : ButtonPicture::Play);
+}
+
+void CMainFrame::SetSaveOutputButtonStopImage(bool stop)
+{
+    SetButtonPicture(m_saveOutputAction, stop ? ButtonPicture::Stop : ButtonPicture::SaveOutput);
+    m_saveOutputAction->setToolTip(stop ? "Stop Output" : "Save Output");
+    if (!stop)
+        statusBar()->clearMessage();
+    UpdateCommandStates();
+}
+
+void CMainFrame::ShowOutputProgress(int frame, int startFrame, int endFrame)
+{
+    statusBar()->showMessage(
+        QString("Writing frame %1 of %2").arg(frame - startFrame + 1).arg(endFrame - startFrame + 1));
 }
 
 void CMainFrame::SetButtonPicture(QAction* button, ButtonPicture picture)

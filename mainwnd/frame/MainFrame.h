@@ -58,6 +58,8 @@ struct CMainFrameHooks
     // The Project Notes and contact dialogs.
     std::function<void()> showProjectNotes;
     std::function<void()> showContact;
+    // Save Output starts or stops writing output.
+    std::function<void()> saveOutput;
     // The stage's Show Particles switch and its state.
     std::function<void()> toggleShowParticles;
     std::function<bool()> showParticles;
@@ -117,6 +119,10 @@ public:
     void OnButtonSize(bool small);
     // The Play button shows the stop picture while playback runs.
     void SetPlayButtonStopImage(bool stop);
+    // The Save Output button shows the stop picture while output is written.
+    void SetSaveOutputButtonStopImage(bool stop);
+    // The frame being written of the output's range, in the status bar.
+    void ShowOutputProgress(int frame, int startFrame, int endFrame);
     // Enables the playback and document commands for the current state; run after playback
     // starts or stops and after every move to another frame.
     void UpdateCommandStates();
@@ -133,6 +139,7 @@ public:
     QAction* UndoAction() const { return m_undoAction; }
     QAction* RedoAction() const { return m_redoAction; }
     QAction* ShowParticlesAction() const { return m_showParticlesAction; }
+    QAction* SaveOutputAction() const { return m_saveOutputAction; }
     QAction* RewindAction() const { return m_rewindAction; }
 
     int m_hardwareGL = 0;
@@ -191,6 +198,7 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_showParticlesAction = nullptr;
+    QAction* m_saveOutputAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
     QLineEdit* m_frameEdit = nullptr;

@@ -71,6 +71,7 @@ CMainFrameHooks CMainWindow::Hooks()
         CContactDlg dialog(frame.get());
         dialog.exec();
     };
+    hooks.saveOutput = [this] { view->SaveOutput(true); };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     return hooks;

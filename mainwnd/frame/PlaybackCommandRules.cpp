@@ -7,6 +7,7 @@ CPlaybackCommandEnables PlaybackCommandEnables(const CPlaybackCommandState& stat
     enables.rewind = !state.playing;
     enables.nextFrame = !state.playing;
     enables.previousFrame = !state.playing && state.currentFrame > 0;
+    enables.saveOutput = (!state.playing && !state.recording) || state.writingOutput;
     enables.newOrOpen = !state.playing && !state.recording;
     enables.save = !state.playing;
     return enables;

@@ -17,6 +17,7 @@ struct CPlaybackCommandEnables
     bool rewind = false;
     bool nextFrame = false;
     bool previousFrame = false;
+    bool saveOutput = false;
     bool newOrOpen = false;
     bool save = false;
 };

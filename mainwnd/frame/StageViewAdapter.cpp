@@ -62,7 +62,7 @@ void CStageViewAdapter::SampleRecordedPosition()
 
 bool CStageViewAdapter::IsWritingOutput() const
 {
-    return m_view.State().m_paint.outputRunning;
+    return m_view.IsWritingOutput();
 }
 
 int CStageViewAdapter::PlayStartFrame() const
@@ -138,6 +138,16 @@ void CStageViewAdapter::RefreshLayersPane()
 {
     if (m_panes)
         m_panes->RefreshLayersPane();
+}
+
+void CStageViewAdapter::OutputRunningChanged(bool running)
+{
+    m_frame.SetSaveOutputButtonStopImage(running);
+}
+
+void CStageViewAdapter::ShowOutputProgress(int frame, int startFrame, int endFrame)
+{
+    m_frame.ShowOutputProgress(frame, startFrame, endFrame);
 }
 
 void CStageViewAdapter::StageStarted()

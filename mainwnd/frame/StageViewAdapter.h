@@ -46,6 +46,8 @@ public:
     void ResumePlayback() override;
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;
+    void OutputRunningChanged(bool running) override;
+    void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 

@@ -20,8 +20,6 @@ public:
     virtual void ResumePlayback() {}
     // After every played frame: the graph redraws its frame marker.
     virtual void RedrawGraphFrameMarker() {}
-    // While Save Output runs: the finished frame is written.
-    virtual void CaptureOutputFrame() {}
     // Save Output started or ended (by the user, after the last frame or after a failure): while
     // it runs the Save Output button shows its stop picture.
     virtual void OutputRunningChanged(bool /*running*/) {}

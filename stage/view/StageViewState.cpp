@@ -195,8 +195,6 @@ void CStageViewState::FinishPaint(const CPaintPlan& plan, std::uint32_t startMs,
         ++m_app.m_currentFrame;
         host.RedrawGraphFrameMarker();
     }
-    if (plan.captureOutput)
-        host.CaptureOutputFrame();
     if (plan.toggleAlphaPass)
         m_alphaPass = !m_alphaPass;
     m_needsFullRedraw = false;

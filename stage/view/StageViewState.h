@@ -70,7 +70,7 @@ public:
     // start-up file later, in RunStartupActions).
     CPaintPlan BeginPaint(CStageViewHost& host);
     // After a paint of the plan that began at `startMs` on the current clock: a played frame is
-    // shown and the frame advances, the output capture runs, the full-redraw mark is cleared and
+    // shown and the frame advances, the alpha pass of output toggles, the full-redraw mark is cleared and
     // the paint time joins the average.
     void FinishPaint(const CPaintPlan& plan, std::uint32_t startMs, CStageViewHost& host);
     // After the first paint, outside it: the main window's start-up actions and the opening of

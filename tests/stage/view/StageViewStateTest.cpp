@@ -31,7 +31,6 @@ public:
     void SuspendPlayback() override { m_calls.push_back("suspend"); }
     void ResumePlayback() override { m_calls.push_back("resume"); }
     void RedrawGraphFrameMarker() override { m_calls.push_back("marker"); }
-    void CaptureOutputFrame() override { m_calls.push_back("capture"); }
     void StageStarted() override { m_calls.push_back("started"); }
     void OpenStartupFile(const std::string& path) override
     {
@@ -414,6 +413,6 @@ TEST_F(StageViewStateTest, OutputWithAlphaTakesAColourAndAnAlphaPaintForEachFram
     }
     EXPECT_EQ(alphaPasses, (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(host.Take(),
-              (Calls{"frame 3", "marker", "capture", "capture", "frame 4", "marker", "capture", "capture"}));
+              (Calls{"frame 3", "marker", "frame 4", "marker"}));
     EXPECT_EQ(m_app.m_currentFrame, 5);
 }
