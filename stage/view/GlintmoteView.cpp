@@ -268,15 +268,11 @@ CStagePoint CGlintmoteView::ClientPoint(const QPointF& position) const
 
 void CGlintmoteView::mousePressEvent(QMouseEvent* event)
 {
-    event->accept();
-    // Qt sends the second press of a double click before the double click itself; only the
-    // double click counts.
-    if (event->flags() & Qt::MouseEventCreatedDoubleClick)
-        return;
     if (event->button() == Qt::LeftButton)
         m_editor.OnLButtonDown(MouseFlags(*event), ClientPoint(event->position()));
     else if (event->button() == Qt::RightButton)
         m_editor.OnRButtonDown(MouseFlags(*event), ClientPoint(event->position()));
+    event->accept();
 }
 
 void CGlintmoteView::mouseMoveEvent(QMouseEvent* event)
@@ -292,6 +288,8 @@ void CGlintmoteView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Widgets receive the second press of a double click only as the double click; unlike the base
+// class, the stage does not take it for a press.
 void CGlintmoteView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
