@@ -81,6 +81,15 @@ StageObjectKind CStageEditor::LeadKind() const
     return Kind::None;
 }
 
+CEmitter* CStageEditor::LeadEmitter() const
+{
+    CLayer* layer = CurrentLayer();
+    const int index = Content().m_selEmitter;
+    if (!layer || index < 0 || static_cast<std::size_t>(index) >= layer->m_emitters.size())
+        return nullptr;
+    return layer->m_emitters[static_cast<std::size_t>(index)].get();
+}
+
 int CStageEditor::LeadIndex() const
 {
     switch (LeadKind())
@@ -230,16 +239,13 @@ void CStageEditor::EndInsertingPoint()
 {
     m_state.m_editModes.insertingPoint = false;
     m_newObject = false;
-    if (LeadKind() == Kind::Emitter)
-    {
-        // Undoing this entry rebuilds the emitter's tree items.
-        CEmitter& emitter = *CurrentLayer()->m_emitters[static_cast<std::size_t>(LeadIndex())];
-        emitter.m_rebuildTreeItem = 1;
-        PushLead(kAfter);
-        emitter.m_rebuildTreeItem = 0;
-        return;
-    }
+    // Undoing an emitter's entry rebuilds its tree items.
+    CEmitter* emitter = LeadEmitter();
+    if (emitter)
+        emitter->m_rebuildTreeItem = 1;
     PushLead(kAfter);
+    if (emitter)
+        emitter->m_rebuildTreeItem = 0;
 }
 
 void CStageEditor::EndSizing()
@@ -643,12 +649,10 @@ void CStageEditor::MoveSelectedPoint(CStagePoint layerPoint)
 
 void CStageEditor::SizeRadius(CStagePoint layerPoint)
 {
-    if (LeadKind() != Kind::Emitter)
+    CEmitter* lead = LeadEmitter();
+    if (!lead)
         return;
-    CLayer& layer = *CurrentLayer();
-    if (static_cast<std::size_t>(LeadIndex()) >= layer.m_emitters.size())
-        return;
-    CEmitter& emitter = *layer.m_emitters[static_cast<std::size_t>(LeadIndex())];
+    CEmitter& emitter = *lead;
     const int frame = m_app.m_currentFrame;
     const bool sizingX = m_state.m_editModes.sizingRadiusX;
     const bool area = emitter.m_shape == EMITTER_SHAPE_AREA;
@@ -843,6 +847,8 @@ void CStageEditor::ClearGestureFlags()
     m_moveUndoPushed = false;
     m_state.m_paint.rubberBand = false;
     m_beforePushed = false;
+    // Nothing may hold on to a key that a later edit or undo deletes.
+    m_dragKey = nullptr;
 }
 
 void CStageEditor::FinishRubberBand()

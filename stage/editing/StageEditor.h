@@ -86,6 +86,8 @@ private:
     CStageContent& Content() const;
     CLayer* CurrentLayer() const;
     Kind LeadKind() const;
+    // The lead selected emitter, or null when the lead is no emitter of the current layer.
+    CEmitter* LeadEmitter() const;
     int LeadIndex() const;
     CStagePoint ClientToStagePoint(CStagePoint client) const;
     // Stage point turned for the current layer (steps 1 and 2), and its layer coordinates.

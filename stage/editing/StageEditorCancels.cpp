@@ -52,6 +52,8 @@ void CStageEditor::EndAddingPoints(bool keepSelectedPoint)
     CLayer& layer = *CurrentLayer();
     const Kind kind = LeadKind();
     const int index = LeadIndex();
+    if (kind == Kind::None)
+        return;
     const int frame = m_app.m_currentFrame;
     bool tooFewPoints = false;
     WithObject(layer, kind, index, [&](auto& object, int) {
@@ -71,17 +73,18 @@ void CStageEditor::EndAddingPoints(bool keepSelectedPoint)
     });
     if (tooFewPoints)
         DeleteUnfinished(kind, index);
-    else if (kind == Kind::Emitter)
+    else if (CEmitter* emitter = kind == Kind::Emitter ? LeadEmitter() : nullptr)
     {
-        CEmitter& emitter = *layer.m_emitters[static_cast<std::size_t>(index)];
-        if (emitter.m_linePoints.size() < 2)
+        if (emitter->m_linePoints.size() < 2)
         {
-            emitter.m_shape = EMITTER_SHAPE_POINT;
-            emitter.m_selectedPoint = -1;
+            emitter->m_shape = EMITTER_SHAPE_POINT;
+            emitter->m_selectedPoint = -1;
         }
         m_host->UpdateEmitterShapeItems(index);
         PushLead(kAdded);
     }
+    else if (kind == Kind::Emitter)
+        return;
     else
     {
         if (kind == Kind::Deflector)
@@ -305,14 +308,11 @@ void CStageEditor::CancelInsertingPoint()
         AfterShapeChange(object);
     });
     DropLastGroup(kind);
-    if (kind == Kind::Emitter)
+    CEmitter* emitter = kind == Kind::Emitter ? LeadEmitter() : nullptr;
+    if (emitter && emitter->m_linePoints.size() < 2)
     {
-        CEmitter& emitter = *CurrentLayer()->m_emitters[static_cast<std::size_t>(index)];
-        if (emitter.m_linePoints.size() < 2)
-        {
-            emitter.m_shape = EMITTER_SHAPE_POINT;
-            m_host->UpdateEmitterShapeItems(index);
-        }
+        emitter->m_shape = EMITTER_SHAPE_POINT;
+        m_host->UpdateEmitterShapeItems(index);
     }
     FullRedraw();
 }
