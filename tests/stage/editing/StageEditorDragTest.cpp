@@ -141,6 +141,41 @@ TEST_F(StageEditorDragTest, PointDragMovesThePointInTheObjectsTurnedFrame)
     EXPECT_EQ((std::vector<std::string>{"6 0 1", "7 0 1"}), m_records.m_records);
 }
 
+TEST_F(StageEditorDragTest, AltOnARadiusHandleSwitchesTheCircleAndItsOtherRadiusTrack)
+{
+    CEmitter& emitter = AddEmitter(Layer(), 0.0f, 0.0f);
+    emitter.m_shape = EMITTER_SHAPE_ELLIPSE;
+    emitter.m_circle = 0;
+    emitter.m_radiusX = 30.0f;
+    emitter.m_radiusY = 20.0f;
+    CDataTrack& radiusX = emitter.m_tracks[PROP_RADIUS_X];
+    CDataTrack& radiusY = emitter.m_tracks[PROP_RADIUS_Y];
+    radiusX.clear();
+    SetValueKey(radiusX, 0, 30.0f);
+    SetValueKey(radiusX, 10, 40.0f);
+    radiusY.clear();
+    SetValueKey(radiusY, 0, 20.0f);
+    SetValueKey(radiusY, 5, 25.0f);
+
+    // On from the Y handle: X takes Y's value and its track one key of it.
+    Click(0, 20, MOUSE_ALT);
+    EXPECT_EQ(1, emitter.m_circle);
+    EXPECT_EQ(20.0f, emitter.m_radiusX);
+    ASSERT_EQ(1u, radiusX.size());
+    EXPECT_EQ(0, radiusX[0]->m_frame);
+    EXPECT_EQ(20.0f, radiusX[0]->m_value);
+    EXPECT_FALSE(m_state.m_editModes.sizingRadiusX || m_state.m_editModes.sizingRadiusY);
+
+    // Off from the X handle: Y's track becomes a copy of X's.
+    SetValueKey(radiusX, 8, 50.0f);
+    Click(20, 0, MOUSE_ALT);
+    EXPECT_EQ(0, emitter.m_circle);
+    ASSERT_EQ(2u, radiusY.size());
+    EXPECT_EQ(8, radiusY[1]->m_frame);
+    EXPECT_EQ(50.0f, radiusY[1]->m_value);
+    EXPECT_EQ((std::vector<std::string>{"2 1 1", "3 1 1", "2 1 1", "3 1 1"}), m_records.m_records);
+}
+
 TEST_F(StageEditorDragTest, LayerOffsetAndAngleModesKeyTheCurrentLayer)
 {
     CLayer& layer = Layer();
