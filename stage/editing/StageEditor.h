@@ -58,18 +58,27 @@ public:
     void BeginMoveMode(CStagePoint client);
 
     // --- Editing state ---
+    // The button, the edit modes, select mode and the armed zoom and scroll drags live in the
+    // view state (m_mouseDown, m_editModes, ...), the rubber band and the layer offset and angle
+    // modes in its paint values, where the cursor choice and painting read them.
     int m_prevSelEmitter = -1;
+    // Client pixels for zoom and scroll drags, layer coordinates for placing.
     CStagePoint m_downPoint;
+    // Click point minus the hit object's position, kept for the drag.
     CStagePoint m_grabOffset;
     bool m_placePending = false;
     bool m_dragInHandle = false;
     bool m_dragOutHandle = false;
     CKey* m_dragKey = nullptr;
     bool m_moveUndoPushed = false;
+    // The running point move, move mode or sizing created a key at the current frame (Y: on
+    // the Y radius track), which a cancel deletes rather than restores.
     bool m_keyAdded = false;
     bool m_keyAddedY = false;
+    // For a cancel: the point's position, the lead's position or the emitter's two radii.
     float m_savedX = 0.0f;
     float m_savedY = 0.0f;
+    // The object being shaped was placed by this click sequence: its edits key frame 0 too.
     bool m_newObject = false;
     // 0 nothing caught yet, 1 emitters, 2 deflectors, 3 blockers.
     int m_rubberBandKind = 0;
