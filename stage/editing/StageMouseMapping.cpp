@@ -1,6 +1,7 @@
 #include "stage/editing/StageMouseMapping.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "model/layers/Layer.h"
@@ -61,4 +62,11 @@ float DraggedZoom(float zoomAtStart, int dx)
     if (zoom < kMinDragZoom)
         zoom = kMinDragZoom;
     return zoom;
+}
+
+std::string FormatZoom(const char* format, float zoom)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), format, zoom);
+    return text;
 }

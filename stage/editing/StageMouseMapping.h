@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // From a point of the stage window to stage and layer coordinates, and the zoom of a zoom drag.
 
 struct CStagePaintView;
@@ -27,3 +29,5 @@ CStagePoint ClientToLayer(const CStagePaintView& view, CStagePoint client, const
 constexpr float kMinDragZoom = 0.001f;
 constexpr float kMaxDragZoom = 1000.0f;
 float DraggedZoom(float zoomAtStart, int dx);
+// The zoom cursor's label: the zoom in the printf `format`.
+std::string FormatZoom(const char* format, float zoom);
