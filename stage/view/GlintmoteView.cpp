@@ -6,6 +6,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "model/project/GlintmoteApp.h"
@@ -23,6 +25,26 @@ namespace
 // The labelled cursor's text buffer holds 32 characters with the terminating zero.
 constexpr std::size_t kLabelLength = 31;
 
+// Alt, Meta and Ctrl+Alt all count as Alt: many window managers take Alt+drag for themselves.
+// Ctrl counts only without them.
+unsigned MouseFlags(const QMouseEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const bool alt = (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+    unsigned flags = 0;
+    if (event.buttons() & Qt::LeftButton)
+        flags |= MOUSE_LBUTTON;
+    if (event.buttons() & Qt::RightButton)
+        flags |= MOUSE_RBUTTON;
+    if (alt)
+        flags |= MOUSE_ALT;
+    else if (modifiers & Qt::ControlModifier)
+        flags |= MOUSE_CONTROL;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MOUSE_SHIFT;
+    return flags;
+}
+
 std::string GlString(GLenum name)
 {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -32,9 +54,12 @@ std::string GlString(GLenum name)
 } // namespace
 
 CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
-    : QOpenGLWidget(parent), m_app(app), m_state(app), m_drawing(m_state.m_paint, app, *this),
+    : QOpenGLWidget(parent), m_app(app), m_state(app), m_editor(app, m_state), m_drawing(m_state.m_paint, app, *this),
       m_output(std::make_unique<CSaveOutput>(app, static_cast<COutputStage&>(*this), m_qtOutputDialogs))
 {
+    m_editor.SetWindow(*this);
+    // The follow modes move with no button held.
+    setMouseTracking(true);
     setFormat(StageSurfaceFormat());
     // The stencil masks and the last frame stay in the framebuffer between paints.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
@@ -250,6 +275,63 @@ void CGlintmoteView::wheelEvent(QWheelEvent* event)
 {
     // The wheel neither zooms nor scrolls the stage, nor reaches the windows around it.
     event->accept();
+}
+
+CStagePoint CGlintmoteView::ClientPoint(const QPointF& position) const
+{
+    const QPointF device = position * devicePixelRatio();
+    return {static_cast<int>(device.x()), static_cast<int>(device.y())};
+}
+
+void CGlintmoteView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_editor.OnLButtonDown(MouseFlags(*event), ClientPoint(event->position()));
+    else if (event->button() == Qt::RightButton)
+        m_editor.OnRButtonDown(MouseFlags(*event), ClientPoint(event->position()));
+    event->accept();
+}
+
+void CGlintmoteView::mouseMoveEvent(QMouseEvent* event)
+{
+    m_editor.OnMouseMove(MouseFlags(*event), ClientPoint(event->position()));
+    event->accept();
+}
+
+void CGlintmoteView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_editor.OnLButtonUp(MouseFlags(*event), ClientPoint(event->position()));
+    event->accept();
+}
+
+// Widgets receive the second press of a double click only as the double click; unlike the base
+// class, the stage does not take it for a press.
+void CGlintmoteView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_editor.OnLButtonDblClk(MouseFlags(*event), ClientPoint(event->position()));
+    else if (event->button() == Qt::RightButton)
+        m_editor.OnRButtonDown(MouseFlags(*event), ClientPoint(event->position()));
+    event->accept();
+}
+
+void CGlintmoteView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_editor.OnContextMenu();
+    event->accept();
+}
+
+void CGlintmoteView::RepaintNow()
+{
+    m_state.m_needsFullRedraw = true;
+    repaint();
+}
+
+void CGlintmoteView::ShowHeldScrollCursor()
+{
+    setCursor(m_app.m_cursors[StageCursor::ScrollHeld]);
+    m_labelCursorShown = false;
 }
 
 void CGlintmoteView::Bind(PaintImage image)

@@ -21,6 +21,7 @@
 #include "stage/painting/StagePaintServices.h"
 #include "stage/painting/gl/GlStageDrawing.h"
 #include "stage/output/OutputStage.h"
+#include "stage/editing/StageEditor.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
 
@@ -31,7 +32,8 @@ class QOpenGLFramebufferObject;
 class CGlintmoteView final : public QOpenGLWidget,
                              private CPaintTargets,
                              private CStagePaintServices,
-                             private COutputStage
+                             private COutputStage,
+                             private CStageEditorWindow
 {
     Q_OBJECT
 
@@ -49,6 +51,9 @@ public:
     void SetPaintServices(CStagePaintServices& services);
 
     CStageViewState& State() override { return m_state; }
+    // Mouse editing; its host is the main window's (not owned), none until set.
+    CStageEditor& Editor() { return m_editor; }
+    void SetEditorHost(CStageEditorHost& host) { m_editor.SetHost(host); }
     CStageContent& Content() { return m_state.m_content; }
 
     // After a new or loaded project or a new stage size: the stage is placed again and drawn fully.
@@ -68,12 +73,12 @@ public:
     void ToggleShowParticles();
 
     // Shows the cursor of the stage's modes; call after changing one.
-    void ChooseCursor();
+    void ChooseCursor() override;
     // Shows the zoom cursor labelled with the text (at most 31 characters), in place of the
     // labelled cursor shown before.
-    void ShowLabeledCursor(const std::string& label);
+    void ShowLabeledCursor(const std::string& label) override;
     // Drops the labelled cursor; while it is shown the plain zoom cursor takes its place.
-    void RemoveLabeledCursor();
+    void RemoveLabeledCursor() override;
 
     // The layer's background picture as 128 x 128 tile textures, with the "HW BgHalfResTextures"
     // and "HW BgGreyTextures" options, and their removal.
@@ -101,6 +106,12 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Mouse editing: the events go to the editor as client points in device pixels.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // CPaintTargets
@@ -115,8 +126,12 @@ private:
     void ReadImage(PaintImage image, int x, int y, int width, int height, int bytesPerPixel,
                    std::uint8_t* pixels) override;
     void RunAfterPaint(std::function<void()> work) override;
+    // CStageEditorWindow. Qt grabs the mouse itself while a button is held.
+    void RepaintNow() override;
+    void ShowHeldScrollCursor() override;
 
     QSize DeviceSize() const;
+    CStagePoint ClientPoint(const QPointF& position) const;
     // Runs `work` with the stage's context current: made current for it outside a paint, as it
     // is inside one.
     template <typename Work>
@@ -130,6 +145,7 @@ private:
     CStageViewHost m_noHost;
     CStageViewHost* m_host = &m_noHost;
     CStagePaintServices* m_services = this;
+    CStageEditor m_editor;
     CGlStageDrawing m_drawing;
     CDeferredMessages m_deferredMessages;
     std::unique_ptr<QOpenGLFramebufferObject> m_alphaImage;

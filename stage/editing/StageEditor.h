@@ -1,0 +1,172 @@
+#pragma once
+
+// Mouse editing on the stage, without a window: the stage view hands its mouse events here as
+// client points with the button and key flags. Clicks place new emitters, deflectors and
+// blockers or select objects (one, several with Ctrl, or with a rubber band); drags move the
+// selection, the handles of the position key at the current frame, the points of lines and
+// polygons and an emitter's radii; the layer offset and angle modes key the current layer; the
+// armed zoom and scroll drags change the view; a right click cancels the running edit. Every
+// edit records undo entries through the host's undo operations.
+
+#include <string>
+#include <vector>
+
+#include "stage/editing/StageEditorHost.h"
+#include "stage/editing/StageMouseEvent.h"
+#include "stage/editing/StageMouseMapping.h"
+
+class CBlocker;
+class CDeflector;
+class CEmitter;
+class CGlintmoteApp;
+class CKey;
+class CLayer;
+class CStageViewState;
+struct CStageContent;
+
+// The kinds of object the lead selection can be.
+enum class StageObjectKind
+{
+    None,
+    Emitter,
+    Deflector,
+    Blocker,
+};
+
+class CStageEditor
+{
+public:
+    CStageEditor(CGlintmoteApp& app, CStageViewState& state);
+
+    void SetWindow(CStageEditorWindow& window) { m_window = &window; }
+    void SetHost(CStageEditorHost& host) { m_host = &host; }
+
+    // `flags` are StageMouseFlag bits; points are client pixels.
+    void OnLButtonDown(unsigned flags, CStagePoint point);
+    void OnMouseMove(unsigned flags, CStagePoint point);
+    void OnLButtonUp(unsigned flags, CStagePoint point);
+    void OnLButtonDblClk(unsigned flags, CStagePoint point);
+    void OnRButtonDown(unsigned flags, CStagePoint point);
+    // The right-click cancels, from the point of the last right press. When none applies and
+    // neither the button is down nor the project playing, the host shows the context menu.
+    // Returns whether a cancel ran.
+    bool OnContextMenu();
+
+    // The Move command's start of move mode with the mouse at `client`: the selected objects of
+    // the lead's kind follow the mouse until the next click. The caller has recorded their
+    // "before" entries.
+    void BeginMoveMode(CStagePoint client);
+
+    // --- Editing state ---
+    // The button, the edit modes, select mode and the armed zoom and scroll drags live in the
+    // view state (m_mouseDown, m_editModes, ...), the rubber band and the layer offset and angle
+    // modes in its paint values, where the cursor choice and painting read them.
+    int m_prevSelEmitter = -1;
+    // Client pixels for zoom and scroll drags, layer coordinates for placing.
+    CStagePoint m_downPoint;
+    // Click point minus the hit object's position, kept for the drag.
+    CStagePoint m_grabOffset;
+    bool m_placePending = false;
+    bool m_dragInHandle = false;
+    bool m_dragOutHandle = false;
+    CKey* m_dragKey = nullptr;
+    bool m_moveUndoPushed = false;
+    // The running point move, move mode or sizing created a key at the current frame (Y: on
+    // the Y radius track), which a cancel deletes rather than restores.
+    bool m_keyAdded = false;
+    bool m_keyAddedY = false;
+    // For a cancel: the point's position, the lead's position or the emitter's two radii.
+    float m_savedX = 0.0f;
+    float m_savedY = 0.0f;
+    // The object being shaped was placed by this click sequence: its edits key frame 0 too.
+    bool m_newObject = false;
+    // 0 nothing caught yet, 1 emitters, 2 deflectors, 3 blockers.
+    int m_rubberBandKind = 0;
+    CStagePoint m_rightClickPoint;
+    // By object index of the lead's kind: whether move mode created the object's key at the
+    // current frame, so that a cancel deletes exactly those keys.
+    std::vector<bool> m_moveKeysAdded;
+    // The gesture under way recorded "before" entries that its "after" entries close.
+    bool m_beforePushed = false;
+
+private:
+    using Kind = StageObjectKind;
+
+    CStageContent& Content() const;
+    CLayer* CurrentLayer() const;
+    Kind LeadKind() const;
+    // The lead selected emitter, or null when the lead is no emitter of the current layer.
+    CEmitter* LeadEmitter() const;
+    int LeadIndex() const;
+    CStagePoint ClientToStagePoint(CStagePoint client) const;
+    // Stage point turned for the current layer (steps 1 and 2), and its layer coordinates.
+    CStagePoint ToCurrentLayerUnrotated(CStagePoint client) const;
+    CStagePoint ToCurrentLayer(CStagePoint client) const;
+
+    // Press.
+    bool PressZoomOrScroll(CStagePoint point);
+    void PressLayerOffset(CStagePoint stage);
+    void PressLayerAngle(CStagePoint stage);
+    void AppendPoint(CStagePoint layerPoint);
+    void EndPointMove();
+    void EndInsertingPoint();
+    void EndSizing();
+    void SelectOrPlace(unsigned flags, CStagePoint client, CStagePoint layerPoint);
+    bool SelectInLayer(unsigned flags, int layerIndex, CStagePoint layerPoint);
+    void DoHitAction(Kind kind, int index, int hit);
+    void ToggleCircle(CEmitter& emitter, int index, int hit);
+    void ToggleCurvedKey(CEmitter& emitter);
+
+    // Move.
+    void DragZoom(CStagePoint point);
+    void DragScroll(CStagePoint point);
+    void DragRubberBand(CStagePoint layerPoint);
+    void MaybeStartPointMove();
+    void MoveSelectedPoint(CStagePoint layerPoint);
+    void SizeRadius(CStagePoint layerPoint);
+    void DragHandle(CStagePoint layerPoint);
+    void MoveSelection(unsigned flags, CStagePoint layerPoint);
+
+    // Release.
+    void FinishRubberBand();
+    void PlaceObject();
+    void PlaceEmitter(CLayer& layer);
+    void PlaceDeflector(CLayer& layer);
+    void PlaceBlocker(CLayer& layer);
+
+    // Double click and cancels.
+    void OpenPropertiesAt(CStagePoint layerPoint);
+    void CancelAddingPoints();
+    void CancelPointMove();
+    void CancelMoveMode();
+    void CancelInsertingPoint();
+    void CancelSizing();
+    // Ends adding points on the lead: the follower goes; a deflector or blocker left with too
+    // few points is deleted, else the shape is recorded as added. The selected point stays on
+    // the last remaining one, or none.
+    void EndAddingPoints(bool keepSelectedPoint);
+    // A deflector or blocker left with too few points goes; the selection falls back.
+    void DeleteUnfinished(Kind kind, int index);
+    // A move mode's restore of one object's key at the current frame.
+    template <class Object>
+    void RestoreMovedKey(Object& object, int index, float x, float y);
+
+    // Records.
+    void PushLead(int offset);
+    void PushSelection(int offset);
+    void DropLastGroup(Kind kind);
+    void PushLayer(int kind);
+
+    // The view's and the current layer's remembered selection.
+    void SetSelection(int emitter, int deflector, int blocker);
+    void FullRedraw();
+    void Modified();
+    void ClearGestureFlags();
+
+    CGlintmoteApp& m_app;
+    CStageViewState& m_state;
+    CStageEditorWindow m_noWindow;
+    CStageEditorHost m_noHost;
+    CStageEditorWindow* m_window = &m_noWindow;
+    CStageEditorHost* m_host = &m_noHost;
+};

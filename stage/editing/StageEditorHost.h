@@ -1,0 +1,59 @@
+#pragma once
+
+// What mouse editing asks of the windows around the stage. The stage view answers the window's
+// own part (repaints, mouse capture, cursors); the main window answers the rest (project tree,
+// graph, document, commands, undo) through the host it sets. Every hook is optional.
+
+#include <string>
+
+class CUndoOperations;
+
+// The stage window's part.
+class CStageEditorWindow
+{
+public:
+    virtual ~CStageEditorWindow() = default;
+
+    // Redraw the stage before returning (the full-redraw mark is already set).
+    virtual void RepaintNow() {}
+    virtual void CaptureMouse() {}
+    virtual void ReleaseMouse() {}
+    virtual void ShowLabeledCursor(const std::string& /*label*/) {}
+    virtual void RemoveLabeledCursor() {}
+    // The cursor of the stage's modes; the held scroll cursor while a scroll drag runs.
+    virtual void ChooseCursor() {}
+    virtual void ShowHeldScrollCursor() {}
+};
+
+// The main window's part.
+class CStageEditorHost
+{
+public:
+    virtual ~CStageEditorHost() = default;
+
+    // The undo operations every stage edit records into; none records nothing.
+    virtual CUndoOperations* UndoOperations() { return nullptr; }
+    virtual void MarkModified() {}
+    // The graph redraws the keys it shows.
+    virtual void RepaintGraph() {}
+
+    // The project tree. SelectObjectItem's item: -1 the stage's selected object itself, 15 or 16
+    // its X or Y radius property, 55 its selected point.
+    virtual void SelectObjectItem(int /*layer*/, int /*item*/) {}
+    virtual void InsertEmitterItem(int /*index*/) {}
+    virtual void InsertDeflectorItem(int /*index*/) {}
+    virtual void InsertBlockerItem(int /*index*/) {}
+    virtual void DeleteDeflectorItem(int /*index*/) {}
+    virtual void DeleteBlockerItem(int /*index*/) {}
+    virtual void UpdateEmitterShapeItems(int /*index*/) {}
+    virtual void UpdateDeflectorShapeItems(int /*index*/) {}
+    virtual void UpdateBlockerShapeItems(int /*index*/) {}
+
+    // The main frame's Add Deflector and Add Blocker commands (they toggle the add modes).
+    virtual void OnAddDeflector() {}
+    virtual void OnAddBlocker() {}
+    // The properties of the stage's selected object.
+    virtual void OnEmitterProperties() {}
+    // No cancel applied to a right click: the stage's context menu at the client point.
+    virtual void ShowContextMenu(int /*x*/, int /*y*/) {}
+};

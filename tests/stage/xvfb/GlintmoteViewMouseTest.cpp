@@ -1,0 +1,140 @@
+// The stage widget hands its mouse events to mouse editing: presses, drags with and without a
+// button, releases, double clicks, right clicks and the keys held with them, through the window
+// system's own event path.
+#include "stage/view/GlintmoteView.h"
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLContext>
+#include <QTest>
+
+#include <memory>
+
+#include "model/emitters/Emitter.h"
+#include "model/layers/Deflector.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/ScriptedUserInterface.h"
+
+namespace
+{
+
+constexpr int kClientWidth = 400;
+constexpr int kClientHeight = 300;
+
+class CCountingEditorHost : public CStageEditorHost
+{
+public:
+    void OnEmitterProperties() override { ++m_properties; }
+    int m_properties = 0;
+};
+
+class GlintmoteViewMouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app.LoadCursors();
+        m_view.SetEditorHost(m_host);
+        m_view.resize(kClientWidth, kClientHeight);
+        m_view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
+        ASSERT_EQ(m_view.devicePixelRatio(), 1);
+        m_view.repaint();
+        ASSERT_FALSE(m_view.Content().m_layers.empty());
+        m_view.State().m_selectMode = true;
+    }
+
+    CLayer& Layer() { return *m_view.Content().m_layers.front(); }
+
+    CEmitter& AddEmitter(float x, float y)
+    {
+        auto emitter = std::make_unique<CEmitter>(x, y);
+        emitter->m_shape = EMITTER_SHAPE_POINT;
+        emitter->m_emitterType = &m_type;
+        emitter->m_layer = &Layer();
+        emitter->SetPositionKey(0, x, y);
+        Layer().m_emitters.push_back(std::move(emitter));
+        return *Layer().m_emitters.back();
+    }
+
+    // The window point of the stage point (x, y): the client area is centred on the stage.
+    static QPoint At(int x, int y) { return {kClientWidth / 2 + x, kClientHeight / 2 + y}; }
+    QWindow* Window() { return m_view.windowHandle(); }
+
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CGlintmoteApp m_app;
+    CEmitterType m_type;
+    CGlintmoteView m_view{m_app};
+    CCountingEditorHost m_host;
+};
+
+TEST_F(GlintmoteViewMouseTest, PressDragAndReleaseMoveAnEmitter)
+{
+    CEmitter& emitter = AddEmitter(0.0f, 0.0f);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, At(2, 1));
+    QTest::mouseMove(Window(), At(22, 11));
+    QTest::mouseMove(Window(), At(32, 21));
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, At(32, 21));
+    EXPECT_EQ(30.0f, emitter.m_x);
+    EXPECT_EQ(20.0f, emitter.m_y);
+    EXPECT_FALSE(m_view.State().m_mouseDown);
+}
+
+TEST_F(GlintmoteViewMouseTest, CtrlAddsToTheSelectionAndMetaOrCtrlAltCountAsAlt)
+{
+    CEmitter& first = AddEmitter(0.0f, 0.0f);
+    CEmitter& second = AddEmitter(60.0f, 0.0f);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(0, 0));
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, At(60, 0));
+    EXPECT_EQ(1, first.m_selected);
+    EXPECT_EQ(1, second.m_selected);
+    EXPECT_EQ(1, m_view.Content().m_selEmitter);
+
+    // Alt on a Point emitter's centre switches its key between straight and smooth handles.
+    CKey& key = *second.m_positionKeys.front();
+    ASSERT_EQ(1, key.m_linear);
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::MetaModifier, At(60, 0));
+    EXPECT_EQ(0, key.m_linear);
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, At(60, 0));
+    EXPECT_EQ(1, key.m_linear);
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, At(60, 0));
+    EXPECT_EQ(1, key.m_linear);
+}
+
+TEST_F(GlintmoteViewMouseTest, DoubleClickIsNotAlsoASecondPressAndRightClickCancels)
+{
+    m_view.State().m_selectMode = false;
+    m_app.m_addDeflectorMode = 1;
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(0, 0));
+    ASSERT_EQ(1u, Layer().m_deflectors.size());
+    const CDeflector& deflector = *Layer().m_deflectors.front();
+    // The follower moves with no button held.
+    QTest::mouseMove(Window(), At(40, 0));
+    EXPECT_EQ(40.0f, deflector.m_points[1]->m_x);
+    // The double click's first press appends a point, its second press is the double click,
+    // which takes the follower away.
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(40, 0));
+    EXPECT_FALSE(m_view.State().m_editModes.addingPoints);
+    EXPECT_EQ(2u, deflector.m_points.size());
+
+    // A new deflector cancelled at once is deleted.
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(0, 80));
+    ASSERT_EQ(2u, Layer().m_deflectors.size());
+    QTest::mouseClick(Window(), Qt::RightButton, {}, At(10, 80));
+    EXPECT_EQ(1u, Layer().m_deflectors.size());
+    EXPECT_FALSE(m_view.State().m_editModes.addingPoints);
+}
+
+TEST_F(GlintmoteViewMouseTest, DoubleClickOnAnEmitterOpensItsProperties)
+{
+    AddEmitter(0.0f, 0.0f);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At(1, 1));
+    EXPECT_EQ(1, m_host.m_properties);
+    EXPECT_EQ(0, m_view.Content().m_selEmitter);
+}
+
+} // namespace
