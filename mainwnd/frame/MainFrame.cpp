@@ -136,9 +136,18 @@ void CMainFrame::CreateToolBars()
     connect(m_redoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.redo); });
     m_mainToolBar->addSeparator();
     AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
-    AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
-    AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
-    AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
+    m_selectAction = AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
+    m_addDeflectorAction = AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
+    m_addBlockerAction = AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
+    m_selectAction->setShortcut(QKeySequence(Qt::Key_A));
+    for (QAction* mode : {m_selectAction, m_addDeflectorAction, m_addBlockerAction})
+        mode->setCheckable(true);
+    connect(m_selectAction, &QAction::triggered, this, [this] {
+        RunHook(m_hooks.toggleSelectMode);
+        UpdateCommandStates();
+    });
+    connect(m_addDeflectorAction, &QAction::triggered, this, &CMainFrame::OnAddDeflector);
+    connect(m_addBlockerAction, &QAction::triggered, this, &CMainFrame::OnAddBlocker);
     m_showParticlesAction = AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "Show Particles");
     m_showParticlesAction->setCheckable(true);
     connect(m_showParticlesAction, &QAction::triggered, this, [this] {
@@ -214,6 +223,22 @@ void CMainFrame::CreateFrameEdit()
     ApplyButtonSize();
 }
 
+void CMainFrame::OnAddDeflector()
+{
+    m_app.m_addDeflectorMode = m_app.m_addDeflectorMode ? 0 : 1;
+    if (m_app.m_addDeflectorMode)
+        m_app.m_addBlockerMode = 0;
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnAddBlocker()
+{
+    m_app.m_addBlockerMode = m_app.m_addBlockerMode ? 0 : 1;
+    if (m_app.m_addBlockerMode)
+        m_app.m_addDeflectorMode = 0;
+    UpdateCommandStates();
+}
+
 void CMainFrame::AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook)
 {
     auto* action = new QAction(text, this);
@@ -269,6 +294,13 @@ void CMainFrame::UpdateCommandStates()
     m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
     m_undoAction->setEnabled(m_hooks.canUndo && m_hooks.canUndo());
     m_redoAction->setEnabled(m_hooks.canRedo && m_hooks.canRedo());
+    m_selectAction->setChecked(m_hooks.selectMode && m_hooks.selectMode());
+    const bool placingAllowed =
+        !state.playing && !state.recording && !(m_hooks.objectEditing && m_hooks.objectEditing());
+    m_addDeflectorAction->setEnabled(placingAllowed);
+    m_addBlockerAction->setEnabled(placingAllowed);
+    m_addDeflectorAction->setChecked(m_app.m_addDeflectorMode != 0);
+    m_addBlockerAction->setChecked(m_app.m_addBlockerMode != 0);
     const bool showParticles = m_hooks.showParticles && m_hooks.showParticles();
     m_showParticlesAction->setEnabled(!state.playing);
     m_showParticlesAction->setChecked(showParticles);

@@ -58,6 +58,12 @@ struct CMainFrameHooks
     // The Project Notes and contact dialogs.
     std::function<void()> showProjectNotes;
     std::function<void()> showContact;
+    // The stage's select mode (A) and its state.
+    std::function<void()> toggleSelectMode;
+    std::function<bool()> selectMode;
+    // The stage edits a layer's offset, or adds, moves, inserts or sizes the points of an object:
+    // no deflector or blocker may be placed meanwhile.
+    std::function<bool()> objectEditing;
     // Save Output starts or stops writing output.
     std::function<void()> saveOutput;
     // The stage's Show Particles switch and its state.
@@ -115,6 +121,9 @@ public:
 
     // The status bar's frame-rate display, every 2000 ms from the first show.
     void OnFrameRateTimer();
+    // The Add Deflector and Add Blocker modes: each switches the other off when it comes on.
+    void OnAddDeflector();
+    void OnAddBlocker();
     // Small (true) or large toolbar buttons; nothing happens when the size does not change.
     void OnButtonSize(bool small);
     // The Play button shows the stop picture while playback runs.
@@ -140,6 +149,8 @@ public:
     QAction* RedoAction() const { return m_redoAction; }
     QAction* ShowParticlesAction() const { return m_showParticlesAction; }
     QAction* SaveOutputAction() const { return m_saveOutputAction; }
+    QAction* AddDeflectorAction() const { return m_addDeflectorAction; }
+    QAction* AddBlockerAction() const { return m_addBlockerAction; }
     QAction* RewindAction() const { return m_rewindAction; }
 
     int m_hardwareGL = 0;
@@ -199,6 +210,9 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_showParticlesAction = nullptr;
     QAction* m_saveOutputAction = nullptr;
+    QAction* m_selectAction = nullptr;
+    QAction* m_addDeflectorAction = nullptr;
+    QAction* m_addBlockerAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
     QLineEdit* m_frameEdit = nullptr;

@@ -41,6 +41,7 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
       layers(app, *frame, *view, document, panes)
 {
     panes.SetLayersView(&layers.Layers());
+    panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
     views.SetPanes(&panes);
@@ -72,6 +73,13 @@ CMainFrameHooks CMainWindow::Hooks()
         dialog.exec();
     };
     hooks.saveOutput = [this] { view->SaveOutput(true); };
+    hooks.toggleSelectMode = [this] { view->State().m_selectMode = !view->State().m_selectMode; };
+    hooks.selectMode = [this] { return view->State().m_selectMode; };
+    hooks.objectEditing = [this] {
+        const CObjectEditModes& modes = view->State().m_editModes;
+        return view->State().m_paint.layerOffsetMode || modes.addingPoints || modes.movingPoint ||
+               modes.insertingPoint || modes.sizingRadiusX || modes.sizingRadiusY;
+    };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     return hooks;

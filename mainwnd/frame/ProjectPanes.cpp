@@ -41,6 +41,13 @@ CProjectPanes::CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteVi
     m_graphPane->AttachStage(&view.Content(), &m_undo);
     m_frame.SetPaneWidget(FramePane::Hierarchy, m_hierarchy);
     m_frame.SetPaneWidget(FramePane::Graph, m_graphPane);
+    view.SetEditorHost(*this);
+}
+
+void CProjectPanes::SetCommands(std::function<void()> addDeflector, std::function<void()> addBlocker)
+{
+    m_addDeflector = std::move(addDeflector);
+    m_addBlocker = std::move(addBlocker);
 }
 
 CGraphCtrl& CProjectPanes::Graph()
@@ -249,4 +256,54 @@ void CProjectPanes::RedrawAfterUndo(bool layerChanged)
 void CProjectPanes::SelectCurrentObjectItem()
 {
     m_hierarchy->SelectObjectItem(m_view.Content().m_currentLayer, m_app.m_graphPropertyId);
+}
+
+// --- CStageEditorHost ---
+
+void CProjectPanes::SelectObjectItem(int layer, int item)
+{
+    m_hierarchy->SelectObjectItem(layer, item);
+}
+
+void CProjectPanes::DeleteDeflectorItem(int index)
+{
+    m_hierarchy->DeleteDeflectorItem(index);
+}
+
+void CProjectPanes::DeleteBlockerItem(int index)
+{
+    m_hierarchy->DeleteBlockerItem(index);
+}
+
+void CProjectPanes::UpdateEmitterShapeItems(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+            m_hierarchy->UpdateEmitterShapeItems(*emitter);
+}
+
+void CProjectPanes::UpdateDeflectorShapeItems(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CDeflector* deflector = ObjectAt(layer->m_deflectors, index))
+            m_hierarchy->UpdateDeflectorShapeItems(*deflector);
+}
+
+void CProjectPanes::UpdateBlockerShapeItems(int index)
+{
+    if (CLayer* layer = CurrentLayer())
+        if (const CBlocker* blocker = ObjectAt(layer->m_blockers, index))
+            m_hierarchy->UpdateBlockerShapeItems(*blocker);
+}
+
+void CProjectPanes::OnAddDeflector()
+{
+    if (m_addDeflector)
+        m_addDeflector();
+}
+
+void CProjectPanes::OnAddBlocker()
+{
+    if (m_addBlocker)
+        m_addBlocker();
 }

@@ -4,10 +4,13 @@
 // document and the undo history: the tree's and the graph's requests of the windows around them
 // are carried out here, and undo reaches the tree through the same object.
 
+#include <functional>
+
 #include "mainwnd/graph/GraphHost.h"
 #include "mainwnd/hierarchy/HierarchyHost.h"
 #include "model/project/UndoController.h"
 #include "model/project/UndoViews.h"
+#include "stage/editing/StageEditorHost.h"
 
 class CDocumentController;
 class CGlintmoteApp;
@@ -18,7 +21,7 @@ class CHierarchyView;
 class CLayersView;
 class CMainFrame;
 
-class CProjectPanes final : public CHierarchyStage, public CGraphHost, public CUndoViews
+class CProjectPanes final : public CHierarchyStage, public CGraphHost, public CUndoViews, public CStageEditorHost
 {
 public:
     // Puts the tree into the frame's hierarchy pane and the graph into its graph pane.
@@ -34,6 +37,9 @@ public:
     void SetLayersView(CLayersView* layers) { m_layers = layers; }
     // A background frame was loaded or a layer changed: the layers pane repaints.
     void RefreshLayersPane();
+
+    // The main frame's commands that mouse editing runs.
+    void SetCommands(std::function<void()> addDeflector, std::function<void()> addBlocker);
 
     // The stage's layers were replaced (new or loaded project, first paint): the tree is built
     // again and chooses the current layer's selected object; the layers pane shows the rows.
@@ -74,6 +80,17 @@ public:
     void ApplyTreeSelection() override;
     void RedrawAfterUndo(bool layerChanged) override;
 
+    // CStageEditorHost
+    CUndoOperations* UndoOperations() override { return &m_undo; }
+    void SelectObjectItem(int layer, int item) override;
+    void DeleteDeflectorItem(int index) override;
+    void DeleteBlockerItem(int index) override;
+    void UpdateEmitterShapeItems(int index) override;
+    void UpdateDeflectorShapeItems(int index) override;
+    void UpdateBlockerShapeItems(int index) override;
+    void OnAddDeflector() override;
+    void OnAddBlocker() override;
+
 private:
     CLayer* CurrentLayer();
     // After a deletion through the tree: the item of the layer's new selection is chosen.
@@ -89,4 +106,6 @@ private:
     CHierarchyView* m_hierarchy;
     CGraphView* m_graphPane;
     CLayersView* m_layers = nullptr;
+    std::function<void()> m_addDeflector;
+    std::function<void()> m_addBlocker;
 };

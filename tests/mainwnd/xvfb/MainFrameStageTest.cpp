@@ -23,6 +23,7 @@
 #include "mainwnd/layers/LayerCommands.h"
 #include "mainwnd/layers/LayersView.h"
 #include "model/emitters/Emitter.h"
+#include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
@@ -235,4 +236,29 @@ TEST_F(MainFrameStageTest, NewLayerFromTheLayersPaneAppearsInTheTreeAndBecomesCu
     while (current->parent())
         current = current->parent();
     EXPECT_EQ(current->text(0), "Layer 0");
+}
+
+TEST_F(MainFrameStageTest, AClickOnTheStagePlacesADeflectorThatTheTreeLists)
+{
+    WaitForStage();
+    LoadFireProject();
+    QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+    // With the layer's Offset chosen the stage moves the whole layer, and nothing is placed.
+    m_frame->UpdateCommandStates();
+    EXPECT_FALSE(m_frame->AddDeflectorAction()->isEnabled());
+    tree.setCurrentItem(ChildNamed(tree.topLevelItem(0), "Fire"));
+    m_frame->UpdateCommandStates();
+    ASSERT_TRUE(m_frame->AddDeflectorAction()->isEnabled());
+    m_frame->AddDeflectorAction()->trigger();
+    ASSERT_EQ(m_app.m_addDeflectorMode, 1);
+    EXPECT_TRUE(m_frame->AddDeflectorAction()->isChecked());
+
+    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, m_view->rect().center());
+    const CLayer& layer = *m_view->Content().m_layers.front();
+    ASSERT_EQ(layer.m_deflectors.size(), 1u);
+    EXPECT_NE(ChildNamed(tree.topLevelItem(0), QString::fromStdString(layer.m_deflectors[0]->m_name)), nullptr);
+    EXPECT_TRUE(m_window->document.IsModified());
+    // The placed deflector takes its points from the next clicks: no deflector can be placed meanwhile.
+    m_frame->UpdateCommandStates();
+    EXPECT_FALSE(m_frame->AddDeflectorAction()->isEnabled());
 }
