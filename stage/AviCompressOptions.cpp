@@ -3,9 +3,8 @@
 #include "model/project/GlintmoteApp.h"
 #include "stage/AviCompressDialog.h"
 
-bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, QWidget* parent)
+CAviRememberedChoices RememberedAviChoices(const CGlintmoteApp& app)
 {
-    const CGlintmoteApp& app = GlintmoteApp();
     CAviRememberedChoices remembered;
     remembered.compressorName = app.m_aviCompressorName;
     remembered.sliderPosition = app.m_aviQuality;
@@ -13,7 +12,12 @@ bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, QWidget* pare
     remembered.dataRate = app.m_aviDataRate;
     remembered.keyFramesOn = app.m_aviUseKeyFrames;
     remembered.keyFrameEvery = app.m_aviKeyFrameInterval;
-    return Edit(frameFormat, remembered, parent);
+    return remembered;
+}
+
+bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, QWidget* parent)
+{
+    return Edit(frameFormat, RememberedAviChoices(GlintmoteApp()), parent);
 }
 
 bool CAviCompressOptions::Edit(const CAviFrameFormat& frameFormat, const CAviRememberedChoices& remembered,

@@ -7,6 +7,7 @@
 
 #include "stage/AviFrameFormat.h"
 
+class CGlintmoteApp;
 class QWidget;
 
 // The choices the application remembers from one movie output to the next (not saved).
@@ -21,6 +22,9 @@ struct CAviRememberedChoices
     // -1: neither key frames nor data rate are restored.
     int keyFrameEvery = -1;
 };
+
+// What the application remembers now.
+CAviRememberedChoices RememberedAviChoices(const CGlintmoteApp& app);
 
 class CAviCompressOptions
 {

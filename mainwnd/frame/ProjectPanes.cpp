@@ -5,25 +5,13 @@
 #include "mainwnd/graph/GraphView.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
+#include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/DocumentController.h"
 #include "stage/view/GlintmoteView.h"
-
-namespace
-{
-
-template <class Object>
-Object* ObjectAt(const std::vector<std::unique_ptr<Object>>& objects, int index)
-{
-    if (index < 0 || index >= static_cast<int>(objects.size()))
-        return nullptr;
-    return objects[static_cast<std::size_t>(index)].get();
-}
-
-} // namespace
 
 CProjectPanes::CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteView& view,
                              CDocumentController& document)
@@ -75,7 +63,7 @@ void CProjectPanes::RefreshLayersPane()
 CLayer* CProjectPanes::CurrentLayer()
 {
     CStageContent& content = m_view.Content();
-    return ObjectAt(content.m_layers, content.m_currentLayer);
+    return ElementAt(content.m_layers, content.m_currentLayer);
 }
 
 // --- CHierarchyStage ---
@@ -215,28 +203,28 @@ void CProjectPanes::DeleteCurrentBlocker(int updateTree)
 void CProjectPanes::InsertEmitterItem(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+        if (const CEmitter* emitter = ElementAt(layer->m_emitters, index))
             m_hierarchy->InsertEmitterItem(*emitter, index);
 }
 
 void CProjectPanes::InsertDeflectorItem(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CDeflector* deflector = ObjectAt(layer->m_deflectors, index))
+        if (const CDeflector* deflector = ElementAt(layer->m_deflectors, index))
             m_hierarchy->InsertDeflectorItem(*deflector, index);
 }
 
 void CProjectPanes::InsertBlockerItem(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CBlocker* blocker = ObjectAt(layer->m_blockers, index))
+        if (const CBlocker* blocker = ElementAt(layer->m_blockers, index))
             m_hierarchy->InsertBlockerItem(*blocker, index);
 }
 
 void CProjectPanes::RebuildEmitterItem(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+        if (const CEmitter* emitter = ElementAt(layer->m_emitters, index))
             m_hierarchy->RebuildEmitterItem(index, *emitter);
 }
 
@@ -278,21 +266,21 @@ void CProjectPanes::DeleteBlockerItem(int index)
 void CProjectPanes::UpdateEmitterShapeItems(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CEmitter* emitter = ObjectAt(layer->m_emitters, index))
+        if (const CEmitter* emitter = ElementAt(layer->m_emitters, index))
             m_hierarchy->UpdateEmitterShapeItems(*emitter);
 }
 
 void CProjectPanes::UpdateDeflectorShapeItems(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CDeflector* deflector = ObjectAt(layer->m_deflectors, index))
+        if (const CDeflector* deflector = ElementAt(layer->m_deflectors, index))
             m_hierarchy->UpdateDeflectorShapeItems(*deflector);
 }
 
 void CProjectPanes::UpdateBlockerShapeItems(int index)
 {
     if (CLayer* layer = CurrentLayer())
-        if (const CBlocker* blocker = ObjectAt(layer->m_blockers, index))
+        if (const CBlocker* blocker = ElementAt(layer->m_blockers, index))
             m_hierarchy->UpdateBlockerShapeItems(*blocker);
 }
 

@@ -5,6 +5,7 @@
 
 #include "mainwnd/graph/GraphKeyAccess.h"
 #include "mainwnd/graph/GraphModel.h"
+#include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
@@ -16,17 +17,9 @@
 namespace
 {
 
-template <class Object>
-Object* ObjectAt(const std::vector<std::unique_ptr<Object>>& objects, int index)
-{
-    if (index < 0 || index >= static_cast<int>(objects.size()))
-        return nullptr;
-    return objects[static_cast<std::size_t>(index)].get();
-}
-
 CLayer* CurrentLayer(CStageContent* stage)
 {
-    return stage ? ObjectAt(stage->m_layers, stage->m_currentLayer) : nullptr;
+    return stage ? ElementAt(stage->m_layers, stage->m_currentLayer) : nullptr;
 }
 
 } // namespace
@@ -40,16 +33,16 @@ void CGraphModel::PushOwnerUndo(bool after)
     {
         m_undo->PushLayerUndo(*layer, after ? UNDO_LAYER_AFTER : UNDO_LAYER_BEFORE, m_stage->m_currentLayer);
     }
-    else if (CEmitter* emitter = ObjectAt(layer->m_emitters, m_stage->m_selEmitter))
+    else if (CEmitter* emitter = ElementAt(layer->m_emitters, m_stage->m_selEmitter))
     {
         m_undo->PushEmitterUndo(*emitter, after ? UNDO_EMITTER_AFTER : UNDO_EMITTER_BEFORE, m_stage->m_selEmitter, 1);
     }
-    else if (CDeflector* deflector = ObjectAt(layer->m_deflectors, m_stage->m_selDeflector))
+    else if (CDeflector* deflector = ElementAt(layer->m_deflectors, m_stage->m_selDeflector))
     {
         m_undo->PushDeflectorUndo(*deflector, after ? UNDO_DEFLECTOR_AFTER : UNDO_DEFLECTOR_BEFORE,
                                   m_stage->m_selDeflector, 1);
     }
-    else if (CBlocker* blocker = ObjectAt(layer->m_blockers, m_stage->m_selBlocker))
+    else if (CBlocker* blocker = ElementAt(layer->m_blockers, m_stage->m_selBlocker))
     {
         m_undo->PushBlockerUndo(*blocker, after ? UNDO_BLOCKER_AFTER : UNDO_BLOCKER_BEFORE, m_stage->m_selBlocker, 1);
     }
@@ -60,7 +53,7 @@ void CGraphModel::PushSelectedEmitterUndo(bool after)
     CLayer* layer = CurrentLayer(m_stage);
     if (!layer || !m_undo)
         return;
-    if (CEmitter* emitter = ObjectAt(layer->m_emitters, m_stage->m_selEmitter))
+    if (CEmitter* emitter = ElementAt(layer->m_emitters, m_stage->m_selEmitter))
         m_undo->PushEmitterUndo(*emitter, after ? UNDO_EMITTER_AFTER : UNDO_EMITTER_BEFORE, m_stage->m_selEmitter, 1);
 }
 
@@ -72,9 +65,9 @@ void CGraphModel::RefreshStage(Refresh scope, bool rebuildBlockerImage)
     const int frame = m_app.m_currentFrame;
     const bool offsetMode = m_host.LayerOffsetMode();
     const bool angleMode = m_host.LayerAngleMode();
-    CEmitter* emitter = ObjectAt(layer->m_emitters, m_stage->m_selEmitter);
-    CDeflector* deflector = ObjectAt(layer->m_deflectors, m_stage->m_selDeflector);
-    CBlocker* blocker = ObjectAt(layer->m_blockers, m_stage->m_selBlocker);
+    CEmitter* emitter = ElementAt(layer->m_emitters, m_stage->m_selEmitter);
+    CDeflector* deflector = ElementAt(layer->m_deflectors, m_stage->m_selDeflector);
+    CBlocker* blocker = ElementAt(layer->m_blockers, m_stage->m_selBlocker);
     auto evaluateBlocker = [&] {
         if (blocker->EvaluateAtFrame(frame) || rebuildBlockerImage)
             blocker->RebuildImage();
@@ -123,11 +116,11 @@ void CGraphModel::UpdatePositionHandles(int keyIndex)
     // The owners straighten the handles of the key at the current frame.
     const int savedFrame = m_app.m_currentFrame;
     m_app.m_currentFrame = GraphKeyFrame(m_app.m_graphKeys, keyIndex);
-    if (CEmitter* emitter = ObjectAt(layer->m_emitters, m_stage->m_selEmitter))
+    if (CEmitter* emitter = ElementAt(layer->m_emitters, m_stage->m_selEmitter))
         emitter->UpdateLinearHandles();
-    else if (CDeflector* deflector = ObjectAt(layer->m_deflectors, m_stage->m_selDeflector))
+    else if (CDeflector* deflector = ElementAt(layer->m_deflectors, m_stage->m_selDeflector))
         deflector->UpdateLinearHandles();
-    else if (CBlocker* blocker = ObjectAt(layer->m_blockers, m_stage->m_selBlocker))
+    else if (CBlocker* blocker = ElementAt(layer->m_blockers, m_stage->m_selBlocker))
         blocker->UpdateLinearHandles();
     m_app.m_currentFrame = savedFrame;
 }

@@ -1,6 +1,7 @@
 #include "mainwnd/hierarchy/HierarchySelection.h"
 
 #include "mainwnd/hierarchy/HierarchyCodes.h"
+#include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/EPoint.h"
 #include "model/keys/PropertyIds.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-
-template <typename T>
-T* ElementAt(const std::vector<std::unique_ptr<T>>& array, int index)
-{
-    return index >= 0 && index < static_cast<int>(array.size()) ? array[index].get() : nullptr;
-}
 
 // The deflector or blocker that a depth-2 code names; null for an emitter or no object.
 CKeyedPolyline* PolylineOf(const CLayer& layer, int code)

@@ -10,6 +10,7 @@
 #include "mainwnd/hierarchy/HierarchyIcons.h"
 #include "mainwnd/hierarchy/HierarchyMenu.h"
 #include "mainwnd/hierarchy/HierarchySelection.h"
+#include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/PropertyIds.h"
 #include "model/layers/Blocker.h"
@@ -29,12 +30,6 @@ bool IsNameable(int image)
 {
     return image == HIER_IMAGE_EMITTER || image == HIER_IMAGE_PARTICLE_TYPE || image == HIER_IMAGE_DEFLECTOR ||
            image == HIER_IMAGE_BLOCKER;
-}
-
-template <typename T>
-T* ElementAt(const std::vector<std::unique_ptr<T>>& array, int index)
-{
-    return index >= 0 && index < static_cast<int>(array.size()) ? array[index].get() : nullptr;
 }
 
 // The name of the object or particle type that a nameable item shows; null when it names none.

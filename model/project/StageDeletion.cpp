@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/OwnedArrays.h"
 #include "model/layers/Blocker.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
@@ -17,12 +18,6 @@ CLayer* CurrentLayer(CStageContent& stage)
     if (index < 0 || static_cast<std::size_t>(index) >= stage.m_layers.size())
         return nullptr;
     return stage.m_layers[static_cast<std::size_t>(index)].get();
-}
-
-template <class T>
-bool NamesElement(const std::vector<std::unique_ptr<T>>& items, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < items.size();
 }
 
 template <class T>

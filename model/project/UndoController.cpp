@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/OwnedArrays.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/emitters/Emitter.h"
@@ -17,12 +18,6 @@
 #include "model/project/UndoViews.h"
 
 namespace {
-
-template <class T>
-bool NamesElement(const std::vector<std::unique_ptr<T>>& items, int index)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < items.size();
-}
 
 // Inserts at the index, or appends when the index lies past the end; returns where it went.
 template <class T>

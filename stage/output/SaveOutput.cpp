@@ -27,18 +27,6 @@ std::string FileNameFormatNote(const std::string& title, const std::string& exte
     return "Filenames will be in the\nformat:  " + title + "xxxx." + extension;
 }
 
-CAviRememberedChoices RememberedChoices(const CGlintmoteApp& app)
-{
-    CAviRememberedChoices remembered;
-    remembered.compressorName = app.m_aviCompressorName;
-    remembered.sliderPosition = app.m_aviQuality;
-    remembered.dataRateOn = app.m_aviUseDataRate;
-    remembered.dataRate = app.m_aviDataRate;
-    remembered.keyFramesOn = app.m_aviUseKeyFrames;
-    remembered.keyFrameEvery = app.m_aviKeyFrameInterval;
-    return remembered;
-}
-
 void Remember(CGlintmoteApp& app, const CAviCompressOptions& options)
 {
     app.m_aviCompressorName = options.m_compressorName;
@@ -229,7 +217,7 @@ bool CSaveOutput::StartMovie(int audioLayer)
     format.height = m_outputHeight;
     format.bitsPerPixel = 24;
     format.imageSize = format.ComputedImageSize();
-    if (!m_dialogs->EditCompression(compression, format, RememberedChoices(m_app)))
+    if (!m_dialogs->EditCompression(compression, format, RememberedAviChoices(m_app)))
         return false;
     Remember(m_app, compression);
     if (!m_aviWriter.SetFormat(format, compression.m_compressorName, compression.m_quality,
