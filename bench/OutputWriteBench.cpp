@@ -24,7 +24,10 @@
 // a frame; encode_ms, the time the written frames take to be encoded and written again outside
 // the paint, by the same steps output takes after the read-back; capture_ms, write_ms -
 // encode_ms, the rest (the read-back and what the paint loses to it); encode_share,
-// encode_ms / write_ms.
+// encode_ms / write_ms. Movie frames are encoded on a worker while the next frame is painted, so
+// for movies write_ms shows only the encoding the paint does not hide: encode_share above 1 (and
+// a capture_ms below 0) means that part of it is hidden. The differences are of two rows run at
+// different moments; on a machine shared with other work they carry its noise.
 
 #include <benchmark/benchmark.h>
 
