@@ -269,6 +269,8 @@ bool CSaveOutput::MakeBuffers()
     }
     const std::size_t pixels = static_cast<std::size_t>(m_outputWidth) * static_cast<std::size_t>(m_outputHeight);
     m_outputPixels.assign(pixels * static_cast<std::size_t>(bytesPerPixel), 0);
+    if (m_outputToAvi)
+        m_encodingPixels.assign(m_outputPixels.size(), 0);
     if (state.m_paint.saveAlpha)
         m_alphaPixels.assign(pixels, 0);
     return true;
@@ -281,6 +283,8 @@ void CSaveOutput::Stop()
     state.m_paint.outputRunning = false;
     if (m_app.m_playing && wasRunning)
         m_stage.TogglePlayback();
+    // The frame in the worker's hands goes into the movie before it is finished.
+    FinishEncodingFrame();
     if (m_aviWriter.IsOpen())
     {
         // A movie that was never started (a set-up failure) goes with its file.
@@ -293,6 +297,7 @@ void CSaveOutput::Stop()
     state.m_paint.saveAlpha = false;
     m_outputPixels = {};
     m_alphaPixels = {};
+    m_encodingPixels = {};
     if (wasRunning)
         m_stage.Host().OutputRunningChanged(false);
 }
@@ -375,20 +380,37 @@ void CSaveOutput::StopAfterPaint()
 bool CSaveOutput::WriteMovieFrame(int drawnFrame)
 {
     ReadBlock(PaintImage::Colour, 3, m_outputPixels);
-    SwapRedAndBlue(m_outputPixels.data(), m_outputPixels.size() / 3, 3);
+    if (!FinishEncodingFrame())
+        return false;
+    std::swap(m_outputPixels, m_encodingPixels);
+    m_encodingFrame = std::async(std::launch::async, [this, drawnFrame] { return EncodeMovieFrame(drawnFrame); });
+    return true;
+}
+
+bool CSaveOutput::EncodeMovieFrame(int drawnFrame)
+{
+    SwapRedAndBlue(m_encodingPixels.data(), m_encodingPixels.size() / 3, 3);
     if (!CopyAudioFrame(drawnFrame))
     {
-        FailFrame("The sound of frame " + std::to_string(drawnFrame + 1) + " could not be written:\n" +
-                  m_aviWriter.LastErrorText());
+        m_encodingError = "The sound of frame " + std::to_string(drawnFrame + 1) + " could not be written:\n" +
+                          m_aviWriter.LastErrorText();
         return false;
     }
-    if (!m_aviWriter.WriteFrame(m_outputPixels.data()))
+    if (!m_aviWriter.WriteFrame(m_encodingPixels.data()))
     {
-        FailFrame("Frame " + std::to_string(drawnFrame + 1) + " could not be written to the movie:\n" +
-                  m_aviWriter.LastErrorText());
+        m_encodingError = "Frame " + std::to_string(drawnFrame + 1) + " could not be written to the movie:\n" +
+                          m_aviWriter.LastErrorText();
         return false;
     }
     return true;
+}
+
+bool CSaveOutput::FinishEncodingFrame()
+{
+    if (!m_encodingFrame.valid() || m_encodingFrame.get())
+        return true;
+    FailFrame(m_encodingError);
+    return false;
 }
 
 bool CSaveOutput::CopyAudioFrame(int drawnFrame)

@@ -7,6 +7,7 @@
 // last one, the user's Stop or a failure to write ends it.
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,7 +65,13 @@ private:
     void SetUpAudio(int audioLayer);
     bool MakeBuffers();
     void ReadBlock(PaintImage image, int bytesPerPixel, std::vector<std::uint8_t>& pixels);
+    // Reads the frame and hands it to a worker thread, which encodes it while the next frame is
+    // painted; first waits for the frame handed over before.
     bool WriteMovieFrame(int drawnFrame);
+    // On the worker: the frame in m_encodingPixels and its sound into the movie.
+    bool EncodeMovieFrame(int drawnFrame);
+    // Waits for the frame being encoded; when it was refused, says so and returns false.
+    bool FinishEncodingFrame();
     // After a frame could not be written: the message is shown (after the paint).
     void FailFrame(const std::string& text);
     // From inside a paint: output stops once the paint is over, and captures nothing before.
@@ -91,4 +98,10 @@ private:
     std::optional<COutputAudio> m_audio;
     std::vector<std::uint8_t> m_audioBuffer;
     std::int64_t m_audioWritePos = 0;
+    // The movie frame the worker encodes, and why it was refused. While it runs, only the worker
+    // touches the writer, the sound and these.
+    std::vector<std::uint8_t> m_encodingPixels;
+    std::string m_encodingError;
+    // Last, so that it is waited for before the writer goes.
+    std::future<bool> m_encodingFrame;
 };

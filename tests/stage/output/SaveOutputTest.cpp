@@ -444,6 +444,32 @@ TEST_F(SaveOutputMovieTest, AMovieGetsEveryFrameAndTheLayersSoundFromItsStartFra
     EXPECT_EQ(rgba[at + 2], CMadeUpImages::Blue(76 + 149 - yFromTop));
 }
 
+// Each frame is encoded while the next one is read: none may get another frame's pixels.
+TEST_F(SaveOutputMovieTest, EachMovieFrameHoldsTheImageReadForIt)
+{
+    m_dialogs.choose = [](COutputOptions& options) {
+        options.startFrame = 3;
+        options.endFrame = 8;
+    };
+    m_ui.QueueFile(Path("movie.avi"));
+    m_output.SaveOutput(true);
+    PaintUntilStopped();
+    EXPECT_TRUE(m_ui.Texts().empty());
+
+    CMovieReader movie;
+    ASSERT_TRUE(movie.Open(Path("movie.avi"))) << movie.LastError();
+    ASSERT_EQ(movie.FrameCount(), 6);
+    std::vector<std::uint8_t> rgba;
+    for (int f = 0; f < 6; ++f)
+    {
+        ASSERT_TRUE(movie.ReadFrame(f, rgba));
+        // The top left pixel: column 100 of the client, row 76 + 149 from its bottom.
+        EXPECT_EQ((std::vector<int>{rgba[149 * 200 * 4], rgba[149 * 200 * 4 + 1], rgba[149 * 200 * 4 + 2]}),
+                  (std::vector<int>{CMadeUpImages::Red(100), CMadeUpImages::Green(3 + f), CMadeUpImages::Blue(225)}))
+            << "frame " << f;
+    }
+}
+
 TEST_F(SaveOutputMovieTest, StoppingOnRequestAsksFirstAndFinishesTheMovie)
 {
     m_dialogs.choose = [](COutputOptions& options) {
@@ -481,9 +507,10 @@ TEST_F(SaveOutputMovieTest, AFrameTheMovieRefusesStopsOutputWithAMessage)
     PaintUntilStopped();
     EXPECT_FALSE(m_output.IsRunning());
     EXPECT_EQ(m_app.m_playing, 0);
-    // The file is written in blocks: the frame whose block finds the device full is the last read.
+    // The file is written in blocks: the frame whose block finds the device full is refused while
+    // the next one is read, and that one is not written.
     const std::string expected =
-        "Frame " + std::to_string(m_stage.reads.size()) + " could not be written to the movie:";
+        "Frame " + std::to_string(m_stage.reads.size() - 1) + " could not be written to the movie:";
     EXPECT_LT(m_stage.reads.size(), 10u);
     ASSERT_EQ(m_ui.Shown().size(), 1u);
     EXPECT_EQ(m_ui.Shown()[0].text.rfind(expected, 0), 0u) << m_ui.Shown()[0].text;
