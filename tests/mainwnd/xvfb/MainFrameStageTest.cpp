@@ -32,6 +32,7 @@
 #include "platform/SettingsStore.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "stage/view/GlintmoteView.h"
+#include "support/WindowWaits.h"
 
 namespace
 {
@@ -73,10 +74,10 @@ protected:
 
     void WaitForStage()
     {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
         // The first paint's start-up actions tell the frame that the stage is ready.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
     }
 
     QTemporaryDir m_dir;

@@ -16,6 +16,7 @@
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ScriptedUserInterface.h"
+#include "support/WindowWaits.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ protected:
         m_view.SetEditorHost(m_host);
         m_view.resize(kClientWidth, kClientHeight);
         m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
         ASSERT_EQ(m_view.devicePixelRatio(), 1);
         m_view.repaint();

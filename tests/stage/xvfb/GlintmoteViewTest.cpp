@@ -29,6 +29,7 @@
 #include "platform/ScriptedUserInterface.h"
 #include "platform/StageCursors.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "support/WindowWaits.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ protected:
     {
         m_view.resize(kClientWidth, kClientHeight);
         m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
         ASSERT_EQ(m_view.devicePixelRatio(), 1);
         Paint();
@@ -344,7 +345,7 @@ TEST_F(GlintmoteViewTest, AResizeKeepsALoadedProjectsStageSize)
     LoadProject();
     ShowView();
     m_view.resize(500, 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(500, 400); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(500, 400); }, kWindowWaitMs));
     Paint();
     EXPECT_EQ(m_view.Content().m_stageWidth, 200);
     EXPECT_EQ(m_view.Content().m_stageHeight, 150);
@@ -355,7 +356,7 @@ TEST_F(GlintmoteViewTest, AResizeKeepsALoadedProjectsStageSize)
     m_view.TogglePlayback();
     PlayFrames(2);
     m_view.resize(kClientWidth, kClientHeight);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(kClientWidth, kClientHeight); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(kClientWidth, kClientHeight); }, kWindowWaitMs));
     EXPECT_EQ(m_app.m_currentFrame, 3);
     EXPECT_FALSE(m_view.State().m_paint.catchUpNeeded);
     EXPECT_EQ(m_view.Content().m_stageWidth, 200);
@@ -434,7 +435,7 @@ TEST_F(GlintmoteViewTest, MessagesRaisedWhilePaintingAreShownAfterThePaint)
     m_view.RequestFullRedraw();
     Paint();
     EXPECT_EQ(loader.shownDuringPaint, (std::vector<std::size_t>{0}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.Shown().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.Shown().empty(); }, kWindowWaitMs));
     ASSERT_EQ(m_ui.Shown().size(), 1u);
     EXPECT_EQ(m_ui.Shown().front().text, "Cannot read /nowhere/a1.png");
 }

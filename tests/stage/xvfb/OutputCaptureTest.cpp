@@ -33,6 +33,7 @@
 #include "stage/output/OutputFormulas.h"
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/SaveOutput.h"
+#include "support/WindowWaits.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ protected:
         m_view.SetOutputDialogs(m_dialogs);
         m_view.resize(kClientWidth, kClientHeight);
         m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
         ASSERT_EQ(m_view.devicePixelRatio(), 1);
         Paint();
