@@ -49,6 +49,7 @@
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
+#include "stage/view/StageProjectViews.h"
 
 namespace
 {
@@ -61,20 +62,6 @@ const char* const kLightEffect = "Fire";
 const char* const kEmptyProject = "Empty";
 
 using Clock = std::chrono::steady_clock;
-
-// The document's hooks on the stage, as the program sets them.
-class CStageProjectViews : public CProjectViews
-{
-public:
-    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
-    void ProjectCleared() override { m_view.PlaceStage(); }
-    void ProjectLoaded() override { m_view.PlaceStage(); }
-    void MakeStageContextCurrent() override { m_view.makeCurrent(); }
-    void ReleaseStageContext() override { m_view.doneCurrent(); }
-
-private:
-    CGlintmoteView& m_view;
-};
 
 // The frame's link to the stage, passed through to the real one, with the pacing's repaints
 // timed and the frame-rate display's ticks noticed (each tick takes the frames drawn).

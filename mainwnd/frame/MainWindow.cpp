@@ -6,30 +6,6 @@
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
 
-void CStageProjectViews::ProjectCleared()
-{
-    m_view.PlaceStage();
-    if (m_panes)
-        m_panes->ProjectReplaced();
-}
-
-void CStageProjectViews::ProjectLoaded()
-{
-    m_view.PlaceStage();
-    if (m_panes)
-        m_panes->ProjectReplaced();
-}
-
-void CStageProjectViews::MakeStageContextCurrent()
-{
-    m_view.makeCurrent();
-}
-
-void CStageProjectViews::ReleaseStageContext()
-{
-    m_view.doneCurrent();
-}
-
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
     : frame(std::move(createdFrame)),
       view(new CGlintmoteView(app)),
@@ -44,7 +20,7 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
     panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
-    views.SetPanes(&panes);
+    views.SetProjectReplaced([this] { panes.ProjectReplaced(); });
     stage.SetPanes(&panes);
     frame->SetDocumentController(&document);
     frame->SetHooks(Hooks());

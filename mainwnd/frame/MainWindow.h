@@ -12,24 +12,9 @@
 #include "mainwnd/frame/StageViewAdapter.h"
 #include "model/project/GlintmoteDoc.h"
 #include "platform/DocumentController.h"
+#include "stage/view/StageProjectViews.h"
 
 class CGlintmoteView;
-
-// The document's hooks on the stage and the panes that show the project.
-class CStageProjectViews : public CProjectViews
-{
-public:
-    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
-    void SetPanes(CProjectPanes* panes) { m_panes = panes; }
-    void ProjectCleared() override;
-    void ProjectLoaded() override;
-    void MakeStageContextCurrent() override;
-    void ReleaseStageContext() override;
-
-private:
-    CGlintmoteView& m_view;
-    CProjectPanes* m_panes = nullptr;
-};
 
 struct CMainWindow
 {

@@ -1,6 +1,7 @@
 // The stage widget on an X server: a project built here and read back through the document is
 // shown, played and painted, and the pixels of the widget's framebuffer are checked.
 #include "stage/view/GlintmoteView.h"
+#include "stage/view/StageProjectViews.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +42,6 @@ constexpr int kClientHeight = 300;
 constexpr Rgb kBackground{20, 40, 60};
 constexpr Rgb kStoppedBorder{128, 128, 128};
 constexpr Rgb kPlayingBorder{64, 64, 64};
-
-// The document's hooks as the main window will connect them to the stage.
-class CStageProjectViews : public CProjectViews
-{
-public:
-    explicit CStageProjectViews(CGlintmoteView& view) : m_view(view) {}
-    void ProjectCleared() override { m_view.PlaceStage(); }
-    void ProjectLoaded() override { m_view.PlaceStage(); }
-    void MakeStageContextCurrent() override { m_view.makeCurrent(); }
-    void ReleaseStageContext() override { m_view.doneCurrent(); }
-
-private:
-    CGlintmoteView& m_view;
-};
 
 struct CBox
 {

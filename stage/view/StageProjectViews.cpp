@@ -1,0 +1,30 @@
+#include "stage/view/StageProjectViews.h"
+
+#include "stage/view/GlintmoteView.h"
+
+void CStageProjectViews::ProjectCleared()
+{
+    Replaced();
+}
+
+void CStageProjectViews::ProjectLoaded()
+{
+    Replaced();
+}
+
+void CStageProjectViews::MakeStageContextCurrent()
+{
+    m_view.makeCurrent();
+}
+
+void CStageProjectViews::ReleaseStageContext()
+{
+    m_view.doneCurrent();
+}
+
+void CStageProjectViews::Replaced()
+{
+    m_view.PlaceStage();
+    if (m_replaced)
+        m_replaced();
+}
