@@ -56,16 +56,21 @@ void LineLoop(float left, float top, float right, float bottom)
 
 void DrawStageBorder(const CStageRect& stage, const CRgbColor& colour, bool includeWidth, bool includeHeight)
 {
-    const int right = stage.right + (includeWidth ? 1 : 0);
-    const int bottom = stage.bottom + (includeHeight ? 1 : 0);
+    // The clip planes keep rows top - 1 to bottom - 2 and columns left to right - 1. The border
+    // runs through the middle of the pixels just outside them: a line on a pixel edge may light
+    // the pixel on either side of it, and inside it would be written out with the stage.
+    const float left = static_cast<float>(stage.left) - 0.5f;
+    const float top = static_cast<float>(stage.top) - 1.5f;
+    const float right = static_cast<float>(stage.right + (includeWidth ? 1 : 0)) + 0.5f;
+    const float bottom = static_cast<float>(stage.bottom + (includeHeight ? 1 : 0)) - 0.5f;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor3ub(Channel(colour.red), Channel(colour.green), Channel(colour.blue));
     glBegin(GL_LINE_LOOP);
-    glVertex2i(stage.left - 1, stage.top - 1);
-    glVertex2i(right, stage.top - 1);
-    glVertex2i(right, bottom);
-    glVertex2i(stage.left - 1, bottom);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glVertex2f(left, bottom);
     glEnd();
 }
 

@@ -382,13 +382,14 @@ TEST_F(GlintmoteViewTest, ZoomToFitFillsTheClientWithTheStage)
     Paint();
     // At zoom 1.05 the client shows 380 x 285 stage pixels: 380 / 200 = 1.9 and 285 / 150 = 1.9.
     EXPECT_FLOAT_EQ(m_view.State().m_paint.zoom, 1.9f);
-    // At zoom 1.9 it shows 210 x 157 stage pixels, so the border from (4, 2) to (205, 153) spans
-    // 201 x 151 of them, 400 / 210 and 300 / 157 device pixels each.
+    // At zoom 1.9 it shows 210 x 157 stage pixels, so the border, through the middle of the stage
+    // pixels around the drawn rows 2 to 151 and columns 5 to 204, runs from (4.5, 1.5) to
+    // (205.5, 152.5): 201 x 151 of them, 400 / 210 and 300 / 157 device pixels each.
     const CBox border = ReadFrame().BoundsOf(kStoppedBorder);
     EXPECT_NEAR(border.right - border.left, 201 * 400.0 / 210.0, 1.5);
     EXPECT_NEAR(border.bottom - border.top, 151 * 300.0 / 157.0, 1.5);
-    EXPECT_NEAR(border.left, 4 * 400.0 / 210.0, 1.5);
-    EXPECT_NEAR(border.top, 2 * 300.0 / 157.0, 1.5);
+    EXPECT_NEAR(border.left, 4.5 * 400.0 / 210.0, 1.5);
+    EXPECT_NEAR(border.top, 1.5 * 300.0 / 157.0, 1.5);
 }
 
 TEST_F(GlintmoteViewTest, MessagesRaisedWhilePaintingAreShownAfterThePaint)

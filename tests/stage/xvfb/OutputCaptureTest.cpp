@@ -220,6 +220,20 @@ TEST_P(OutputCaptureAlphaTest, PicturesWithAlphaHoldTheStagesColourAndAlphaImage
             }
         }
         EXPECT_EQ(differing, 0) << name;
+        // The stage's border lies outside the block read: no edge of the picture is a border line.
+        const auto borderLine = [&](int x0, int y0, int dx, int dy, int length) {
+            for (int k = 0; k < length; ++k)
+            {
+                const std::uint8_t* colour = colours[i].At(x0 + k * dx, y0 + k * dy);
+                if (colour[0] != 64 || colour[1] != 64 || colour[2] != 64)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_FALSE(borderLine(0, 0, 1, 0, kStageWidth)) << name << ": top row";
+        EXPECT_FALSE(borderLine(0, kStageHeight - 1, 1, 0, kStageWidth)) << name << ": bottom row";
+        EXPECT_FALSE(borderLine(0, 0, 0, 1, kStageHeight)) << name << ": left column";
+        EXPECT_FALSE(borderLine(kStageWidth - 1, 0, 0, 1, kStageHeight)) << name << ": right column";
     }
     // The fire shows in the alpha image.
     EXPECT_GT(covered, 300);
