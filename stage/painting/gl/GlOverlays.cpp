@@ -66,12 +66,7 @@ void DrawStageBorder(const CStageRect& stage, const CRgbColor& colour, bool incl
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColor3ub(Channel(colour.red), Channel(colour.green), Channel(colour.blue));
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
-    glEnd();
+    LineLoop(left, top, right, bottom);
 }
 
 void DrawLayerOffsetPath(const CLayer& layer, int currentFrame, int cx, int cy, float zoom)
