@@ -90,6 +90,10 @@ public:
     // Removes every particle, leaving no slot, and re-arms the single particles, the preload and
     // the emission counters.
     void ResetParticles();
+    // The start of a re-simulation from frame 0 up to `targetFrame`: the application's generators
+    // seeded for this emitter, no particles, the frame-0 place also as the previous place, fresh
+    // birth accumulators and the preload frame of the target.
+    void RestartSimulation(CGlintmoteApp& app, int targetFrame);
     // Removes the dead slots; the live particles keep their order and the reuse cursor its place
     // among them (ParticleSlots.cpp).
     void FreeDeadParticles();

@@ -569,6 +569,21 @@ void CEmitter::ResetParticles()
     m_rowCounter = 0;
 }
 
+void CEmitter::RestartSimulation(CGlintmoteApp& app, int targetFrame)
+{
+    app.m_kitRandom.Seed(m_seed);
+    app.m_cRand.srand(0);
+    ResetParticles();
+    m_reuseCursor = 0;
+    m_numberCountdown = 0;
+    m_pointCounter = 0;
+    EvaluateAtFrame(0, 1, 1.0f);
+    m_prevX = m_x;
+    m_prevY = m_y;
+    RebuildAccumulators();
+    UpdatePreloadFrame(targetFrame);
+}
+
 void CEmitter::AddToAccumulator(int i, float amount)
 {
     if (i < 0 || static_cast<std::size_t>(i) >= m_accumulators.size())

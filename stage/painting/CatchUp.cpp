@@ -13,21 +13,6 @@ namespace
 
 constexpr int kMostAccurate = 16;
 
-void ResetEmitter(CEmitter& emitter, CGlintmoteApp& app, int target)
-{
-    app.m_kitRandom.Seed(emitter.m_seed);
-    app.m_cRand.srand(0);
-    emitter.ResetParticles();
-    emitter.m_reuseCursor = 0;
-    emitter.m_numberCountdown = 0;
-    emitter.m_pointCounter = 0;
-    emitter.EvaluateAtFrame(0, 1, 1.0f);
-    emitter.m_prevX = emitter.m_x;
-    emitter.m_prevY = emitter.m_y;
-    emitter.RebuildAccumulators();
-    emitter.UpdatePreloadFrame(target);
-}
-
 // Puts every deflector at frame 0 with no motion behind it. The first steps (and an emitter's
 // preload) meet the deflectors before the sampling loop evaluates them, so without this they
 // would meet them wherever the stage last showed them, and a re-simulation would depend on it.
@@ -70,7 +55,7 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::func
     const std::size_t first = layer.FirstStageEmitter();
     SettleDeflectorsAtFrameZero(layer);
     for (std::size_t i = first; i < emitters.size(); ++i)
-        ResetEmitter(*emitters[i], app, target);
+        emitters[i]->RestartSimulation(app, target);
 
     ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
         app.m_currentFrame = frame;

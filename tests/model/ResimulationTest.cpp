@@ -171,20 +171,7 @@ protected:
         auto& emitters = m_layer->m_emitters;
         const std::size_t first = m_layer->FirstStageEmitter();
         for (std::size_t i = first; i < emitters.size(); ++i)
-        {
-            CEmitter& emitter = *emitters[i];
-            m_app.m_kitRandom.Seed(emitter.m_seed);
-            m_app.m_cRand.srand(0);
-            emitter.ResetParticles();
-            emitter.m_reuseCursor = 0;
-            emitter.m_numberCountdown = 0;
-            emitter.m_pointCounter = 0;
-            emitter.EvaluateAtFrame(0, 1, 1.0f);
-            emitter.m_prevX = emitter.m_x;
-            emitter.m_prevY = emitter.m_y;
-            emitter.RebuildAccumulators();
-            emitter.UpdatePreloadFrame(kTarget);
-        }
+            emitters[i]->RestartSimulation(m_app, kTarget);
         std::vector<std::vector<std::vector<std::uint32_t>>> frames;
         for (int frame = 0; frame <= kTarget; ++frame)
         {
