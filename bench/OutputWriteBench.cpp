@@ -69,6 +69,7 @@
 #include "stage/output/OutputStage.h"
 #include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -241,27 +242,16 @@ public:
 private:
     bool AddEffect()
     {
-        for (auto& folder : m_app.m_emitterFolders)
-            for (std::size_t i = 0; i < folder->m_emitterTypes.size(); ++i) {
-                if (folder->m_emitterTypes[i]->m_name != kEffect)
-                    continue;
-                auto type = std::make_unique<CEmitterType>(*folder->m_emitterTypes[i], 0);
-                m_app.AddEmitterTypeShapesToProject(*type);
-                m_view.makeCurrent();
-                m_app.BuildProjectTextures();
-                m_view.doneCurrent();
-                CLayer& layer = *m_view.Content().m_layers.front();
-                layer.m_showObjects = 0;
-                auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-                emitter->CopySettings(*folder->m_emitters[i]);
-                emitter->CopyTracks(*folder->m_emitters[i], TRACKMASK_ALL);
-                emitter->m_emitterType = type.get();
-                emitter->m_layer = &layer;
-                layer.m_emitters.push_back(std::move(emitter));
-                m_app.m_projectEmitterTypes.push_back(std::move(type));
-                return true;
-            }
-        return false;
+        const auto [folder, index] = FindLibraryEmitter(m_app, kEffect);
+        if (!folder)
+            return false;
+        CLayer& layer = *m_view.Content().m_layers.front();
+        layer.m_showObjects = 0;
+        AddLibraryEmitter(m_app, *folder, index, layer, 0.0f, 0.0f);
+        m_view.makeCurrent();
+        m_app.BuildProjectTextures();
+        m_view.doneCurrent();
+        return true;
     }
 
     QTemporaryDir m_folder;

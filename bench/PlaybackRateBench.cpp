@@ -50,6 +50,7 @@
 #include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
 #include "stage/view/StageProjectViews.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -212,25 +213,13 @@ public:
 private:
     bool AddEffect(const std::string& effect)
     {
-        for (auto& folder : m_app.m_emitterFolders)
-            for (std::size_t i = 0; i < folder->m_emitterTypes.size(); ++i) {
-                if (folder->m_emitterTypes[i]->m_name != effect)
-                    continue;
-                auto type = std::make_unique<CEmitterType>(*folder->m_emitterTypes[i], 0);
-                m_app.AddEmitterTypeShapesToProject(*type);
-                CLayer& layer = *m_view->Content().m_layers.front();
-                auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-                emitter->CopySettings(*folder->m_emitters[i]);
-                emitter->CopyTracks(*folder->m_emitters[i], TRACKMASK_ALL);
-                // A line emitter gets its line here, as a newly placed one does.
-                emitter->ResetShapeGeometry(1.0f);
-                emitter->m_emitterType = type.get();
-                emitter->m_layer = &layer;
-                layer.m_emitters.push_back(std::move(emitter));
-                m_app.m_projectEmitterTypes.push_back(std::move(type));
-                return true;
-            }
-        return false;
+        const auto [folder, index] = FindLibraryEmitter(m_app, effect);
+        if (!folder)
+            return false;
+        CEmitter& emitter = AddLibraryEmitter(m_app, *folder, index, *m_view->Content().m_layers.front(), 0.0f, 0.0f);
+        // A line emitter gets its line here, as a newly placed one does.
+        emitter.ResetShapeGeometry(1.0f);
+        return true;
     }
 
     QTemporaryDir m_dir;

@@ -27,6 +27,7 @@
 #include "model/project/GlintmoteDoc.h"
 #include "model/project/StageContent.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -63,23 +64,11 @@ std::vector<std::uint8_t> CampfireProject()
     doc.DeleteContents();
     app.m_bgColor = kStageBackground;
     app.m_frameRate = 30;
-    for (auto& folder : app.m_emitterFolders)
-        for (std::size_t i = 0; i < folder->m_emitterTypes.size(); ++i) {
-            if (folder->m_emitterTypes[i]->m_name != "Fire")
-                continue;
-            auto type = std::make_unique<CEmitterType>(*folder->m_emitterTypes[i], 0);
-            app.AddEmitterTypeShapesToProject(*type);
-            CLayer& layer = *stage.m_layers.front();
-            auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-            emitter->CopySettings(*folder->m_emitters[i]);
-            emitter->CopyTracks(*folder->m_emitters[i], TRACKMASK_ALL);
-            emitter->m_emitterType = type.get();
-            emitter->m_layer = &layer;
-            layer.m_emitters.push_back(std::move(emitter));
-            app.m_projectEmitterTypes.push_back(std::move(type));
-            return doc.SaveToBytes();
-        }
-    return {};
+    const auto [folder, index] = FindLibraryEmitter(app, "Fire");
+    if (!folder)
+        return {};
+    AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
+    return doc.SaveToBytes();
 }
 
 class ProgramWindowTest : public ::testing::Test

@@ -33,6 +33,7 @@
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "stage/view/GlintmoteView.h"
 #include "support/WindowWaits.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -55,18 +56,9 @@ protected:
     // stage's centre, read back from its file.
     void LoadFireProject()
     {
-        CEmitterGroup& folder = *m_app.m_emitterFolders.front();
-        auto type = std::make_unique<CEmitterType>(*folder.m_emitterTypes.front(), 0);
-        m_app.AddEmitterTypeShapesToProject(*type);
-        CLayer& layer = *m_view->Content().m_layers.front();
-        auto emitter = std::make_unique<CEmitter>(160.0f, 120.0f);
-        emitter->CopySettings(*folder.m_emitters.front());
-        emitter->CopyTracks(*folder.m_emitters.front(), TRACKMASK_ALL);
-        emitter->m_name = "Fire";
-        emitter->m_emitterType = type.get();
-        emitter->m_layer = &layer;
-        layer.m_emitters.push_back(std::move(emitter));
-        m_app.m_projectEmitterTypes.push_back(std::move(type));
+        AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, *m_view->Content().m_layers.front(), 160.0f,
+                          120.0f)
+            .m_name = "Fire";
         const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
         m_window->doc.DeleteContents();
         ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);

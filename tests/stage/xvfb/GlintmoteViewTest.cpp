@@ -31,6 +31,7 @@
 #include "platform/StageCursors.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "support/WindowWaits.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -146,17 +147,7 @@ protected:
     // default library's first type at the stage's centre, as the file holds it.
     std::vector<std::uint8_t> FireProject()
     {
-        CEmitterGroup& folder = *m_app.m_emitterFolders.front();
-        auto type = std::make_unique<CEmitterType>(*folder.m_emitterTypes.front(), 0);
-        m_app.AddEmitterTypeShapesToProject(*type);
-        CLayer& layer = *m_view.Content().m_layers.front();
-        auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-        emitter->CopySettings(*folder.m_emitters.front());
-        emitter->CopyTracks(*folder.m_emitters.front(), TRACKMASK_ALL);
-        emitter->m_emitterType = type.get();
-        emitter->m_layer = &layer;
-        layer.m_emitters.push_back(std::move(emitter));
-        m_app.m_projectEmitterTypes.push_back(std::move(type));
+        AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, *m_view.Content().m_layers.front(), 0.0f, 0.0f);
         m_app.m_bgColor = {kBackground[0], kBackground[1], kBackground[2]};
         m_view.Content().m_stageWidth = 200;
         m_view.Content().m_stageHeight = 150;

@@ -34,6 +34,7 @@
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/SaveOutput.h"
 #include "support/WindowWaits.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -102,21 +103,12 @@ protected:
     // One emitter of the default library's first type at the stage's centre.
     void AddFire()
     {
-        CEmitterGroup& folder = *m_app.m_emitterFolders.front();
-        auto type = std::make_unique<CEmitterType>(*folder.m_emitterTypes.front(), 0);
-        m_app.AddEmitterTypeShapesToProject(*type);
+        CLayer& layer = *m_view.Content().m_layers.front();
+        layer.m_showObjects = 0;
+        AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, layer, 0.0f, 0.0f);
         m_view.makeCurrent();
         m_app.BuildProjectTextures();
         m_view.doneCurrent();
-        CLayer& layer = *m_view.Content().m_layers.front();
-        layer.m_showObjects = 0;
-        auto emitter = std::make_unique<CEmitter>(0.0f, 0.0f);
-        emitter->CopySettings(*folder.m_emitters.front());
-        emitter->CopyTracks(*folder.m_emitters.front(), TRACKMASK_ALL);
-        emitter->m_emitterType = type.get();
-        emitter->m_layer = &layer;
-        layer.m_emitters.push_back(std::move(emitter));
-        m_app.m_projectEmitterTypes.push_back(std::move(type));
         m_view.Content().m_stageWidth = kStageWidth;
         m_view.Content().m_stageHeight = kStageHeight;
         m_view.PlaceStage();
