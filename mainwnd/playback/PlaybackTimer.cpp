@@ -20,14 +20,10 @@ void CPlaybackTimer::Start()
     if (m_running)
         return;
     m_running = true;
-    Arm(0);
+    m_dueMs = CurrentClock().Milliseconds();
+    m_timer.start(0);
 }
 
-void CPlaybackTimer::Arm(int delayMs)
-{
-    m_dueMs = CurrentClock().Milliseconds() + static_cast<std::uint32_t>(delayMs);
-    m_timer.start(delayMs);
-}
 
 void CPlaybackTimer::Stop()
 {
@@ -51,8 +47,16 @@ void CPlaybackTimer::Tick()
     // The stage's paint time leaves out what the window system does with the frame after it, so
     // the whole tick counts, and so does the time the tick started late: ticks keep to the frame
     // times whenever the work fits.
+    const std::uint32_t nowMs = CurrentClock().Milliseconds();
     const auto lateMs = static_cast<std::int32_t>(startMs - m_dueMs);
-    const auto spentMs = static_cast<std::int32_t>(CurrentClock().Milliseconds() - startMs);
+    const auto spentMs = static_cast<std::int32_t>(nowMs - startMs);
     const int costMs = std::max(m_stage->LastPaintMs(), spentMs) + std::max(0, lateMs);
-    Arm(PlaybackSleepMs(m_frameRate(), costMs));
+    const int delayMs = PlaybackSleepMs(m_frameRate(), costMs);
+    // The next tick is due a frame time after this one was, also after a frame that ran long, so
+    // that the next frames make up for it; more than a frame behind, the pacing starts afresh.
+    const int frameMs = PlaybackSleepMs(m_frameRate(), 0);
+    m_dueMs += static_cast<std::uint32_t>(frameMs);
+    if (static_cast<std::int32_t>(nowMs - m_dueMs) > frameMs)
+        m_dueMs = nowMs + static_cast<std::uint32_t>(delayMs);
+    m_timer.start(delayMs);
 }

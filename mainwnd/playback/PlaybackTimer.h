@@ -31,7 +31,6 @@ public:
 
 private:
     void Tick();
-    void Arm(int delayMs);
 
     std::function<int()> m_frameRate;
     CStageViewLink* m_stage = nullptr;

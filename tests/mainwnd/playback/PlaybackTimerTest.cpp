@@ -66,6 +66,21 @@ TEST_F(PlaybackTimerTest, TheWholeTickAndItsLateStartComeOffTheNextPause)
     EXPECT_EQ(m_timer.ArmedIntervalMs(), 1000 / 30 - 12 - 5);
 }
 
+TEST_F(PlaybackTimerTest, TheFramesAfterASlowOneMakeUpForIt)
+{
+    // At 30 fps the first frame takes 50 ms, 17 ms more than its frame time.
+    int paints = 0;
+    m_stage.m_onPaint = [&] { m_clock.Advance(++paints == 1 ? 50 : 0); };
+    m_timer.Start();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_stage.m_paintsAdvancing.size() == 1; }));
+    EXPECT_EQ(m_timer.ArmedIntervalMs(), 1);
+
+    // The second frame starts at 50 ms and is due at 66 ms, the end of its own frame time.
+    ASSERT_TRUE(ProcessEventsUntil([&] { return m_stage.m_paintsAdvancing.size() == 2; }));
+    m_timer.Stop();
+    EXPECT_EQ(m_timer.ArmedIntervalMs(), 2 * (1000 / 30) - 50);
+}
+
 TEST_F(PlaybackTimerTest, AZeroFrameRateDoesNotStopThePacing)
 {
     m_frameRate = 0;
