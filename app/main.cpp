@@ -8,10 +8,10 @@
 #include "mainwnd/frame/MainWindow.h"
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/ImageFileSupport.h"
-#include "platform/QtUserInterface.h"
-#include "platform/SettingsStore.h"
-#include "platform/Ui.h"
+#include "platform/imaging/ImageFileSupport.h"
+#include "platform/ui/QtUserInterface.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/Ui.h"
 #include "stage/view/OpenGLRenderer.h"
 
 int main(int argc, char** argv)

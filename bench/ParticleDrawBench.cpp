@@ -37,7 +37,7 @@
 #include "model/layers/Layer.h"
 #include "model/library/EmParticleType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace

@@ -23,7 +23,7 @@
 #include "model/emitters/Emitter.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 namespace
 {

@@ -34,7 +34,7 @@
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "stage/painting/CatchUp.h"
 #include "stage/painting/PaintPlan.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // Schema 2: name, value, one child through a pointer and an array of children; schema 1 (still
 // read): name and value only.

@@ -10,8 +10,8 @@
 
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
-#include "platform/Ui.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/Ui.h"
 
 class CDecliningUserInterface : public CUserInterface
 {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/ImageError.h"
-#include "platform/Imaging.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/Imaging.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEnvironment.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 namespace
 {

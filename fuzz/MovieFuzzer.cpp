@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/MovieReader.h"
-#include "stage/AviReader.h"
+#include "platform/movie/MovieReader.h"
+#include "stage/media/AviReader.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fuzz/seeds/Seeds.h"
-#include "platform/Imaging.h"
-#include "platform/MovieWriter.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/movie/MovieWriter.h"
 
 namespace
 {

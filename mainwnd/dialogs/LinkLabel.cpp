@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 const char* const kLinkOpenFailedText =
     "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename extension.";

@@ -5,7 +5,7 @@
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/DocumentController.h"
+#include "platform/ui/DocumentController.h"
 #include "stage/backgrounds/QtBackgroundDialogs.h"
 #include "stage/view/GlintmoteView.h"
 

@@ -13,8 +13,8 @@
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/DocumentController.h"
-#include "platform/SettingsStore.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/DocumentController.h"
+#include "platform/ui/DocumentController.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <QToolBar>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/DocumentController.h"
-#include "platform/SettingsStore.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace
 {

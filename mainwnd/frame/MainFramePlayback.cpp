@@ -9,8 +9,8 @@
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
-#include "platform/Ui.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/Ui.h"
 
 void CMainFrame::StartPlayback()
 {

@@ -11,7 +11,7 @@
 #include "mainwnd/frame/ProjectPanes.h"
 #include "mainwnd/frame/StageViewAdapter.h"
 #include "model/project/GlintmoteDoc.h"
-#include "platform/DocumentController.h"
+#include "platform/ui/DocumentController.h"
 #include "stage/view/StageProjectViews.h"
 
 class CGlintmoteView;

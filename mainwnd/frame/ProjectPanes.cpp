@@ -10,7 +10,7 @@
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/DocumentController.h"
+#include "platform/ui/DocumentController.h"
 #include "stage/view/GlintmoteView.h"
 
 CProjectPanes::CProjectPanes(CGlintmoteApp& app, CMainFrame& frame, CGlintmoteView& view,

@@ -6,7 +6,7 @@
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
-#include "platform/DocumentController.h"
+#include "platform/ui/DocumentController.h"
 #include "stage/view/GlintmoteView.h"
 
 CStageViewAdapter::CStageViewAdapter(CGlintmoteView& view, CMainFrame& frame, CDocumentController* document)

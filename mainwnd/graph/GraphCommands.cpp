@@ -8,7 +8,7 @@
 #include "mainwnd/graph/GraphKeyAccess.h"
 #include "mainwnd/graph/GraphModel.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "model/layers/KeyedPolyline.h"
 #include "model/layers/Layer.h"
 #include "model/project/StageContent.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {

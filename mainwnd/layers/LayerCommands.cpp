@@ -9,7 +9,7 @@
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 CLayerCommands::CLayerCommands(CGlintmoteApp& app, CLayersHost& host) : m_app(app), m_host(&host)
 {

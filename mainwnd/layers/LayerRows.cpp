@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/layers/Layer.h"
-#include "platform/MovieReader.h"
+#include "platform/movie/MovieReader.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/PlaybackPacing.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 #include <algorithm>
 #include <cstdint>

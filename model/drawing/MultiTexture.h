@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/drawing/Texture.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A shape: its frames in order. Shapes are shared by pointer between particle types; the
 // library's shape folders or the project's shape array own them.

@@ -14,7 +14,7 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/drawing/Texture.h"
 #include "model/drawing/TextureGroup.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 static_assert(std::is_same_v<GLuint, std::uint32_t>, "texture names are kept as 32-bit values");
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // One frame of a shape: a block of pixels, either 32-bit red, green, blue, alpha or one alpha
 // byte per pixel, `m_height` rows of `m_bytesPerLine` bytes.

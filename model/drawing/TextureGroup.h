@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/drawing/MultiTexture.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A folder of the library's shapes.
 class CTextureGroup : public CSerializable

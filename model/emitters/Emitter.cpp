@@ -11,7 +11,7 @@
 #include "model/keys/LoadChecks.h"
 #include "model/keys/PropertyIds.h"
 #include "model/keys/TrackShifts.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 IMPLEMENT_ARCHIVED_CLASS(CEmitter, 19, 18, 19);
 

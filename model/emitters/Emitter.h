@@ -11,7 +11,7 @@
 #include "model/emitters/EmitterShapes.h"
 #include "model/keys/KeyTracks.h"
 #include "model/emitters/Particle.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CEmitterType;
 class CGlintmoteApp;

@@ -6,7 +6,7 @@
 #include "model/emitters/Emitter.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {

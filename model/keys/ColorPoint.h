@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A point of a particle type's colour gradient: a colour at a place along the gradient,
 // from 0.0 to 1.0.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A key of a value track (or of a step track such as Active): a value at a project frame.
 class CDataKey : public CSerializable

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A key of a particle type's over-life curve: a value at a point of the particle's life,
 // from 0.0 (birth) to 1.0 (death).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/keys/KeyTracks.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A two-dimensional point relative to its owner (a vertex of a line emitter, a deflector or a
 // blocker) that can move along its own point path over project frames.

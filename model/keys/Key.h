@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A key of a position path: a position at a project frame with the tangent handles of the
 // Bézier segments that meet at it. On a layer's offset keys, m_curved is the Break flag that

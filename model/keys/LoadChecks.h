@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/keys/KeyTracks.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // Key frames lie within -kMaxKeyFrame..kMaxKeyFrame: a day of frames at the highest frame
 // rate, and far enough from the int limits that frame differences and shifts stay exact.

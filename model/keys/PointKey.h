@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A key of a point path: a position at a project frame, reached along straight lines.
 class CPointKey : public CSerializable

@@ -10,9 +10,9 @@
 #include "model/geometry/EditGeometry.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
-#include "platform/ImageError.h"
-#include "platform/ImageOperations.h"
-#include "platform/Ui.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/ImageOperations.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "model/keys/EPoint.h"
 #include "model/keys/KeyTracks.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CGlintmoteApp;
 class CLayer;

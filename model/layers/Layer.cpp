@@ -2,7 +2,7 @@
 
 #include "model/layers/Blocker.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/MovieReader.h"
+#include "platform/movie/MovieReader.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "model/layers/Deflector.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/KeyTracks.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CBlocker;
 class CGlintmoteApp;

@@ -8,10 +8,10 @@
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
-#include "platform/MovieReader.h"
-#include "platform/ProgramFolder.h"
-#include "platform/StoredFileLookup.h"
-#include "platform/Ui.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/files/StoredFileLookup.h"
+#include "platform/ui/Ui.h"
 
 IMPLEMENT_ARCHIVED_CLASS(CLayer, 12, 7, 8, 9, 10, 11, 12);
 

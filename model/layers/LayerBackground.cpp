@@ -4,8 +4,8 @@
 
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
-#include "platform/ImageOperations.h"
-#include "platform/MovieReader.h"
+#include "platform/imaging/ImageOperations.h"
+#include "platform/movie/MovieReader.h"
 
 int CLayer::UpdateImageIndex()
 {

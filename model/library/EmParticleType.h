@@ -6,7 +6,7 @@
 
 #include "model/keys/KeyTracks.h"
 #include "model/keys/PropertyIds.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CMultiTexture;
 

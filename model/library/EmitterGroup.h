@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/library/EmitterType.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CEmitter;
 

@@ -11,9 +11,9 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/library/LibraryBackups.h"
 #include "model/drawing/TextureGroup.h"
-#include "platform/Archive.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Ui.h"
+#include "platform/archive/Archive.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/library/EmParticleType.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 // A named list of particle types: in the library one per library emitter, in a project one
 // per distinct emitter type its emitters use.

@@ -6,7 +6,7 @@
 
 #include "model/keys/AlphaPoint.h"
 #include "model/keys/ColorPoint.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class CMultiTexture;
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/ProgramFolder.h"
+#include "platform/files/ProgramFolder.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/library/LibrarySnapshot.h"
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 std::vector<std::uint8_t> SaveLibrarySnapshot(CGlintmoteApp& app)
 {

@@ -6,7 +6,7 @@
 
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/TextureGroup.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/drawing/TextureGroup.h"
 
-#include "platform/MovieEncoders.h"
-#include "platform/ProgramFolder.h"
-#include "platform/SettingsStore.h"
-#include "platform/SingleInstance.h"
-#include "platform/Ui.h"
+#include "platform/movie/MovieEncoders.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/settings/SingleInstance.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

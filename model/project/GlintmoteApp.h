@@ -18,9 +18,9 @@
 #include "model/keys/GraphTarget.h"
 #include "model/drawing/ShapeTextures.h"
 #include "model/project/UndoHistory.h"
-#include "platform/LabeledCursor.h"
-#include "platform/Random.h"
-#include "platform/StageCursors.h"
+#include "platform/ui/LabeledCursor.h"
+#include "platform/random/Random.h"
+#include "platform/ui/StageCursors.h"
 
 class CArchive;
 class CEmParticleType;

@@ -11,7 +11,7 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/project/StageContent.h"
 #include "model/project/StageEmitterTypes.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Archive.h"
-#include "platform/DocumentController.h"
+#include "platform/archive/Archive.h"
+#include "platform/ui/DocumentController.h"
 
 class CGlintmoteApp;
 struct CStageContent;

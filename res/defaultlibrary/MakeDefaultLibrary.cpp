@@ -5,7 +5,7 @@
 
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 int main(int argc, char** argv)
 {

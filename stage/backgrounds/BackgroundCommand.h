@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class CLayer;
 struct CStageContent;

@@ -8,11 +8,11 @@
 
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/ImageError.h"
-#include "platform/ImageOperations.h"
-#include "platform/Imaging.h"
-#include "platform/MovieReader.h"
-#include "platform/Ui.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/ImageOperations.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/ui/Ui.h"
 #include "stage/backgrounds/LayerThumbnail.h"
 #include "stage/backgrounds/StageCrop.h"
 

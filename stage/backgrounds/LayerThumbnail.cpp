@@ -5,7 +5,7 @@
 
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/ImageOperations.h"
+#include "platform/imaging/ImageOperations.h"
 #include "stage/backgrounds/StageCrop.h"
 
 namespace

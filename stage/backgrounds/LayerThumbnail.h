@@ -2,7 +2,7 @@
 
 // The layers pane's small picture of a layer's background.
 
-#include "platform/Image.h"
+#include "platform/imaging/Image.h"
 
 class CLayer;
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/PcmAudio.h"
+#include "platform/movie/PcmAudio.h"
 
 struct CSampleRange
 {

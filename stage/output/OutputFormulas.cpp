@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/ImageError.h"
-#include "platform/ImageFormat.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/ImageFormat.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Imaging.h"
+#include "platform/imaging/Imaging.h"
 
 // --- Output size ---
 

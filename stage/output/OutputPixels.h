@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Image.h"
+#include "platform/imaging/Image.h"
 
 // Swaps the first and third byte of every pixel of `bytesPerPixel` (3 or 4) bytes: red, green,
 // blue becomes blue, green, red as movie frames hold them.

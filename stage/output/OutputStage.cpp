@@ -1,6 +1,6 @@
 #include "stage/output/OutputStage.h"
 
-#include "stage/AviCompressOptions.h"
+#include "stage/media/AviCompressOptions.h"
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/TifOptionsDlg.h"
 

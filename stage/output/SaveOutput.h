@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/AviWriter.h"
+#include "stage/media/AviWriter.h"
 #include "stage/output/OutputAudio.h"
 #include "stage/painting/PaintPlan.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class CDeferredMessages
 {

@@ -5,7 +5,7 @@
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
-#include "platform/MovieReader.h"
+#include "platform/movie/MovieReader.h"
 #include "stage/painting/StageDrawing.h"
 #include "stage/painting/StagePaintServices.h"
 #include "stage/painting/StagePaintView.h"

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QRect>
 
-#include "platform/ImageError.h"
-#include "platform/Imaging.h"
+#include "platform/imaging/ImageError.h"
+#include "platform/imaging/Imaging.h"
 
 bool CDib::Load(const std::string& path)
 {

@@ -2,7 +2,7 @@
 
 #include <QGridLayout>
 
-#include "platform/FileDialogFilter.h"
+#include "platform/ui/FileDialogFilter.h"
 #include "stage/previews/ImagePreviewPanel.h"
 
 CPreviewFileDlg::CPreviewFileDlg(const CFileDialogOptions& options, QWidget* parent)

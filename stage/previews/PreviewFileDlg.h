@@ -7,7 +7,7 @@
 
 #include <QFileDialog>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class CImagePreviewPanel;
 

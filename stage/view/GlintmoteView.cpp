@@ -11,8 +11,8 @@
 #include <QWheelEvent>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
-#include "platform/StageCursors.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/StageCursors.h"
 #include "stage/output/SaveOutput.h"
 #include "stage/painting/StagePainter.h"
 #include "stage/painting/gl/GlBackground.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 bool UseHardwareOpenGL(const CSettingsStore& settings)
 {

@@ -1,6 +1,6 @@
 #include "stage/view/StageCursorChoice.h"
 
-#include "platform/StageCursors.h"
+#include "platform/ui/StageCursors.h"
 
 int ChooseStageCursor(const CCursorModes& modes)
 {

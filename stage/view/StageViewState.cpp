@@ -6,7 +6,7 @@
 #include "model/layers/Blocker.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 #include "stage/painting/StageGeometry.h"
 #include "stage/view/StageViewHost.h"
 

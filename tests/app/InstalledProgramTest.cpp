@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ScriptedUserInterface.h"
-#include "platform/SettingsStore.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace {
 

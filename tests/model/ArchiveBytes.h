@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 class ArchiveBytes
 {

@@ -4,7 +4,7 @@
 
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 
 namespace {
 

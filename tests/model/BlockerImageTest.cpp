@@ -8,7 +8,7 @@
 #include "model/layers/Blocker.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace
 {

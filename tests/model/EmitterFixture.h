@@ -11,7 +11,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 class EmitterFixture : public ::testing::Test
 {

@@ -8,9 +8,9 @@
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/TextureGroup.h"
-#include "platform/Archive.h"
-#include "platform/ScriptedUserInterface.h"
-#include "platform/SettingsStore.h"
+#include "platform/archive/Archive.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace {
 

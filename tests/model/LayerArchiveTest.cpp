@@ -18,9 +18,9 @@
 #include "EmitterFixture.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Layer.h"
-#include "platform/MovieReader.h"
-#include "platform/ScriptedUserInterface.h"
-#include "platform/StoredFileLookup.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "platform/files/StoredFileLookup.h"
 
 namespace
 {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/archive/Archive.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace {
 

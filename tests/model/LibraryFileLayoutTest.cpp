@@ -9,7 +9,7 @@
 #include "model/drawing/TextureGroup.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 #include "tests/model/ArchiveBytes.h"
 
 namespace {

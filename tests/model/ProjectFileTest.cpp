@@ -28,8 +28,8 @@
 #include "model/project/UndoViews.h"
 #include "model/emitters/ParticleDrawing.h"
 #include "model/drawing/ParticleQuad.h"
-#include "platform/DocumentController.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace
 {

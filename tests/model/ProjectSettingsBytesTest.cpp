@@ -10,7 +10,7 @@
 #include "EmitterFixture.h"
 #include "model/project/GlintmoteDoc.h"
 #include "model/project/StageContent.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
-#include "platform/ScriptedUserInterface.h"
-#include "platform/SettingsStore.h"
-#include "platform/SingleInstance.h"
+#include "platform/archive/Archive.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/settings/SingleInstance.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "mainwnd/dialogs/EnterNameDlg.h"
 #include "mainwnd/dialogs/LinkLabel.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace
 {

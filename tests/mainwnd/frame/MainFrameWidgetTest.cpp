@@ -16,10 +16,10 @@
 #include "mainwnd/frame/ToolbarImages.h"
 #include "mainwnd/playback/FakeStageView.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Clock.h"
-#include "platform/DocumentController.h"
-#include "platform/ScriptedUserInterface.h"
-#include "platform/SettingsStore.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "mainwnd/frame/PaneLayout.h"
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "model/project/UndoOperations.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 class CRecordingGraphHost : public CGraphHost
 {

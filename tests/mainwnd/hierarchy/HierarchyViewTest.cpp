@@ -5,7 +5,7 @@
 #include "mainwnd/hierarchy/HierarchyItems.h"
 #include "model/keys/PropertyIds.h"
 #include "model/project/UndoHistory.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "tests/mainwnd/hierarchy/HierarchyViewFixture.h"
 
 namespace

@@ -11,7 +11,7 @@
 #include "mainwnd/layers/LayersHost.h"
 #include "model/layers/Layer.h"
 #include "model/project/StageContent.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "tests/model/EmitterFixture.h"
 
 class CRecordingLayersHost : public CLayersHost

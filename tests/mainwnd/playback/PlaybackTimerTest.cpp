@@ -5,7 +5,7 @@
 
 #include "mainwnd/playback/PlaybackTimer.h"
 #include "mainwnd/playback/FakeStageView.h"
-#include "platform/Clock.h"
+#include "platform/clock/Clock.h"
 
 namespace
 {

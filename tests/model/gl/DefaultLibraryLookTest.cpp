@@ -21,7 +21,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/Archive.h"
+#include "platform/archive/Archive.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "tests/support/HeadlessGlContext.h"
 

@@ -11,7 +11,7 @@
 #include "model/drawing/MultiTexture.h"
 #include "model/drawing/Texture.h"
 #include "model/drawing/TextureGroup.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace {

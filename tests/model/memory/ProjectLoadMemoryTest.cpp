@@ -13,7 +13,7 @@
 #include "model/keys/ColorPoint.h"
 #include "model/project/GlintmoteDoc.h"
 #include "model/project/StageContent.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 
 namespace
 {

@@ -18,9 +18,9 @@
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
-#include "platform/ImageOperations.h"
-#include "platform/MovieReader.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/imaging/ImageOperations.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "stage/backgrounds/BackgroundCommand.h"
 
 namespace

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
-#include "platform/Imaging.h"
-#include "platform/MovieEncoders.h"
-#include "stage/AviWriter.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/movie/MovieEncoders.h"
+#include "stage/media/AviWriter.h"
 
 // A picture whose pixel (x, y) is {x * 10 + 1, y * 10 + 2, x + y + 3, alpha}: every pixel differs.
 inline CImage NumberedPicture(int width, int height, std::uint8_t alpha = 255)

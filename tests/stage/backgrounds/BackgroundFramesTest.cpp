@@ -11,9 +11,9 @@
 #include "BackgroundFiles.h"
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/ImageOperations.h"
-#include "platform/MovieReader.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/imaging/ImageOperations.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "stage/backgrounds/BackgroundFrames.h"
 
 namespace

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/Imaging.h"
-#include "platform/MovieReader.h"
-#include "platform/MovieWriter.h"
-#include "platform/ScriptedUserInterface.h"
-#include "stage/AviCompressOptions.h"
+#include "platform/imaging/Imaging.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/movie/MovieWriter.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "stage/media/AviCompressOptions.h"
 #include "stage/output/OutputFormulas.h"
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/OutputStage.h"

@@ -9,7 +9,7 @@
 
 #include "model/layers/Blocker.h"
 #include "model/layers/Layer.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "tests/model/EmitterFixture.h"
 
 namespace

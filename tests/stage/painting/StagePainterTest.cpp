@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "model/project/StageContent.h"
-#include "platform/MovieReader.h"
-#include "platform/MovieWriter.h"
+#include "platform/movie/MovieReader.h"
+#include "platform/movie/MovieWriter.h"
 #include "stage/painting/PaintPlan.h"
 #include "stage/painting/StageDrawing.h"
 #include "stage/painting/StagePaintServices.h"

@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "platform/FileDialogFilter.h"
-#include "platform/Image.h"
-#include "platform/Imaging.h"
+#include "platform/ui/FileDialogFilter.h"
+#include "platform/imaging/Image.h"
+#include "platform/imaging/Imaging.h"
 #include "stage/previews/Dib.h"
 #include "stage/previews/DibStatic.h"
 #include "stage/previews/ImagePreviewPanel.h"

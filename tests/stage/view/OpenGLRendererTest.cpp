@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 TEST(OpenGLRendererTest, OnlyAStoredValueOtherThan1ChoosesSoftware)
 {

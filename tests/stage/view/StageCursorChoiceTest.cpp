@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StageCursors.h"
+#include "platform/ui/StageCursors.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "model/layers/Layer.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
-#include "platform/ScriptedUserInterface.h"
+#include "platform/ui/ScriptedUserInterface.h"
 #include "support/WindowWaits.h"
 
 namespace

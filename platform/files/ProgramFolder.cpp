@@ -1,0 +1,96 @@
+#include "platform/files/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+
+namespace
+{
+// The library file that the build writes beside the executable.
+const std::string kDefaultLibraryFileName = "Default.sel";
+
+bool IsBuildConfigurationFolder(const std::string& name)
+{
+    const QString folderName = QString::fromStdString(name);
+    return folderName.compare(QLatin1String("debug"), Qt::CaseInsensitive) == 0
+        || folderName.compare(QLatin1String("release"), Qt::CaseInsensitive) == 0;
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+}
+
+std::string ProgramFolderFromExecutable(const std::string& executablePath)
+{
+    const std::size_t slash = executablePath.find_last_of('/');
+    if (slash == std::string::npos)
+        return "./";
+
+    std::string folder = executablePath.substr(0, slash + 1);
+    const std::string withoutSlash = folder.substr(0, slash);
+    const std::size_t previousSlash = withoutSlash.find_last_of('/');
+    const std::size_t nameStart = previousSlash == std::string::npos ? 0 : previousSlash + 1;
+    if (IsBuildConfigurationFolder(withoutSlash.substr(nameStart)))
+        folder.erase(nameStart);
+    return folder.empty() ? "./" : folder;
+}
+
+bool IsWritableFolder(const std::string& folder)
+{
+    const QFileInfo folderInfo(QString::fromStdString(folder));
+    return folderInfo.isDir() && folderInfo.isWritable();
+}
+
+std::string ResolveProgramFolder(const std::string& executableFolder, const std::string& dataFolder,
+                                 const FolderWritableCheck& isWritable)
+{
+    // A writable folder alone does not make a build tree: an install into the user's own prefix,
+    // or any install made as root, has a writable bin/ without a library in it.
+    if (isWritable(executableFolder)
+        && !FindFileIgnoringCase(JoinFolder(executableFolder, kDefaultLibraryFileName)).empty())
+        return WithTrailingSlash(executableFolder);
+    QDir().mkpath(QString::fromStdString(dataFolder));
+    return WithTrailingSlash(dataFolder);
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    const std::size_t folderEnd = folder.find_last_not_of('/');
+    const std::size_t nameStart = name.find_first_not_of('/');
+    const std::string folderPart = folderEnd == std::string::npos ? "" : folder.substr(0, folderEnd + 1);
+    const std::string namePart = nameStart == std::string::npos ? "" : name.substr(nameStart);
+    return folderPart + '/' + namePart;
+}
+
+std::string FindFileIgnoringCase(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    if (QFileInfo::exists(QString::fromStdString(path)))
+        return path;
+
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const QString wantedName = QString::fromStdString(path.substr(folder.size()));
+    const QDir dir(folder.empty() ? QStringLiteral(".") : QString::fromStdString(folder));
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.compare(wantedName, Qt::CaseInsensitive) == 0)
+            return folder + entry.toStdString();
+    return {};
+}
+
+std::string ToLocalPath(const std::string& storedPath)
+{
+    std::string path = storedPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}

@@ -1,0 +1,81 @@
+#include "platform/archive/Archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class ArchiveFile : public ::testing::Test
+{
+protected:
+    std::string PathOf(const char* name) const { return m_dir.filePath(name).toStdString(); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ArchiveFile, WritingReplacesTheFileAndReadingGivesItsBytes)
+{
+    const std::string path = PathOf("project.spf");
+    WriteArchiveFile(path, {1, 2, 3, 4, 5});
+    WriteArchiveFile(path, {9, 0xFF});
+    EXPECT_EQ(ReadArchiveFile(path), (std::vector<std::uint8_t>{9, 0xFF}));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"project.spf"});
+
+    WriteArchiveFile(path, {});
+    EXPECT_TRUE(ReadArchiveFile(path).empty());
+}
+
+TEST_F(ArchiveFile, MissingFileIsAReadError)
+{
+    const std::string path = PathOf("missing.sel");
+    try
+    {
+        ReadArchiveFile(path);
+        FAIL() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ArchiveFile, FileLargerThanOneGibibyteIsRefused)
+{
+    const std::string path = PathOf("huge.spf");
+    QFile huge(QString::fromStdString(path));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize((qint64(1) << 30) + 1));  // sparse: takes no space
+    huge.close();
+    try
+    {
+        ReadArchiveFile(path);
+        FAIL() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
+        EXPECT_NE(std::string(error.what()).find("1 GiB"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(ArchiveFile, WriteIntoAMissingFolderFailsAndLeavesNothing)
+{
+    const std::string path = PathOf("no-such-folder/project.spf");
+    try
+    {
+        WriteArchiveFile(path, {1});
+        FAIL() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::WriteFailed);
+    }
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
