@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/layers/Layer.h"
+#include "stage/painting/gl/GlStageProjection.h"
 
 namespace
 {
@@ -34,6 +35,10 @@ GLuint MakeTileTexture(const std::vector<std::uint8_t>& texels, const CTileOptio
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A window pixel whose centre lies on the quad's edge takes the edge texel, not the one at
+    // the tile's far side.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (options.grey)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8_ALPHA8, size, size, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
                      texels.data());
@@ -52,9 +57,12 @@ void DrawBackgroundPixels(const CBackgroundPixelBlock& block)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, block.rowLength);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, block.skipPixels);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, block.skipRows);
-    glRasterPos2i(block.rasterX, block.rasterY);
-    glPixelZoom(block.pixelZoom, block.pixelZoom);
-    glDrawPixels(block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.pixels);
+    {
+        const CStageClipPlanesOff planesOff;
+        glRasterPos2i(block.rasterX, block.rasterY);
+        glPixelZoom(block.pixelZoom, block.pixelZoom);
+        glDrawPixels(block.width, block.height, GL_RGBA, GL_UNSIGNED_BYTE, block.pixels);
+    }
     ResetUnpacking();
 }
 

@@ -8,7 +8,8 @@
 
 class CLayer;
 
-// The block with its own raster position, skips and pixel zoom; the unpack values go back to 0.
+// The block with its own raster position, skips and pixel zoom, with the clip planes off while it
+// is drawn; the unpack values go back to 0.
 void DrawBackgroundPixels(const CBackgroundPixelBlock& block);
 
 // Cuts the layer's picture into tile textures, replacing the ones it had. A layer without a

@@ -36,6 +36,24 @@ void EnableStageClipPlanes(bool enabled)
     }
 }
 
+CStageClipPlanesOff::CStageClipPlanesOff()
+{
+    for (std::size_t i = 0; i < kClipPlanes.size(); ++i)
+    {
+        m_wasEnabled[i] = glIsEnabled(kClipPlanes[i]) == GL_TRUE;
+        glDisable(kClipPlanes[i]);
+    }
+}
+
+CStageClipPlanesOff::~CStageClipPlanesOff()
+{
+    for (std::size_t i = 0; i < kClipPlanes.size(); ++i)
+    {
+        if (m_wasEnabled[i])
+            glEnable(kClipPlanes[i]);
+    }
+}
+
 void MakeFramebufferOpaque()
 {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
