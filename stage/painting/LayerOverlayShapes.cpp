@@ -59,7 +59,7 @@ bool LayerOffsetPathShape(const CKeyTrack& keys, int currentFrame, COffsetPathSh
         }
     }
     if (!markerPlaced)
-        shape.marker = shape.keyPoints.back();
+        shape.marker = shape.framePoints.empty() ? shape.keyPoints.back() : shape.framePoints.back();
     return true;
 }
 

@@ -32,8 +32,9 @@ struct COffsetPathShape
     // The drawn keys: from the first key to the first key after the current frame (the last key
     // when none follows).
     std::vector<COverlayPoint> keyPoints;
-    // Where the frame marker is centred: the path point of the current frame, the position of a
-    // key at that frame, or the end of the drawn path when the frame lies beyond it.
+    // Where the frame marker is centred: the path point of the current frame or the position of a
+    // key at that frame; when the frame lies on no drawn segment, the last point between keys
+    // (the last drawn key when there is none).
     COverlayPoint marker;
 };
 

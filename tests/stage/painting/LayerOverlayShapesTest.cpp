@@ -48,7 +48,7 @@ TEST(LayerOverlayShapesTest, ThePathRunsFromTheFirstKeyToTheKeyAfterTheCurrentFr
     EXPECT_EQ(shape.marker, (COverlayPoint{30.0f, 30.0f}));
 }
 
-TEST(LayerOverlayShapesTest, TheMarkerSitsOnAKeyAtItsFrameAndAtThePathsEndBeyondIt)
+TEST(LayerOverlayShapesTest, TheMarkerSitsOnAKeyAtItsFrameAndOnTheLastPointBetweenKeysBeyondThePath)
 {
     const CKeyTrack keys = Keys({{0, 0.0f, 0.0f}, {4, 40.0f, 0.0f}, {8, 40.0f, 40.0f}});
     COffsetPathShape shape;
@@ -59,9 +59,16 @@ TEST(LayerOverlayShapesTest, TheMarkerSitsOnAKeyAtItsFrameAndAtThePathsEndBeyond
     ASSERT_TRUE(LayerOffsetPathShape(keys, 0, shape));
     EXPECT_EQ(shape.marker, (COverlayPoint{0.0f, 0.0f}));
 
+    // Beyond the last key: the point of frame 7, 3/4 of the way from (40, 0) to (40, 40).
     ASSERT_TRUE(LayerOffsetPathShape(keys, 50, shape));
-    EXPECT_EQ(shape.marker, (COverlayPoint{40.0f, 40.0f}));
+    EXPECT_EQ(shape.marker, (COverlayPoint{40.0f, 30.0f}));
     EXPECT_EQ(shape.framePoints.size(), 6u);
+
+    // Keys on neighbouring frames leave the last segment without points: the marker stays on
+    // frame 1's point, halfway to the second key.
+    const CKeyTrack close = Keys({{0, 0.0f, 0.0f}, {2, 10.0f, 20.0f}, {3, 50.0f, 50.0f}});
+    ASSERT_TRUE(LayerOffsetPathShape(close, 9, shape));
+    EXPECT_EQ(shape.marker, (COverlayPoint{5.0f, 10.0f}));
 
     const CKeyTrack single = Keys({{0, 5.0f, -5.0f}});
     ASSERT_TRUE(LayerOffsetPathShape(single, 12, shape));
