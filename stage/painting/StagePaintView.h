@@ -38,7 +38,8 @@ struct CStagePaintView
     bool catchUpNeeded = false;
     // The next stopped paint re-picks image-sequence frames; cleared after it.
     bool refreshBackgrounds = true;
-    // The next background frame loaded while stopped refreshes the layers pane; cleared then.
+    // A stopped paint loaded a background frame: the layers pane shows its thumbnail once the
+    // layers are drawn; cleared then.
     bool refreshLayersPane = false;
     // Raised once per layer by motion-blurred paints.
     int motionBlurPass = 0;

@@ -10,6 +10,7 @@
 #include "stage/painting/CatchUp.h"
 #include "stage/painting/PaintPlan.h"
 #include "stage/painting/StageDrawing.h"
+#include "stage/painting/StagePaintServices.h"
 #include "stage/painting/StagePaintView.h"
 
 namespace
@@ -67,6 +68,11 @@ void CStagePainter::PaintFrame(const CPaintPlan& plan)
     {
         PaintOverlays();
         m_view.refreshBackgrounds = false;
+    }
+    if (m_view.refreshLayersPane)
+    {
+        m_view.refreshLayersPane = false;
+        m_services.RefreshLayersPane();
     }
 }
 

@@ -51,7 +51,8 @@ public:
     CStagePainter(CGlintmoteApp& app, CStageContent& content, CStagePaintView& view, CStageDrawing& drawing,
                   CStagePaintServices& services);
 
-    // The fill, or the clears, the border, the layers and, while stopped, the overlays.
+    // The fill, or the clears, the border, the layers and, while stopped, the overlays; then the
+    // layers pane's refresh when a stopped paint loaded a background frame.
     void PaintFrame(const CPaintPlan& plan);
 
 private:

@@ -63,11 +63,8 @@ void CStagePainter::AfterFrameLoaded(CLayer& layer, bool stopped)
 {
     layer.m_stencilChanged = 1;
     RebuildBlockersOver(layer);
-    if (stopped && m_view.refreshLayersPane)
-    {
-        m_view.refreshLayersPane = false;
-        m_services.RefreshLayersPane();
-    }
+    if (stopped)
+        m_view.refreshLayersPane = true;
 }
 
 void CStagePainter::RebuildBlockersOver(const CLayer& layer)

@@ -347,9 +347,9 @@ TEST_F(StagePainterTest, ASequenceLoadsTheFrameOfTheCurrentFrameWhenFramesAreReP
     layer.m_imageLoaded = 0;
     layer.m_imagePixels.clear();
     CBlocker& blocker = *layer.m_blockers[0];
-    m_view.refreshLayersPane = true;
     m_app.m_currentFrame = 1;
 
+    // The layers pane shows the new frame's thumbnail.
     Paint(Stopped());
     EXPECT_EQ(m_services.m_calls, (Calls{"load /nowhere/f1.png", "refresh layers pane"}));
     EXPECT_EQ(layer.m_imageIndex, 1);
@@ -366,15 +366,17 @@ TEST_F(StagePainterTest, ASequenceLoadsTheFrameOfTheCurrentFrameWhenFramesAreReP
 
     layer.m_alphaModeChanged = 1;
     Paint(Stopped());
-    EXPECT_EQ(m_services.m_calls, (Calls{"load /nowhere/f1.png"}));
+    EXPECT_EQ(m_services.m_calls, (Calls{"load /nowhere/f1.png", "refresh layers pane"}));
     EXPECT_EQ(layer.m_alphaModeChanged, 0);
 
-    // Playing re-picks every frame; past the end the last picture stays.
+    // Playing re-picks every frame, without refreshing the layers pane; past the end the last
+    // picture stays.
     m_services.m_calls.clear();
     Paint(Playing());
     m_app.m_currentFrame = 7;
     Paint(Playing());
     EXPECT_EQ(m_services.m_calls, (Calls{"load /nowhere/f2.png"}));
+    EXPECT_FALSE(m_view.refreshLayersPane);
 }
 
 TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAMissingThumbnail)
@@ -405,7 +407,8 @@ TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAM
     m_app.m_currentFrame = 4;
     Paint(Stopped());
     Paint(Playing());
-    EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 4", "load movie frame of L0 at 4"}));
+    EXPECT_EQ(m_services.m_calls,
+              (Calls{"load movie frame of L0 at 4", "refresh layers pane", "load movie frame of L0 at 4"}));
     EXPECT_EQ(layer.m_stencilChanged, 1);
 
     m_services.m_calls.clear();
@@ -418,6 +421,7 @@ TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAM
     Paint(Playing());
     EXPECT_TRUE(m_services.m_calls.empty());
     Paint(Stopped());
-    EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 0"})) << "the thumbnail comes from the first frame";
+    EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 0", "refresh layers pane"}))
+        << "the thumbnail comes from the first frame";
     EXPECT_EQ(m_app.m_currentFrame, 5);
 }
