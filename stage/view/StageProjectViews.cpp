@@ -24,6 +24,8 @@ void CStageProjectViews::ReleaseStageContext()
 
 void CStageProjectViews::Replaced()
 {
+    // The next stopped paint loads the new layers' background frames.
+    m_view.State().m_paint.refreshBackgrounds = true;
     m_view.PlaceStage();
     if (m_replaced)
         m_replaced();

@@ -1,8 +1,9 @@
 #pragma once
 
 // The project document's hooks on the stage that shows the project: a new or loaded project
-// places the stage again (and tells whoever else shows the project), and the project textures
-// are built with the stage's OpenGL context current.
+// places the stage again, has its layers' background frames loaded by the next paint (and tells
+// whoever else shows the project), and the project textures are built with the stage's OpenGL
+// context current.
 
 #include <functional>
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/GlintmoteDoc.h"
 #include "platform/imaging/Imaging.h"
+#include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/ui/StageCursors.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
@@ -300,6 +302,36 @@ TEST_F(GlintmoteViewTest, ALayersBackgroundPictureIsLoadedAndDrawnCentredOnTheSt
     // Beyond the picture the stage keeps the project's background colour.
     EXPECT_EQ(frame.At(centreX - 60, centreY), kBackground);
     EXPECT_EQ(frame.At(centreX, centreY - 40), kBackground);
+}
+
+TEST_F(GlintmoteViewTest, AnOpenedProjectShowsItsLayerBackgroundAtOnceWhileStopped)
+{
+    ShowView();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SaveImage(CImage(60, 40, CRgba{0, 200, 100, 255}), folder.filePath("back.png").toStdString());
+    CLayer& layer = *m_view.Content().m_layers.front();
+    layer.m_imageFolder = folder.path().toStdString();
+    layer.m_imageFiles = {"back.png"};
+    layer.m_imageCount = 1;
+    layer.m_showBackground = 1;
+    m_app.m_bgColor = {kBackground[0], kBackground[1], kBackground[2]};
+    const std::string path = folder.filePath("backed.spf").toStdString();
+    {
+        const std::vector<std::uint8_t> bytes = m_doc.SaveToBytes();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+    m_doc.DeleteContents();
+    Paint();
+
+    CDocumentController document(m_doc, nullptr, 4);
+    ASSERT_TRUE(document.Open(path));
+    Paint();
+    const CFrame frame = ReadFrame();
+    EXPECT_EQ(frame.At(kClientWidth / 2, kClientHeight / 2), (Rgb{0, 200, 100}));
+    EXPECT_EQ(frame.At(kClientWidth / 2 - 29, kClientHeight / 2 - 19), (Rgb{0, 200, 100}));
+    EXPECT_EQ(frame.At(kClientWidth / 2 - 40, kClientHeight / 2), kBackground);
 }
 
 TEST_F(GlintmoteViewTest, WhilePlayingARepaintWithoutTheFullRedrawMarkOnlyFills)
