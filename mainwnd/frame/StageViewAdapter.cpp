@@ -1,5 +1,7 @@
 #include "mainwnd/frame/StageViewAdapter.h"
 
+#include <QStatusBar>
+
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
 #include "mainwnd/graph/GraphCtrl.h"
@@ -138,6 +140,11 @@ void CStageViewAdapter::RefreshLayersPane()
 {
     if (m_panes)
         m_panes->RefreshLayersPane();
+}
+
+void CStageViewAdapter::ShowStatusMessage(const std::string& text)
+{
+    m_frame.statusBar()->showMessage(QString::fromStdString(text));
 }
 
 void CStageViewAdapter::OutputRunningChanged(bool running)

@@ -46,6 +46,7 @@ public:
     void ResumePlayback() override;
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;
+    void ShowStatusMessage(const std::string& text) override;
     void OutputRunningChanged(bool running) override;
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
     void StageStarted() override;

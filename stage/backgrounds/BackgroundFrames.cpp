@@ -54,8 +54,10 @@ bool LoadBackgroundFrame(const std::string& path, CLayer& layer, const CBackgrou
                                                            context.stageWidth, context.stageHeight));
         layer.m_imagePixels = BottomUpRows(onStage);
     }
-    catch (const CImageError&)
+    catch (const CImageError& error)
     {
+        if (context.unreadable)
+            context.unreadable({path, -1, error.what()});
         return false;
     }
     catch (const std::bad_alloc&)
@@ -83,7 +85,11 @@ bool LoadAviFrame(CLayer& layer, const CBackgroundFrameContext& context)
     const int movieFrame = std::max(frame - layer.m_imageStartFrame + 1, 1);
     std::vector<std::uint8_t> rgba;
     if (!layer.m_aviReader->ReadFrame(movieFrame - 1, rgba))
+    {
+        if (context.unreadable && !layer.m_imageFiles.empty())
+            context.unreadable({layer.BackgroundFilePath(0), movieFrame - 1, layer.m_aviReader->LastError()});
         return false;
+    }
     layer.m_imagePixels = std::move(rgba);
     layer.m_imageWidth = layer.m_aviReader->Width();
     layer.m_imageHeight = layer.m_aviReader->Height();

@@ -9,6 +9,16 @@
 
 class CLayer;
 
+// A background frame that could not be read: a picture file, or a frame of a movie.
+struct CUnreadableFrame
+{
+    std::string path;
+    // The movie's frame, counted from 0; -1 for a picture.
+    int movieFrame = -1;
+    // Why, in the reader's words.
+    std::string reason;
+};
+
 // What the loaders need from the stage.
 struct CBackgroundFrameContext
 {
@@ -22,16 +32,20 @@ struct CBackgroundFrameContext
     std::function<void(CLayer&)> buildTileTextures;
     // Receives the loaders' messages; the stage queues them while it paints. Unset: CurrentUi().
     std::function<void(const std::string&)> report;
+    // Told of every frame that cannot be read. Unset: nothing is said.
+    std::function<void(const CUnreadableFrame&)> unreadable;
 };
 
 // Loads the picture file into the layer: cut to the stage from its centre, RGBA rows bottom
 // first, alpha 255 unless the file has its own (which sets m_imageHasAlpha). Then the thumbnail
 // when the layer has none, the transparent colours, the scaled copy and the tile textures.
-// False, with the layer's picture freed, when the file cannot be loaded.
+// False, with the layer's picture freed, when the file cannot be loaded; a file that cannot be
+// read is told to `unreadable`.
 bool LoadBackgroundFrame(const std::string& path, CLayer& layer, const CBackgroundFrameContext& context);
 
-// Loads the movie frame of the application's current frame (frame current - m_imageStartFrame,
-// the first before the background starts) into the layer, opaque, and what follows a load as in
-// LoadBackgroundFrame. Before the background starts nothing is loaded once the layer has its
-// thumbnail. False when the layer's movie cannot give the frame; the picture loaded before stays.
+// Loads the movie frame of the application's current frame, frame current - m_imageStartFrame,
+// into the layer, opaque, and what follows a load as in LoadBackgroundFrame. Before the background
+// starts the first frame is loaded for a layer without a thumbnail, and nothing otherwise (true).
+// False when the layer has no movie or its movie cannot give the frame (told to `unreadable`);
+// the layer is left as it was, so a picture loaded before stays unless the caller freed it.
 bool LoadAviFrame(CLayer& layer, const CBackgroundFrameContext& context);

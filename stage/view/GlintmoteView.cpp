@@ -367,7 +367,7 @@ void CGlintmoteView::RunAfterPaint(std::function<void()> work)
 }
 
 // Background frames are loaded inside the paint, with the context current.
-CBackgroundFrameContext CGlintmoteView::BackgroundFrameContext() const
+CBackgroundFrameContext CGlintmoteView::BackgroundFrameContext()
 {
     CBackgroundFrameContext context;
     context.stageWidth = m_state.m_content.m_stageWidth;
@@ -379,6 +379,7 @@ CBackgroundFrameContext CGlintmoteView::BackgroundFrameContext() const
         const CTileOptions options{m_app.m_hwBgHalfResTextures != 0, m_app.m_hwBgGreyTextures != 0};
         context.buildTileTextures = [options](CLayer& layer) { ::BuildBackgroundTextures(layer, options); };
     }
+    context.unreadable = [this](const CUnreadableFrame& frame) { ReportUnreadableFrame(frame); };
     return context;
 }
 
@@ -390,6 +391,17 @@ void CGlintmoteView::LoadBackgroundFrame(const std::string& path, CLayer& layer)
 void CGlintmoteView::LoadAviFrame(CLayer& layer)
 {
     ::LoadAviFrame(layer, BackgroundFrameContext());
+}
+
+void CGlintmoteView::ReportUnreadableFrame(const CUnreadableFrame& frame)
+{
+    const std::optional<std::string> text = m_state.m_unreadableFrames.FirstReport(frame);
+    if (!text)
+        return;
+    if (m_app.m_playing)
+        m_host->ShowStatusMessage(*text);
+    else
+        CurrentUi().ShowMessage(*text, MessageIcon::Warning);
 }
 
 void CGlintmoteView::RefreshLayersPane()

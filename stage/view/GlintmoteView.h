@@ -117,9 +117,11 @@ private:
     // CPaintTargets
     void Bind(PaintImage image) override;
     // CStagePaintServices, until others are set: frames come from the background loaders.
-    CBackgroundFrameContext BackgroundFrameContext() const;
+    CBackgroundFrameContext BackgroundFrameContext();
     void LoadBackgroundFrame(const std::string& path, CLayer& layer) override;
     void LoadAviFrame(CLayer& layer) override;
+    // Once a file: in the status bar while playing, in a message box after the paint when stopped.
+    void ReportUnreadableFrame(const CUnreadableFrame& frame);
     void RefreshLayersPane() override;
     // COutputStage
     CStageViewHost& Host() override { return *m_host; }

@@ -24,8 +24,10 @@ void CStageProjectViews::ReleaseStageContext()
 
 void CStageProjectViews::Replaced()
 {
-    // The next stopped paint loads the new layers' background frames.
+    // The next stopped paint loads the new layers' background frames, and names every file
+    // that cannot be read again.
     m_view.State().m_paint.refreshBackgrounds = true;
+    m_view.State().m_unreadableFrames.Forget();
     m_view.PlaceStage();
     if (m_replaced)
         m_replaced();

@@ -28,6 +28,8 @@ public:
     virtual void ShowOutputProgress(int /*frame*/, int /*startFrame*/, int /*endFrame*/) {}
     // A background frame was loaded while stopped: the layers pane shows the new thumbnail.
     virtual void RefreshLayersPane() {}
+    // A report that must not stop playback, in the status bar.
+    virtual void ShowStatusMessage(const std::string& /*text*/) {}
     // The stage took the focus: the library preview stops redrawing.
     virtual void SuspendPreview() {}
     // Once, after the stage's first paint: the layers pane and the hierarchy fill, the library

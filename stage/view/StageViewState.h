@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/project/StageContent.h"
+#include "stage/backgrounds/UnreadableFrameReports.h"
 #include "stage/painting/PaintPlan.h"
 #include "stage/painting/StagePaintView.h"
 #include "stage/view/StageCursorChoice.h"
@@ -99,6 +100,8 @@ public:
     bool m_savedShowParticles = false;
     // The main window's title saved at play start; none before the first start.
     std::optional<std::string> m_statusText;
+    // The background files of this project whose frames could not be read, named already.
+    CUnreadableFrameReports m_unreadableFrames;
 
     // Mouse editing's modes.
     bool m_mouseDown = false;

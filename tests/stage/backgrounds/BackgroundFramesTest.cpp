@@ -27,6 +27,7 @@ protected:
         m_context.stageWidth = 4;
         m_context.stageHeight = 2;
         m_context.buildTileTextures = [this](CLayer& layer) { m_tileBuilds.push_back(&layer); };
+        m_context.unreadable = [this](const CUnreadableFrame& frame) { m_unreadable.push_back(frame); };
     }
 
     std::string PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -45,6 +46,7 @@ protected:
     std::unique_ptr<CLayer> m_layer = std::make_unique<CLayer>();
     CBackgroundFrameContext m_context;
     std::vector<CLayer*> m_tileBuilds;
+    std::vector<CUnreadableFrame> m_unreadable;
 };
 
 TEST_F(BackgroundFramesTest, LargerPictureIsCutToTheStageFromItsCentre)
@@ -89,10 +91,11 @@ TEST_F(BackgroundFramesTest, TransparentColoursReachTheScaledCopy)
     EXPECT_EQ(m_layer->m_scaledPixels[3], 0) << "the scaled copy is made after the keys";
 }
 
-TEST_F(BackgroundFramesTest, FileThatDoesNotLoadLeavesNoPictureAndNoMessage)
+TEST_F(BackgroundFramesTest, FileThatDoesNotLoadLeavesNoPictureAndIsToldWithItsReason)
 {
     WritePicture(PathOf("good.png"), NumberedPicture(4, 2));
     ASSERT_TRUE(LoadBackgroundFrame(PathOf("good.png"), *m_layer, m_context));
+    EXPECT_TRUE(m_unreadable.empty());
     WriteBytes(PathOf("broken.png"), "not a picture");
     for (const char* name : {"broken.png", "missing.png"})
     {
@@ -100,6 +103,15 @@ TEST_F(BackgroundFramesTest, FileThatDoesNotLoadLeavesNoPictureAndNoMessage)
         EXPECT_EQ(m_layer->m_imageLoaded, 0);
         EXPECT_TRUE(m_layer->m_imagePixels.empty());
     }
+    ASSERT_EQ(m_unreadable.size(), 2u);
+    EXPECT_EQ(m_unreadable[0].path, PathOf("broken.png"));
+    EXPECT_EQ(m_unreadable[1].path, PathOf("missing.png"));
+    for (const CUnreadableFrame& frame : m_unreadable)
+    {
+        EXPECT_EQ(frame.movieFrame, -1);
+        EXPECT_FALSE(frame.reason.empty()) << frame.path;
+    }
+    // The stage decides how to say it: the loader shows nothing itself.
     EXPECT_TRUE(m_ui.Shown().empty());
     EXPECT_EQ(m_tileBuilds.size(), 1u);
 }
@@ -110,6 +122,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(WriteMovie(PathOf("clip.avi"), 8, 6, 4, 30));
+        m_layer->m_imageFolder = m_dir.path().toStdString();
+        m_layer->m_imageFiles = {"clip.avi"};
         m_layer->m_aviReader = std::make_unique<CMovieReader>();
         ASSERT_TRUE(m_layer->m_aviReader->Open(PathOf("clip.avi")));
         m_layer->m_imageStartFrame = 2;
@@ -140,7 +154,7 @@ TEST_F(MovieFramesTest, ProjectFrameChoosesTheMovieFrame)
     EXPECT_EQ(m_tileBuilds.size(), 2u);
 }
 
-TEST_F(MovieFramesTest, FrameBeyondTheMovieFailsAndKeepsThePictureLoadedBefore)
+TEST_F(MovieFramesTest, FrameTheReaderRefusesFailsIsToldAndKeepsThePictureLoadedBefore)
 {
     m_app.m_currentFrame = 5;
     ASSERT_TRUE(LoadAviFrame(*m_layer, m_context));
@@ -148,6 +162,11 @@ TEST_F(MovieFramesTest, FrameBeyondTheMovieFailsAndKeepsThePictureLoadedBefore)
     EXPECT_FALSE(LoadAviFrame(*m_layer, m_context));
     EXPECT_EQ(LoadedColor(), MovieFrameColor(3));
     EXPECT_EQ(m_layer->m_imageLoaded, 1);
+    ASSERT_EQ(m_unreadable.size(), 1u);
+    EXPECT_EQ(m_unreadable[0].path, PathOf("clip.avi"));
+    EXPECT_EQ(m_unreadable[0].movieFrame, 4);
+    EXPECT_EQ(m_unreadable[0].reason, m_layer->m_aviReader->LastError());
+    EXPECT_FALSE(m_unreadable[0].reason.empty());
 
     m_layer->m_aviReader.reset();
     m_app.m_currentFrame = 3;

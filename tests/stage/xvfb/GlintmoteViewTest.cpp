@@ -451,6 +451,61 @@ TEST_F(GlintmoteViewTest, MessagesRaisedWhilePaintingAreShownAfterThePaint)
     EXPECT_EQ(m_ui.Shown().front().text, "Cannot read /nowhere/a1.png");
 }
 
+TEST_F(GlintmoteViewTest, AnUnreadableBackgroundFrameIsNamedOnceAfterAStoppedPaintOrInTheStatusBarWhilePlaying)
+{
+    class CStatusBarHost : public CStageViewHost
+    {
+    public:
+        void ShowStatusMessage(const std::string& text) override { statusMessages.push_back(text); }
+        std::vector<std::string> statusMessages;
+    };
+    // It outlives the view, which keeps it.
+    static CStatusBarHost host;
+    m_view.SetHost(host);
+    ShowView();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SaveImage(CImage(20, 20, CRgba{0, 200, 100, 255}), folder.filePath("seq1.png").toStdString());
+    std::ofstream(folder.filePath("seq2.png").toStdString()) << "not a picture";
+    std::ofstream(folder.filePath("still.png").toStdString()) << "not a picture either";
+    const auto showPictures = [&](CLayer& layer, std::vector<std::string> files) {
+        layer.m_imageFolder = folder.path().toStdString();
+        layer.m_imageCount = static_cast<int>(files.size());
+        layer.m_imageFiles = std::move(files);
+        layer.m_showBackground = 1;
+    };
+    CLayer& sequence = *m_view.Content().m_layers.front();
+    showPictures(sequence, {"seq1.png", "seq2.png"});
+    m_view.Content().m_layers.push_back(std::make_unique<CLayer>());
+    CLayer& still = *m_view.Content().m_layers.back();
+
+    // Stopped on the damaged frame: a message box once the paint is over, and only once.
+    m_app.m_currentFrame = 1;
+    sequence.m_imageIndex = 1;
+    sequence.m_alphaModeChanged = 1;
+    m_view.RequestFullRedraw();
+    Paint();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.Shown().empty(); }, kWindowWaitMs));
+    sequence.m_alphaModeChanged = 1;
+    m_view.RequestFullRedraw();
+    Paint();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_ui.Shown().size(), 1u);
+    EXPECT_EQ(m_ui.Shown()[0].icon, MessageIcon::Warning);
+    EXPECT_NE(m_ui.Shown()[0].text.find("\"seq2.png\" cannot be read"), std::string::npos) << m_ui.Shown()[0].text;
+    EXPECT_TRUE(host.statusMessages.empty());
+
+    // Playing: the status bar names the other layer's damaged picture once, without a box.
+    showPictures(still, {"still.png"});
+    m_view.TogglePlayback();
+    PlayFrames(3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.statusMessages.size(), 1u);
+    EXPECT_NE(host.statusMessages[0].find("\"still.png\" cannot be read"), std::string::npos)
+        << host.statusMessages[0];
+    EXPECT_EQ(m_ui.Shown().size(), 1u);
+}
+
 TEST_F(GlintmoteViewTest, TheCursorFollowsTheModesAndTheLabelledCursorComesAndGoes)
 {
     const auto shows = [&](int cursor) {
