@@ -17,6 +17,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "stage/backgrounds/ImageSequence.h"
 #include "stage/backgrounds/LayerThumbnail.h"
+#include "stage/view/StageFileFilters.h"
 
 namespace
 {
@@ -192,8 +193,8 @@ bool ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgroundDialogs
 {
     CFileDialogOptions options;
     options.title = "Open";
-    options.filter = kBackgroundFileFilter;
-    options.defaultExtension = kBackgroundDefaultExtensions;
+    options.filter = kBackgroundOpenFilter;
+    options.defaultExtension = kBackgroundOpenExtensions;
     for (;;)
     {
         const std::optional<std::string> path = dialogs.ChooseBackgroundFile(options);

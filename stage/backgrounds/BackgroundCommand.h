@@ -12,14 +12,6 @@
 class CLayer;
 struct CStageContent;
 
-// The Open dialog's filter and default extensions for backgrounds.
-inline constexpr const char* kBackgroundFileFilter =
-    "All Supported Formats|*.avi;*.bmp;*.cmp;*.jpg;*.pct;*.png;*.psd;*.tga;*.tif|AVI files (*.AVI)|*.avi|"
-    "BMP files (*.BMP)|*.bmp|CMP files (*.CMP)|*.cmp|JPG files (*.JPG)|*.jpg|PCT files (*.PCT)|*.pct|"
-    "PNG files (*.PNG)|*.png|PSD files (*.PSD)|*.psd|TGA files (*.TGA)|*.tga|TIF files (*.TIF)|*.tif||";
-inline constexpr const char* kBackgroundDefaultExtensions =
-    "avi;bmp;cmp;jpg;pct;png;psd;tga;tif|avi|bmp|cmp|jpg|pct|png|psd|tga|tif||";
-
 // What the Background Image dialog shows of a layer's background.
 struct CBackgroundImageSettings
 {

@@ -15,10 +15,10 @@ class CLayer;
 // 1 (every frame) at 16; 1 while output runs, whose frames must be exact.
 int CatchUpStride(int previewAccuracy, bool outputRunning);
 
-// Calls sample(frame, steps) for the frames 0, stride, 2 stride, ... and the target itself as
-// the last one, `steps` being the stride in force at that sample: the stride, and the rest up to
-// the target for the sample before the last. A target of 0 gives one sample; a negative target
-// none.
+// Calls sample(frame, steps) for the frames 0, stride, 2 stride, ... up to the target, and the
+// target itself when the stride does not land on it; `steps` is the stride, except at a target
+// reached that way, where it is the rest from the sample before it. A target of 0 gives one
+// sample (steps: the stride); a negative target none.
 void ForEachCatchUpSample(int target, int stride, const std::function<void(int frame, int steps)>& sample);
 
 // Re-simulates the layer's stage emitters and its deflectors from frame 0 to the application's

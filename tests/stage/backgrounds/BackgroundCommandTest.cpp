@@ -22,6 +22,7 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "stage/backgrounds/BackgroundCommand.h"
+#include "stage/view/StageFileFilters.h"
 
 namespace
 {
@@ -161,8 +162,8 @@ TEST_F(BackgroundCommandTest, PictureOfTheStagesSizeBecomesTheBackground)
     Run();
 
     ASSERT_EQ(m_dialogs.m_openOptions.size(), 1u);
-    EXPECT_EQ(m_dialogs.m_openOptions[0].filter, kBackgroundFileFilter);
-    EXPECT_EQ(m_dialogs.m_openOptions[0].defaultExtension, kBackgroundDefaultExtensions);
+    EXPECT_EQ(m_dialogs.m_openOptions[0].filter, kBackgroundOpenFilter);
+    EXPECT_EQ(m_dialogs.m_openOptions[0].defaultExtension, kBackgroundOpenExtensions);
     EXPECT_TRUE(m_dialogs.m_edits.empty()) << "no background yet: no Background Image dialog";
     EXPECT_EQ(Sky().m_imageFolder, Folder());
     EXPECT_EQ(Sky().m_imageFiles, std::vector<std::string>{"sky.png"});
