@@ -1,12 +1,10 @@
 #include "platform/imaging/Imaging.h"
 
+#include "platform/files/SafeFileWriter.h"
 #include "platform/imaging/BmpWriter.h"
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/MagickBridge.h"
 #include "platform/imaging/PngLayout.h"
-
-#include <QSaveFile>
-#include <QString>
 
 #include <algorithm>
 #include <fstream>
@@ -330,9 +328,12 @@ CLoadedImage LoadImage(const std::string& path)
 void SaveImage(const CImage& image, const std::string& path, const CImageSaveOptions& options)
 {
     const std::vector<std::uint8_t> bytes = EncodeImage(image, ImageFormatFromPath(path), options);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !file.commit())
-        throw CImageError(Kind::WriteFailed, "Cannot write " + path + ": " + file.errorString().toStdString());
+    try
+    {
+        WriteFileSafely(path, bytes);
+    }
+    catch (const CFileWriteError& error)
+    {
+        throw CImageError(Kind::WriteFailed, "Cannot write " + path + ": " + error.what());
+    }
 }
