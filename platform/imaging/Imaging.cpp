@@ -155,8 +155,10 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
         break;
     case EImageFormat::Tif:
         picture.compressType(options.tifPackBits ? MagickCore::RLECompression : MagickCore::NoCompression);
+        // The writer applies the type again, which turns any other colour space back into RGB:
+        // CMYK is asked for by its type.
         if (options.tifCmyk)
-            picture.colorSpace(MagickCore::CMYKColorspace);
+            picture.type(withAlpha ? MagickCore::ColorSeparationMatteType : MagickCore::ColorSeparationType);
         break;
     default:
         break;

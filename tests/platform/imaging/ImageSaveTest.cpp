@@ -1,4 +1,5 @@
-// What SaveImage leaves on the disk: the old file whenever a save fails.
+// What SaveImage leaves on the disk: the layout of TIF files, and the old file whenever a save
+// fails.
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/Imaging.h"
 #include "support/FileSizeLimit.h"
@@ -8,9 +9,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +60,36 @@ CNames EntriesOf(const fs::path& folder)
     return names;
 }
 
+// The tags of the first directory of a TIFF file that hold one short or long value, by tag.
+std::map<int, std::uint32_t> SingleValueTags(const CBytes& tif)
+{
+    const bool littleEndian = tif.at(0) == 'I';
+    const auto number = [&](std::size_t at, std::size_t count) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            value |= std::uint32_t(tif.at(at + (littleEndian ? i : count - 1 - i))) << (8 * i);
+        return value;
+    };
+    EXPECT_EQ(number(2, 2), 42u) << "not a TIFF file";
+    const std::size_t directory = number(4, 4);
+    std::map<int, std::uint32_t> tags;
+    for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * number(directory, 2); entry += 12)
+    {
+        const std::uint32_t type = number(entry + 2, 2);
+        if (number(entry + 4, 4) == 1 && (type == 3 || type == 4))
+            tags[int(number(entry, 2))] = number(entry + 8, type == 3 ? 2 : 4);
+    }
+    return tags;
+}
+
+constexpr int kCompression = 259;
+constexpr int kPhotometric = 262;
+constexpr int kSamplesPerPixel = 277;
+constexpr std::uint32_t kPackBits = 32773;
+constexpr std::uint32_t kNoCompression = 1;
+constexpr std::uint32_t kRgb = 2;
+constexpr std::uint32_t kSeparated = 5;
+
 class ImageSave : public ::testing::Test
 {
 protected:
@@ -65,6 +98,50 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+TEST_F(ImageSave, TifFilesAreWrittenInTheChosenColoursAndCompression)
+{
+    struct CCase
+    {
+        const char* name;
+        bool cmyk;
+        bool packBits;
+        int bitsPerPixel;
+        std::uint32_t photometric;
+        std::uint32_t samples;
+        std::uint32_t compression;
+    };
+    const CCase cases[] = {
+        {"rgb packbits", false, true, 24, kRgb, 3, kPackBits},
+        {"rgb alpha", false, false, 32, kRgb, 4, kNoCompression},
+        {"cmyk packbits", true, true, 24, kSeparated, 4, kPackBits},
+        {"cmyk", true, false, 24, kSeparated, 4, kNoCompression},
+        {"cmyk alpha", true, true, 32, kSeparated, 5, kPackBits},
+    };
+    const CImage picture = DistinctPicture();
+    for (const CCase& c : cases)
+    {
+        CImageSaveOptions options;
+        options.tifCmyk = c.cmyk;
+        options.tifPackBits = c.packBits;
+        options.bitsPerPixel = c.bitsPerPixel;
+        const std::string path = PathOf(std::string(c.name) + ".tif");
+        SaveImage(picture, path, options);
+
+        std::map<int, std::uint32_t> tags = SingleValueTags(ReadBytes(path));
+        EXPECT_EQ(tags[kPhotometric], c.photometric) << c.name;
+        EXPECT_EQ(tags[kSamplesPerPixel], c.samples) << c.name;
+        EXPECT_EQ(tags[kCompression], c.compression) << c.name;
+
+        const CImage loaded = LoadImage(path).image;
+        ASSERT_EQ(loaded.Bytes().size(), picture.Bytes().size()) << c.name;
+        for (std::size_t i = 0; i < loaded.Bytes().size(); ++i)
+        {
+            const int expected = i % 4 == 3 && c.bitsPerPixel == 24 ? 255 : picture.Bytes()[i];
+            EXPECT_LE(std::abs(loaded.Bytes()[i] - expected), 1) << c.name << " byte " << i;
+        }
+    }
+}
 
 TEST_F(ImageSave, AFullDiskFailsWithTheReasonAndKeepsTheOldPictureByteForByte)
 {
