@@ -139,18 +139,18 @@ bool CGlintmoteApp::SaveEmitterLibrary()
         if (!backup.oldestBackupPath.empty())
             QFile::remove(QString::fromStdString(backup.oldestBackupPath));
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
-        CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName);
+        CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName + "\n" + error.what());
     }
 
     try
     {
         WriteArchiveFile(LibraryFilePath(), ar.Bytes());
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
-        CurrentUi().ShowMessage("Error saving library: " + m_libraryName);
+        CurrentUi().ShowMessage("Error saving library: " + m_libraryName + "\n" + error.what());
         return false;
     }
     return true;

@@ -297,8 +297,8 @@ private:
     int m_depth = 0;
 };
 
-// Whole-file helpers. Reading returns the file's bytes; writing goes to a temporary file beside
-// the target that is renamed over it, so a failed save never leaves a truncated file. Both
+// Whole-file helpers. Reading returns the file's bytes; writing goes through CSafeFileWriter
+// (platform/files/SafeFileWriter.h), so a failed save leaves the old file as it was. Both
 // raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure. Files
 // larger than 1 GiB are refused.
 std::vector<std::uint8_t> ReadArchiveFile(const std::string& path);

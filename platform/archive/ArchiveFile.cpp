@@ -1,7 +1,8 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/files/SafeFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 namespace
@@ -35,11 +36,12 @@ std::vector<std::uint8_t> ReadArchiveFile(const std::string& path)
 
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    using Kind = CArchiveError::Kind;
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw CArchiveError(Kind::WriteFailed, "cannot write " + Quoted(path) + ": " + file.errorString().toStdString());
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit())
-        throw CArchiveError(Kind::WriteFailed, "cannot write " + Quoted(path) + ": " + file.errorString().toStdString());
+    try
+    {
+        WriteFileSafely(path, bytes);
+    }
+    catch (const CFileWriteError& error)
+    {
+        throw CArchiveError(CArchiveError::Kind::WriteFailed, "cannot write " + Quoted(path) + ": " + error.what());
+    }
 }

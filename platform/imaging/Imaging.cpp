@@ -1,12 +1,10 @@
 #include "platform/imaging/Imaging.h"
 
+#include "platform/files/SafeFileWriter.h"
 #include "platform/imaging/BmpWriter.h"
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/MagickBridge.h"
 #include "platform/imaging/PngLayout.h"
-
-#include <QSaveFile>
-#include <QString>
 
 #include <algorithm>
 #include <fstream>
@@ -157,8 +155,10 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
         break;
     case EImageFormat::Tif:
         picture.compressType(options.tifPackBits ? MagickCore::RLECompression : MagickCore::NoCompression);
+        // The writer applies the type again, which turns any other colour space back into RGB:
+        // CMYK is asked for by its type.
         if (options.tifCmyk)
-            picture.colorSpace(MagickCore::CMYKColorspace);
+            picture.type(withAlpha ? MagickCore::ColorSeparationMatteType : MagickCore::ColorSeparationType);
         break;
     default:
         break;
@@ -330,9 +330,12 @@ CLoadedImage LoadImage(const std::string& path)
 void SaveImage(const CImage& image, const std::string& path, const CImageSaveOptions& options)
 {
     const std::vector<std::uint8_t> bytes = EncodeImage(image, ImageFormatFromPath(path), options);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !file.commit())
-        throw CImageError(Kind::WriteFailed, "Cannot write " + path + ": " + file.errorString().toStdString());
+    try
+    {
+        WriteFileSafely(path, bytes);
+    }
+    catch (const CFileWriteError& error)
+    {
+        throw CImageError(Kind::WriteFailed, "Cannot write " + path + ": " + error.what());
+    }
 }

@@ -47,7 +47,8 @@ int JpegQualityFromCompressionFactor(int factor);
 // Width, height, bits per pixel and pages without decoding the pixels where the format allows.
 CImageFileInfo ReadImageInfo(const std::string& path);
 CLoadedImage LoadImage(const std::string& path);
-// Writes through a temporary file beside the target, so a failed save leaves no partial file.
+// Writes through CSafeFileWriter: a failed save leaves the old file as it was; a symbolic link
+// keeps pointing to the file it names, which is the one replaced.
 void SaveImage(const CImage& image, const std::string& path, const CImageSaveOptions& options = {});
 
 // The same on bytes in memory.

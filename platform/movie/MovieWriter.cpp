@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/files/SafeFileWriter.h"
 #include "platform/movie/FfmpegSupport.h"
 
 extern "C"
@@ -16,16 +16,69 @@ extern "C"
 namespace
 {
 
+// Bytes the muxer gathers before it hands them to the file.
+constexpr int kOutputBufferBytes = 64 * 1024;
+
 struct COutputFree
 {
-    void operator()(AVFormatContext* context) const
-    {
-        if (context->pb != nullptr)
-            avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
+    void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
 using COutputPtr = std::unique_ptr<AVFormatContext, COutputFree>;
+
+struct CFileOutputFree
+{
+    void operator()(AVIOContext* context) const
+    {
+        av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+};
+using CFileOutputPtr = std::unique_ptr<AVIOContext, CFileOutputFree>;
+
+int FfmpegError(const CFileWriteError& error)
+{
+    return AVERROR(error.ErrorNumber());
+}
+
+int WriteToFile(void* file, std::uint8_t* bytes, int size)
+{
+    try
+    {
+        static_cast<CSafeFileWriter*>(file)->Write(bytes, std::size_t(size));
+        return size;
+    }
+    catch (const CFileWriteError& error)
+    {
+        return FfmpegError(error);
+    }
+}
+
+std::int64_t SeekInFile(void* opaque, std::int64_t offset, int whence)
+{
+    auto& file = *static_cast<CSafeFileWriter*>(opaque);
+    try
+    {
+        if (whence & AVSEEK_SIZE)
+            return file.Size();
+        return file.Seek(offset, whence & ~AVSEEK_FORCE);
+    }
+    catch (const CFileWriteError& error)
+    {
+        return FfmpegError(error);
+    }
+}
+
+// The muxer's output into the writer's file, which checks every write.
+CFileOutputPtr FileOutput(CSafeFileWriter& file)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kOutputBufferBytes));
+    if (buffer == nullptr)
+        return nullptr;
+    CFileOutputPtr output(avio_alloc_context(buffer, kOutputBufferBytes, 1, &file, nullptr, WriteToFile, SeekInFile));
+    if (!output)
+        av_free(buffer);
+    return output;
+}
 
 AVPixelFormat InputPixelFormat(CMoviePixelLayout layout)
 {
@@ -72,8 +125,10 @@ void CopyAlphaPlane(const std::uint8_t* firstRow, int stride, AVFrame& frame)
 
 struct CMovieWriter::CState
 {
-    std::string path;
     CMovieWriterSettings settings;
+    // Declared before the muxer that writes into it, so that it goes after it.
+    std::unique_ptr<CSafeFileWriter> file;
+    CFileOutputPtr fileOutput;
     COutputPtr output;
     AVStream* video = nullptr;
     AVStream* audio = nullptr;
@@ -139,7 +194,6 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
 
     m_state = std::make_unique<CState>();
     CState& state = *m_state;
-    state.path = path;
     state.settings = settings;
     if (!state.frame || !state.packet)
         return Fail("Out of memory.");
@@ -185,17 +239,20 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
     if (av_frame_get_buffer(state.frame.get(), 0) < 0)
         return Fail("Out of memory.");
 
-    AVDictionary* options = FileOnlyOptions();
-    const int opened =
-        avio_open2(&output->pb, FileProtocolUrl(path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    try
     {
-        const std::string text = "The movie file cannot be created: " + FfmpegErrorText(opened);
+        state.file = std::make_unique<CSafeFileWriter>(path);
+    }
+    catch (const CFileWriteError& error)
+    {
         m_state.reset();
-        m_lastError = text;
+        m_lastError = "The movie file cannot be created: " + std::string(error.what());
         return false;
     }
+    state.fileOutput = FileOutput(*state.file);
+    if (!state.fileOutput)
+        return Fail("Out of memory.");
+    output->pb = state.fileOutput.get();
     return true;
 }
 
@@ -475,22 +532,30 @@ bool CMovieWriter::Close()
     }
     if (finished)
     {
-        const int closed = avio_closep(&m_state->output->pb);
-        if (closed < 0)
-            finished = Fail("The movie file cannot be closed: " + FfmpegErrorText(closed));
+        AVIOContext& fileOutput = *m_state->fileOutput;
+        avio_flush(&fileOutput);
+        if (fileOutput.error < 0)
+            finished = Fail("The movie file cannot be written: " + FfmpegErrorText(fileOutput.error));
     }
+    if (finished)
+    {
+        try
+        {
+            m_state->file->Commit();
+        }
+        catch (const CFileWriteError& error)
+        {
+            finished = Fail("The movie file cannot be saved: " + std::string(error.what()));
+        }
+    }
+    // Unless committed, the file goes with the state and the old file stays.
     m_state.reset();
     return finished;
 }
 
 void CMovieWriter::Discard()
 {
-    if (!m_state)
-        return;
-    const std::string path = m_state->path;
     m_state.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 bool CMovieWriter::IsOpen() const

@@ -1,8 +1,10 @@
 #pragma once
 
 // Writes AVI movies with an encoder of the movie encoder table, and optionally uncompressed
-// sound. The file is created when the writer opens; its header follows the first frame or
-// sound written (so that a sound stream can still be added before), its index the close.
+// sound. The movie goes into a temporary file beside the target (CSafeFileWriter), created when
+// the writer opens; its header follows the first frame or sound written (so that a sound stream
+// can still be added before), its index the close. Only a movie finished without error takes
+// the target's place: a failure or Discard removes the temporary and keeps the old file.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +46,7 @@ class CMovieWriter
 {
 public:
     CMovieWriter();
-    // Closes a movie still open, keeping the file.
+    // Closes a movie still open, keeping it when it can be finished.
     ~CMovieWriter();
     CMovieWriter(const CMovieWriter&) = delete;
     CMovieWriter& operator=(const CMovieWriter&) = delete;
@@ -58,10 +60,11 @@ public:
     bool WriteFrame(const std::uint8_t* pixels);
     // Whole samples (all channels) in the format of the sound stream.
     bool WriteAudio(const std::uint8_t* samples, std::size_t bytes);
-    // Finishes the movie: the encoder's last frames, the index. False when the movie could not
-    // be finished (or had failed before); the file is closed either way.
+    // Finishes the movie (the encoder's last frames, the index) and puts it in the target's
+    // place. False when the movie could not be finished (or had failed before); then the old
+    // file stays as it was. The writer is closed either way.
     bool Close();
-    // Closes the movie and deletes its file.
+    // Closes the movie without keeping it; the old file stays as it was.
     void Discard();
 
     bool IsOpen() const;

@@ -1,6 +1,6 @@
 #include "stage/media/AviWriter.h"
 
-#include <filesystem>
+#include <cstdlib>
 
 #include "stage/media/AviErrors.h"
 
@@ -38,7 +38,6 @@ bool CAviWriter::SetFormat(const CAviFrameFormat& format, const std::string& com
 bool CAviWriter::Create(const std::string& fileName)
 {
     Close(true);
-    m_fileName = fileName;
     m_frameCount = 0;
     m_lastError = AviError::None;
     m_lastErrorText.clear();
@@ -106,8 +105,5 @@ bool CAviWriter::Close(bool keepFile)
     }
     if (m_movie.Close())
         return true;
-    Fail(AviError::FileWrite, m_movie.LastError());
-    std::error_code ignored;
-    std::filesystem::remove(m_fileName, ignored);
-    return false;
+    return Fail(AviError::FileWrite, m_movie.LastError());
 }

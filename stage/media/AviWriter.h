@@ -2,7 +2,8 @@
 
 // The output movie writer: frames in a chosen format, compressed with a compressor chosen by
 // name, with an optional sound stream. Every operation keeps the last error (AviError) and
-// returns false on failure; a failure while writing closes the movie and deletes its file.
+// returns false on failure; a failure while writing closes the movie and drops it, keeping the
+// file that was there before.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ class CAviWriter
 {
 public:
     CAviWriter() = default;
-    // Closes a movie still open, keeping its file.
+    // Closes a movie still open, keeping it when it can be finished.
     ~CAviWriter();
     CAviWriter(const CAviWriter&) = delete;
     CAviWriter& operator=(const CAviWriter&) = delete;
@@ -31,8 +32,9 @@ public:
     // One frame of the format given to SetFormat.
     bool WriteFrame(const std::uint8_t* bits);
     bool WriteAudio(const std::uint8_t* samples, std::size_t bytes);
-    // Finishes the movie and keeps it, or deletes it. Finishing can fail (the disk is full):
-    // then the broken file is deleted too and the result is false.
+    // Finishes the movie and keeps it, or drops it. Finishing can fail (the disk is full):
+    // then the movie is dropped too and the result is false. A dropped movie leaves the file
+    // that was there before as it was.
     bool Close(bool keepFile);
 
     bool IsOpen() const { return m_movie.IsOpen(); }
@@ -45,7 +47,6 @@ public:
 private:
     bool Fail(std::uint32_t code, const std::string& text);
 
-    std::string m_fileName;
     int m_frameCount = 0;
     std::uint32_t m_lastError = 0;
     std::string m_lastErrorText;

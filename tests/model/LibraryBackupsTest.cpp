@@ -8,6 +8,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -128,7 +129,9 @@ TEST_F(LibraryBackupsTest, AFailedBackupDoesNotStopTheSave)
     blocker.close();
 
     EXPECT_TRUE(m_app.SaveEmitterLibrary());
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving backup of library: Default"});
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving backup of library: Default\ncannot write '" +
+                                                     m_dir.filePath("plainfile/library_backups/Default_00000.bak").toStdString() +
+                                                     "': Not a directory"});
     EXPECT_TRUE(QFile::exists(m_dir.filePath("Default.sel")));
     EXPECT_EQ(m_app.m_libraryBusy, 0);
 }
@@ -138,8 +141,33 @@ TEST_F(LibraryBackupsTest, AFailedSaveIsReportedToTheCaller)
     m_app.m_libraryPath = m_dir.filePath("missing/folder").toStdString() + "/";
 
     EXPECT_FALSE(m_app.SaveEmitterLibrary());
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving library: Default"});
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving library: Default\ncannot write '" +
+                                                     m_dir.filePath("missing/folder/Default.sel").toStdString() +
+                                                     "': No such file or directory"});
     EXPECT_EQ(m_app.m_libraryBusy, 0);
+}
+
+TEST_F(LibraryBackupsTest, AFullDiskKeepsTheLibraryAndItsBackupsAndSaysWhy)
+{
+    ASSERT_TRUE(m_app.SaveEmitterLibrary());
+    const auto library = FileBytes(m_dir.filePath("Default.sel"));
+    bool saved = true;
+    {
+        CFileSizeLimit limit(0);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_app.SaveEmitterLibrary();
+    }
+
+    EXPECT_FALSE(saved);
+    const std::string reason = "': File too large";
+    EXPECT_EQ(m_ui.Texts(),
+              (std::vector<std::string>{
+                  "Error saving backup of library: Default\ncannot write '" +
+                      QDir(BackupFolder()).filePath("Default_00001.bak").toStdString() + reason,
+                  "Error saving library: Default\ncannot write '" + m_dir.filePath("Default.sel").toStdString() + reason}));
+    EXPECT_EQ(FileBytes(m_dir.filePath("Default.sel")), library);
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Default_00000.bak"});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Default.sel"});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/archive/Archive.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +78,32 @@ TEST_F(ArchiveFile, WriteIntoAMissingFolderFailsAndLeavesNothing)
         EXPECT_EQ(error.kind(), CArchiveError::Kind::WriteFailed);
     }
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A project of 3.7 KB saved over itself on a full disk.
+TEST_F(ArchiveFile, AWriteThatFindsTheDiskFullKeepsTheOldFileAndSaysWhy)
+{
+    const std::string path = PathOf("project.spf");
+    std::vector<std::uint8_t> old(3700);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    WriteArchiveFile(path, old);
+    std::vector<std::uint8_t> changed = old;
+    changed[10] = 0;
+    try
+    {
+        CFileSizeLimit limit(3000);
+        ASSERT_TRUE(limit.IsSet());
+        WriteArchiveFile(path, changed);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::WriteFailed);
+        EXPECT_EQ(error.message(), "cannot write '" + path + "': File too large");
+    }
+    EXPECT_EQ(ReadArchiveFile(path), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.spf"});
 }
 
 } // namespace

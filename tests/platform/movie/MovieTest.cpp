@@ -2,6 +2,7 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
 #include "platform/movie/PcmAudio.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProcessMemory.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -654,25 +657,69 @@ TEST_F(Movie, AClosedOrFailedWriterTakesNothingMore)
     // A full disk: a frame fails once the written data reaches it (past the file's buffer), and
     // the movie stays refused.
     CMovieWriter full;
-    ASSERT_TRUE(full.Open("/dev/full", Settings(std::string(kUncompressedEncoderName))));
+    ASSERT_TRUE(full.Open(PathOf("full.avi"), Settings(std::string(kUncompressedEncoderName))));
     bool failed = false;
-    for (int i = 0; i < 100 && !failed; ++i)
-        failed = !full.WriteFrame(frame.data());
+    {
+        CFileSizeLimit limit(0);
+        ASSERT_TRUE(limit.IsSet());
+        for (int i = 0; i < 100 && !failed; ++i)
+            failed = !full.WriteFrame(frame.data());
+    }
     ASSERT_TRUE(failed);
     EXPECT_FALSE(full.WriteFrame(frame.data()));
     EXPECT_FALSE(full.Close());
 }
 
-TEST_F(Movie, DiscardDeletesThePartlyWrittenFile)
+// A movie is written beside the old one and takes its place only when it is finished: the disk
+// running full in the frames or in the last block and index, or a discarded movie, leave the
+// old file as it was.
+TEST_F(Movie, AMovieThatIsNotFinishedLeavesTheOldFileByteForByte)
 {
-    const std::string path = PathOf("discarded.avi");
-    CMovieWriter writer;
-    ASSERT_TRUE(writer.Open(path, Settings("Ut Video")));
-    ASSERT_TRUE(writer.WriteFrame(MakeFrame(0).data()));
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
-    writer.Discard();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-    EXPECT_FALSE(writer.IsOpen());
+    const std::string path = PathOf("movie.avi");
+    WriteMovie(path, Settings("Ut Video"));
+    std::ifstream oldFile(path, std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(oldFile)), {});
+    ASSERT_GT(old.size(), 1000u);
+    const CPixels frame = MakeFrame(3);
+
+    // Uncompressed frames take 12 KB each; the file's buffer holds 64 KB.
+    struct CCase
+    {
+        const char* name;
+        int frames;
+        rlim_t limit;
+        bool discard;
+    };
+    const CCase cases[] = {
+        {"full at a frame", 100, 100000, false},
+        {"full at the close", 2, 20000, false},
+        {"discarded", 2, rlim_t(1) << 30, true},
+    };
+    for (const CCase& c : cases)
+    {
+        CMovieWriter writer;
+        ASSERT_TRUE(writer.Open(path, Settings(std::string(kUncompressedEncoderName)))) << c.name;
+        bool finished = true;
+        {
+            CFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.IsSet());
+            for (int i = 0; i < c.frames && finished; ++i)
+                finished = writer.WriteFrame(frame.data());
+            if (c.discard)
+                writer.Discard();
+            else
+                finished = writer.Close() && finished;
+        }
+        EXPECT_FALSE(writer.IsOpen()) << c.name;
+        if (!c.discard)
+        {
+            EXPECT_FALSE(finished) << c.name;
+            EXPECT_NE(writer.LastError().find("File too large"), std::string::npos) << c.name << ": " << writer.LastError();
+        }
+        std::ifstream kept(path, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(kept), {}) == old) << c.name;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"}) << c.name;
+    }
 }
 
 TEST_F(Movie, UnknownCompressorsAndUnfitSizesAreRefused)

@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/StoredFileLookup.h"
+#include "support/FileSizeLimit.h"
 
 namespace
 {
@@ -184,6 +185,26 @@ TEST_F(DocumentControllerTest, FailedSaveIsReportedAndKeepsTheDocumentModified)
     m_ui.QueueAnswer(Answer::Yes);
     EXPECT_FALSE(m_controller.New());
     EXPECT_EQ(m_document.m_cleared, 0);
+}
+
+// A project of 3.7 KB saved over itself on a full disk.
+TEST_F(DocumentControllerTest, ASaveThatFindsTheDiskFullKeepsTheOldFileAndSaysWhy)
+{
+    std::string old(3700, ' ');
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>('a' + i % 26);
+    const std::string path = OpenModified("full.spf", old);
+    bool saved = true;
+    {
+        CFileSizeLimit limit(3000);
+        ASSERT_TRUE(limit.IsSet());
+        saved = m_controller.Save();
+    }
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(m_controller.IsModified());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to save document.\ncannot write '" + path + "': File too large"});
+    EXPECT_TRUE(ReadFile(path) == old) << "the old file changed";
 }
 
 TEST_F(DocumentControllerTest, FailedSaveAsKeepsTheOldFileName)

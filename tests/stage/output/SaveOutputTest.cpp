@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "stage/output/OutputStage.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
+#include "support/FileSizeLimit.h"
 
 namespace
 {
@@ -494,27 +497,33 @@ TEST_F(SaveOutputMovieTest, StoppingOnRequestAsksFirstAndFinishesTheMovie)
 
 TEST_F(SaveOutputMovieTest, AFrameTheMovieRefusesStopsOutputWithAMessage)
 {
-    // The movie goes to a device that is always full.
-    ASSERT_TRUE(std::filesystem::exists("/dev/full"));
-    std::filesystem::create_symlink("/dev/full", Path("full.avi"));
+    // The movie replaces an old one on a disk that takes two frames of 90 KB.
+    std::ofstream(Path("full.avi"), std::ios::binary) << "old movie";
     m_dialogs.choose = [](COutputOptions& options) {
         options.startFrame = 0;
         options.endFrame = 9;
     };
     m_ui.QueueFile(Path("full.avi"));
-    m_output.SaveOutput(true);
-    ASSERT_TRUE(m_output.IsRunning());
-    PaintUntilStopped();
+    {
+        CFileSizeLimit limit(200000);
+        ASSERT_TRUE(limit.IsSet());
+        m_output.SaveOutput(true);
+        ASSERT_TRUE(m_output.IsRunning());
+        PaintUntilStopped();
+    }
     EXPECT_FALSE(m_output.IsRunning());
     EXPECT_EQ(m_app.m_playing, 0);
-    // The file is written in blocks: the frame whose block finds the device full is refused while
+    // The file is written in blocks: the frame whose block finds the disk full is refused while
     // the next one is read, and that one is not written.
-    const std::string expected =
-        "Frame " + std::to_string(m_stage.reads.size() - 1) + " could not be written to the movie:";
+    const std::string expected = "Frame " + std::to_string(m_stage.reads.size() - 1) +
+                                 " could not be written to the movie:\nA movie frame cannot be written: File too large";
     EXPECT_LT(m_stage.reads.size(), 10u);
     ASSERT_EQ(m_ui.Shown().size(), 1u);
     EXPECT_EQ(m_ui.Shown()[0].text.rfind(expected, 0), 0u) << m_ui.Shown()[0].text;
     EXPECT_EQ(m_stage.m_host.calls.back(), "output off");
+    std::ifstream kept(Path("full.avi"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old movie");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path().toStdString()), {}), 1);
 }
 
 TEST_F(SaveOutputMovieTest, ASetUpFailureAfterTheMovieWasCreatedRemovesIt)

@@ -1,0 +1,67 @@
+#pragma once
+
+// Writing a file so that it ends up either complete or exactly as it was. The bytes go into a
+// new temporary file beside the target, unbuffered, every write checked; the temporary is
+// flushed to the disk and only then renamed over the target. Any failure removes the
+// temporary and leaves an existing target untouched.
+//
+// A target that is a symbolic link is not replaced: the file it points to is written (the
+// link stays a link). A target that exists but is not a regular file (a folder, a device, a
+// pipe) is refused, and so is an existing file we may not write to. A new file gets the mode
+// the umask gives; a replaced file keeps its permission bits.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A failed write. what() is the reason alone ("File too large", "Permission denied"), for the
+// caller to put after its own text.
+class CFileWriteError : public std::runtime_error
+{
+public:
+    CFileWriteError(const std::string& reason, int errorNumber) : std::runtime_error(reason), m_errorNumber(errorNumber) {}
+
+    // The errno value of the failure.
+    int ErrorNumber() const { return m_errorNumber; }
+
+private:
+    int m_errorNumber;
+};
+
+class CSafeFileWriter
+{
+public:
+    // Creates the temporary file; throws CFileWriteError when the target cannot be written.
+    explicit CSafeFileWriter(const std::string& path);
+    // Removes the temporary file unless it was committed.
+    ~CSafeFileWriter();
+    CSafeFileWriter(const CSafeFileWriter&) = delete;
+    CSafeFileWriter& operator=(const CSafeFileWriter&) = delete;
+
+    // Writes at the current position. Each of these throws CFileWriteError on failure, and a
+    // writer that failed once refuses to commit.
+    void Write(const void* data, std::size_t size);
+    // Moves the position as lseek does (SEEK_SET, SEEK_CUR, SEEK_END) and returns the new one.
+    std::int64_t Seek(std::int64_t offset, int whence);
+    std::int64_t Size() const;
+    // Flushes the file to the disk, closes it and puts it in the target's place.
+    void Commit();
+
+    // The file the writer replaces: the path given, or the file its symbolic link points to.
+    const std::string& TargetPath() const { return m_targetPath; }
+
+private:
+    [[noreturn]] void Fail(int errorNumber);
+    void RemoveTemporary();
+
+    std::string m_targetPath;
+    std::string m_temporaryPath;
+    int m_fd = -1;
+    int m_failure = 0;
+    bool m_committed = false;
+};
+
+// The whole file at once; throws CFileWriteError.
+void WriteFileSafely(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,233 @@
+#include "platform/files/SafeFileWriter.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using CBytes = std::vector<std::uint8_t>;
+using CNames = std::set<std::string>;
+
+// count bytes, each different from its neighbours, starting from `seed`.
+CBytes Pattern(std::size_t count, int seed)
+{
+    CBytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(seed + 7 * i + i / 251);
+    return bytes;
+}
+
+CBytes ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return CBytes(std::istreambuf_iterator<char>(file), {});
+}
+
+void PutBytes(const fs::path& path, const CBytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+CNames EntriesOf(const fs::path& folder)
+{
+    CNames names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// The errno value of the CFileWriteError the action throws, after checking that its text is
+// the system's text for that value.
+int ErrorNumberOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const CFileWriteError& error)
+    {
+        EXPECT_EQ(std::string(error.what()), std::generic_category().message(error.ErrorNumber()));
+        return error.ErrorNumber();
+    }
+    ADD_FAILURE() << "no CFileWriteError";
+    return 0;
+}
+
+class SafeFileWriter : public ::testing::Test
+{
+protected:
+    fs::path Folder() const { return m_dir.path().toStdString(); }
+    fs::path PathOf(const std::string& name) const { return Folder() / name; }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SafeFileWriter, ReplacesTheFileWholeKeepingItsModeAndGivesNewFilesTheUmasksMode)
+{
+    const fs::path old = PathOf("project.spf");
+    PutBytes(old, Pattern(3700, 1));
+    ASSERT_EQ(chmod(old.c_str(), 0640), 0);
+    WriteFileSafely(old, Pattern(900, 2));
+    EXPECT_EQ(ReadBytes(old), Pattern(900, 2));
+
+    const mode_t umaskNow = umask(022);
+    umask(umaskNow);
+    WriteFileSafely(PathOf("fresh.spf"), {});
+    EXPECT_EQ(ReadBytes(PathOf("fresh.spf")), CBytes{});
+
+    struct stat status {};
+    ASSERT_EQ(stat(old.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(PathOf("fresh.spf").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666u & ~umaskNow);
+    EXPECT_EQ(EntriesOf(Folder()), (CNames{"project.spf", "fresh.spf"}));
+}
+
+TEST_F(SafeFileWriter, AFullDiskFailsWithTheReasonAndKeepsTheOldFileByteForByte)
+{
+    struct CCase
+    {
+        const char* name;
+        rlim_t limit;
+        std::size_t newBytes;
+    };
+    const CCase cases[] = {
+        {"nothing fits", 0, 10},
+        {"part fits", 1024, 8000},
+        {"one byte too many", 4096, 4097},
+    };
+    const fs::path path = PathOf("project.spf");
+    const CBytes old = Pattern(3700, 3);
+    for (const CCase& c : cases)
+    {
+        PutBytes(path, old);
+        int errorNumber = 0;
+        {
+            CFileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.IsSet()) << c.name;
+            errorNumber = ErrorNumberOf([&] { WriteFileSafely(path, Pattern(c.newBytes, 4)); });
+        }
+        EXPECT_EQ(errorNumber, EFBIG) << c.name;
+        EXPECT_EQ(ReadBytes(path), old) << c.name;
+        EXPECT_EQ(EntriesOf(Folder()), CNames{"project.spf"}) << c.name;
+    }
+}
+
+TEST_F(SafeFileWriter, AWriterThatFailedOnceNeverCommits)
+{
+    const fs::path path = PathOf("movie.avi");
+    const CBytes old = Pattern(500, 5);
+    PutBytes(path, old);
+    {
+        CSafeFileWriter file(path);
+        {
+            CFileSizeLimit limit(100);
+            ASSERT_TRUE(limit.IsSet());
+            const CBytes part = Pattern(60, 6);
+            file.Write(part.data(), part.size());
+            EXPECT_EQ(ErrorNumberOf([&] { file.Write(part.data(), part.size()); }), EFBIG);
+        }
+        EXPECT_EQ(ErrorNumberOf([&] { file.Commit(); }), EFBIG);
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(EntriesOf(Folder()), CNames{"movie.avi"});
+}
+
+TEST_F(SafeFileWriter, SeekingBackRewritesBytesAndTheSizeCountsThemOnce)
+{
+    const fs::path path = PathOf("movie.avi");
+    CSafeFileWriter file(path);
+    file.Write("RIFF....AVI ", 12);
+    EXPECT_EQ(file.Seek(4, SEEK_SET), 4);
+    file.Write("\x2a\0\0\0", 4);
+    EXPECT_EQ(file.Size(), 12);
+    EXPECT_EQ(file.Seek(0, SEEK_END), 12);
+    file.Write("LIST", 4);
+    EXPECT_FALSE(fs::exists(path)) << "the target appears at the commit";
+    file.Commit();
+    const std::string expected("RIFF\x2a\0\0\0AVI LIST", 16);
+    EXPECT_EQ(ReadBytes(path), CBytes(expected.begin(), expected.end()));
+}
+
+// A link keeps pointing where it did; the file it names is the one written, as a rename in the
+// link's folder would turn the link itself into a regular file.
+TEST_F(SafeFileWriter, ALinkKeepsPointingToTheFileItNamesWhichIsTheOneWritten)
+{
+    fs::create_directory(PathOf("pictures"));
+    fs::create_directory(PathOf("links"));
+    PutBytes(PathOf("pictures/old.png"), Pattern(300, 7));
+    fs::create_symlink("../pictures/old.png", PathOf("links/first.png"));
+    fs::create_symlink("first.png", PathOf("links/second.png"));
+    fs::create_symlink("../pictures/new.png", PathOf("links/dangling.png"));
+
+    WriteFileSafely(PathOf("links/second.png"), Pattern(40, 8));
+    WriteFileSafely(PathOf("links/dangling.png"), Pattern(50, 9));
+
+    EXPECT_EQ(fs::read_symlink(PathOf("links/second.png")), "first.png");
+    EXPECT_EQ(fs::read_symlink(PathOf("links/first.png")), "../pictures/old.png");
+    EXPECT_EQ(fs::read_symlink(PathOf("links/dangling.png")), "../pictures/new.png");
+    EXPECT_EQ(ReadBytes(PathOf("pictures/old.png")), Pattern(40, 8));
+    EXPECT_EQ(ReadBytes(PathOf("pictures/new.png")), Pattern(50, 9));
+    EXPECT_EQ(EntriesOf(PathOf("links")), (CNames{"first.png", "second.png", "dangling.png"}));
+    EXPECT_EQ(EntriesOf(PathOf("pictures")), (CNames{"old.png", "new.png"}));
+    EXPECT_EQ(CSafeFileWriter(PathOf("links/second.png")).TargetPath(), PathOf("links/../pictures/old.png").string());
+}
+
+TEST_F(SafeFileWriter, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
+{
+    fs::create_directory(PathOf("folder.png"));
+    ASSERT_EQ(mkfifo(PathOf("pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("pipe.png", PathOf("link to pipe.png"));
+    fs::create_symlink("loop.png", PathOf("loop.png"));
+    struct CCase
+    {
+        const char* name;
+        int errorNumber;
+    };
+    const CCase cases[] = {
+        {"folder.png", EISDIR},
+        {"pipe.png", EINVAL},
+        {"link to pipe.png", EINVAL},
+        {"loop.png", ELOOP},
+        {"missing folder/a.png", ENOENT},
+    };
+    for (const CCase& c : cases)
+    {
+        try
+        {
+            WriteFileSafely(PathOf(c.name), {1, 2, 3});
+            ADD_FAILURE() << c.name << " was written";
+        }
+        catch (const CFileWriteError& error)
+        {
+            EXPECT_EQ(error.ErrorNumber(), c.errorNumber) << c.name;
+            if (c.errorNumber == EINVAL)
+            {
+                EXPECT_STREQ(error.what(), "not a regular file");
+            }
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(PathOf("folder.png")));
+    EXPECT_TRUE(fs::is_empty(PathOf("folder.png")));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(PathOf("pipe.png"))));
+    EXPECT_TRUE(fs::is_symlink(PathOf("link to pipe.png")));
+    EXPECT_EQ(EntriesOf(Folder()), (CNames{"folder.png", "pipe.png", "link to pipe.png", "loop.png"}));
+}
+
+} // namespace
