@@ -611,7 +611,17 @@ TEST_F(ProjectFileTest, StageEmittersNamingOneTypeInTheFileEachGetTheirOwnCopy)
         const CEmitterType& copy = *copyHolder->m_emitterType;
         EXPECT_NE(&copy, types[0].get()) << copyHolder->m_name;
         EXPECT_TRUE(IsProjectType(&copy)) << copyHolder->m_name;
-        EXPECT_EQ(record(copy), record(*types[0])) << copyHolder->m_name;
+        // The copy is the original but for its id, which is its index among the project types.
+        const auto index = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.get() == &copy; });
+        EXPECT_EQ(copy.m_id, static_cast<int>(index - types.begin())) << copyHolder->m_name;
+        auto copyRecord = record(copy);
+        auto originalRecord = record(*types[0]);
+        EXPECT_NE(copyRecord, originalRecord) << copyHolder->m_name;
+        // The id follows the new-class tag, the schema, the name's length and "CEmitterType".
+        constexpr std::size_t kIdAt = 2 + 2 + 2 + 12;
+        copyRecord.erase(copyRecord.begin() + kIdAt, copyRecord.begin() + kIdAt + 4);
+        originalRecord.erase(originalRecord.begin() + kIdAt, originalRecord.begin() + kIdAt + 4);
+        EXPECT_EQ(copyRecord, originalRecord) << copyHolder->m_name;
         EXPECT_NE(copy.m_particleTypes[0].get(), types[0]->m_particleTypes[0].get()) << copyHolder->m_name;
         EXPECT_EQ(copy.m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get()) << copyHolder->m_name;
     }
