@@ -21,7 +21,6 @@ constexpr int kEllipseStepDegrees = 15;
 constexpr int kArcStepDegrees = 5;
 constexpr float kArcRadius = 9.0f;
 
-// A direction in degrees turned the way the birth directions turn: positive angles point up.
 // The emission arc's direction and spread as drawn. A file may hold values past the graph's:
 // a spread of more than a turn is drawn as one turn, and a direction of more than a million
 // degrees within its turn, so that the arc's whole degrees stay few and far from the int limits.
@@ -38,6 +37,7 @@ CArcSpan DrawnArcSpan(float angle, float range)
     return {std::fabs(angle) > kFarAngle ? std::fmod(angle, kFullTurn) : angle, std::min(range, kFullTurn)};
 }
 
+// A direction in degrees turned the way the birth directions turn: positive angles point up.
 void ArcPoint(int degrees, float* x, float* y)
 {
     const float a = static_cast<float>(degrees) * -6.28f * (1.0f / 360.0f);
