@@ -14,6 +14,14 @@ int CGraphAxes::XToFramePosition(int x) const
 
 namespace
 {
+// A file may hold key values far past the graph's range: their points lie at most this far off
+// the baseline, so that the pixel arithmetic stays within int.
+int ValueOffsetPixels(float offset)
+{
+    constexpr float kFarOffThePlot = 1.0e6f;
+    return static_cast<int>(std::clamp(offset, -kFarOffThePlot, kFarOffThePlot));
+}
+
 // A control narrower than its margins still gets a life axis of one pixel.
 int LifeSpan(int width)
 {
@@ -33,7 +41,7 @@ float CGraphAxes::XToLife(int x) const
 
 int CGraphAxes::DisplayValueToY(float value) const
 {
-    return m_baseline - static_cast<int>((value - static_cast<float>(m_valueOrigin)) * m_valueScale);
+    return m_baseline - ValueOffsetPixels((value - static_cast<float>(m_valueOrigin)) * m_valueScale);
 }
 
 float CGraphAxes::YToValue(int y, float k) const
@@ -44,7 +52,7 @@ float CGraphAxes::YToValue(int y, float k) const
 int CGraphAxes::StepValueToY(float value, float unit, int s, int c) const
 {
     const float steps = value / unit + static_cast<float>(s) + static_cast<float>(15 * c);
-    return m_baseline - static_cast<int>(steps * m_valueScale * 3.0f);
+    return m_baseline - ValueOffsetPixels(steps * m_valueScale * 3.0f);
 }
 
 int CGraphAxes::YToSteps(int y) const

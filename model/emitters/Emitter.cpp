@@ -19,36 +19,21 @@ namespace
 {
 
 constexpr std::uint16_t kSchemaWithoutRows = 18;
-// The editors offer at most this many emission points and rows, and frames to preload.
+// The editors offer at most this many emission points and rows, and frames to preload; each
+// drives the work of a step, so loading holds them within these limits.
 constexpr int kMaxEmissionPoints = 1000;
 constexpr int kMaxPreloadFrames = 1000;
-constexpr int kMaxTintComponent = 255;
 
 // Dragging a radius handle on the stage gives radii of either sign and beyond the graph's
-// range; loading holds them within this many pixels, far beyond any stage.
+// range; the radii drive the emission's arithmetic, so loading holds them within this many
+// pixels, far beyond any stage.
 constexpr float kRadiusReach = 1.0e6f;
+constexpr CValueRange kRadiusRange{-kRadiusReach, kRadiusReach};
 
-// The range each track and its current value are kept in, by track index: the graph's, but
-// for the radii.
-constexpr CValueRange kTrackRanges[CEmitter::kTrackCount] = {
-    {0.0f, 20.0f},                 // life
-    {0.0f, 20.0f},                 // number
-    {0.0f, 20.0f},                 // size
-    {0.0f, 20.0f},                 // velocity
-    {0.0f, 20.0f},                 // weight
-    {0.0f, 20.0f},                 // spin
-    {0.0f, 20.0f},                 // motion randomness
-    {0.0f, 20.0f},                 // bounce
-    {0.0f, 20.0f},                 // zoom
-    {0.0f, 1.0f},                  // visibility
-    {0.0f, 1.0f},                  // tint strength
-    {-2000.0f, 2000.0f},           // emission angle
-    {0.0f, 360.0f},                // emission range
-    {0.0f, 1.0f},                  // Active
-    {-2000.0f, 2000.0f},           // angle
-    {-kRadiusReach, kRadiusReach}, // X radius or width
-    {-kRadiusReach, kRadiusReach}, // Y radius or height
-};
+bool IsRadiusTrack(int track)
+{
+    return track == PROP_RADIUS_X || track == PROP_RADIUS_Y;
+}
 
 // The field that each track feeds, by track index.
 constexpr float CEmitter::*kTrackFields[CEmitter::kTrackCount] = {
@@ -157,8 +142,11 @@ void CEmitter::SelectLibraryEmitterType()
 
 void CEmitter::UpdateTintHueAndSaturation()
 {
+    // A file may hold a tint component outside a byte: the hue and saturation are those of the
+    // nearest colour.
+    const auto byte = [](int component) { return std::clamp(component, 0, 255); };
     int value = 0;
-    RgbToHsv(m_tintRed, m_tintGreen, m_tintBlue, m_tintHue, m_tintSaturation, value);
+    RgbToHsv(byte(m_tintRed), byte(m_tintGreen), byte(m_tintBlue), m_tintHue, m_tintSaturation, value);
 }
 
 void CEmitter::RebuildSingleParticleStates()
@@ -201,7 +189,10 @@ void CEmitter::Serialize(CArchive& ar)
     }
 
     const auto exchangeValue = [&](int track) {
-        ExchangeInRange(ar, TrackField(track), kTrackRanges[track], "emitter value");
+        if (IsRadiusTrack(track))
+            ExchangeInRange(ar, TrackField(track), kRadiusRange, "emitter radius");
+        else
+            ExchangeFinite(ar, TrackField(track), "emitter value");
     };
     for (const int track : {PROP_VELOCITY, PROP_VISIBILITY, PROP_SIZE, PROP_LIFE, PROP_NUMBER, PROP_ZOOM, PROP_WEIGHT,
                             PROP_SPIN, PROP_MOTION_RAND, PROP_BOUNCE, PROP_EMISSION_ANGLE, PROP_EMISSION_RANGE})
@@ -218,7 +209,7 @@ void CEmitter::Serialize(CArchive& ar)
     ar.Exchange(m_emitIn);
     ar.Exchange(m_emitOut);
     for (int* component : {&m_tintRed, &m_tintGreen, &m_tintBlue})
-        ExchangeInRange(ar, *component, 0, kMaxTintComponent);
+        ar.Exchange(*component);
     exchangeValue(PROP_TINT_STRENGTH);
     ExchangeInRange(ar, m_emitAtPoints, 0, kMaxEmissionPoints);
     ExchangeRefusingOutside(ar, m_typeIndex, 0, INT32_MAX, "emitter type index");
@@ -230,8 +221,8 @@ void CEmitter::Serialize(CArchive& ar)
         ExchangeKeyTrack(ar, m_tracks[track], "emitter track " + std::to_string(track));
         if (m_tracks[track].empty())
             CArchive::Fail(CArchiveError::Kind::BadValue, "emitter track " + std::to_string(track) + " holds no keys", at);
-        if (ar.IsLoading())
-            ClampKeyValues(m_tracks[track], kTrackRanges[track]);
+        if (ar.IsLoading() && IsRadiusTrack(track))
+            ClampKeyValues(m_tracks[track], kRadiusRange);
     }
     if (ar.IsStoring() || ar.GetObjectSchema() != kSchemaWithoutRows)
         ExchangeInRange(ar, m_emitAtPointsRows, 0, kMaxEmissionPoints);

@@ -40,9 +40,10 @@ public:
     CEmitter(const CEmitter&) = delete;
     CEmitter& operator=(const CEmitter&) = delete;
 
-    // Loading clamps the current values and the track keys, the frames to preload, the tint,
-    // the emission points and rows into the ranges the editors give them, and refuses an
-    // unknown shape, a negative type index, an empty track and what LoadChecks.h refuses.
+    // Loading keeps the current values, the track keys and the tint as stored, holds the
+    // frames to preload, the emission points and rows within the editors' limits and the radii
+    // within a million pixels, and refuses an unknown shape, a negative type index, an empty
+    // track and what LoadChecks.h refuses.
     void Serialize(CArchive& ar) override;
 
     // After loading a stage emitter: its emitter type is the project's type at the stored index.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <GL/gl.h>
@@ -19,6 +20,22 @@ constexpr int kOutHandleRadius = 4;
 constexpr int kEllipseStepDegrees = 15;
 constexpr int kArcStepDegrees = 5;
 constexpr float kArcRadius = 9.0f;
+
+// The emission arc's direction and spread as drawn. A file may hold values past the graph's:
+// a spread of more than a turn is drawn as one turn, and a direction of more than a million
+// degrees within its turn, so that the arc's whole degrees stay few and far from the int limits.
+struct CArcSpan
+{
+    float angle;
+    float range;
+};
+
+CArcSpan DrawnArcSpan(float angle, float range)
+{
+    constexpr float kFullTurn = 360.0f;
+    constexpr float kFarAngle = 1.0e6f;
+    return {std::fabs(angle) > kFarAngle ? std::fmod(angle, kFullTurn) : angle, std::min(range, kFullTurn)};
+}
 
 // A direction in degrees turned the way the birth directions turn: positive angles point up.
 void ArcPoint(int degrees, float* x, float* y)
@@ -238,8 +255,9 @@ void CEmitter::DrawOutline(bool highlight, int x, int y, float zoom) const
 
         if (m_shape == EMITTER_SHAPE_POINT || m_shape == EMITTER_SHAPE_AREA)
         {
-            const int first = TruncateToInt(m_emissionAngle - m_emissionRange / 2.0f);
-            int last = TruncateToInt(m_emissionAngle + m_emissionRange / 2.0f);
+            const CArcSpan arc = DrawnArcSpan(m_emissionAngle, m_emissionRange);
+            const int first = TruncateToInt(arc.angle - arc.range / 2.0f);
+            int last = TruncateToInt(arc.angle + arc.range / 2.0f);
             if (last == first)
                 last = first + 1;
             float px = 0.0f;
@@ -253,7 +271,7 @@ void CEmitter::DrawOutline(bool highlight, int x, int y, float zoom) const
             ArcPoint(last, &px, &py);
             glVertex2f(centreX + px, centreY + py);
             glEnd();
-            if (TruncateToInt(m_emissionRange) != 360)
+            if (TruncateToInt(arc.range) != 360)
             {
                 glBegin(GL_LINE_STRIP);
                 ArcPoint(first, &px, &py);

@@ -26,6 +26,15 @@ int TruncateCount(double v)
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
+// A gradient's runs over a life as the particle counts them: a stored number of repeats past the
+// editor's is kept, but a negative one runs the gradient once, and the count stays far enough
+// from the int limit that adding the first run cannot overflow.
+int GradientRepeats(int stored)
+{
+    constexpr int kMostRepeats = 1'000'000;
+    return std::clamp(stored, 0, kMostRepeats);
+}
+
 // base + random(1 + trunc(100 * variation)) * 0.01 - variation * 0.5, the spread of a particle
 // type's value around its base.
 double Vary(KitRandom& random, float base, float variation)
@@ -137,7 +146,9 @@ void CBirth::Run()
         p.m_frame = m_random.random(t.m_shape != nullptr ? static_cast<int>(t.m_shape->m_frames.size()) : 0);
     else
         p.m_frame = 0;
-    p.m_frameCountdown = t.m_frameDelay;
+    // Any negative delay freezes the shape's frame, as -1 (Off) does, rather than counting down
+    // without end.
+    p.m_frameCountdown = t.m_frameDelay < 0 ? -1 : t.m_frameDelay;
 
     PlaceOnShape();
     p.m_x = m_x;
@@ -459,8 +470,8 @@ void CBirth::ChooseColors()
     p.m_greenStep = 0.0f;
     p.m_blueStep = 0.0f;
     p.m_nextColorLife = 0.0f;
-    p.m_colorCycles = t.m_colorCycles;
-    p.m_colorCyclesLeft = t.m_colorCycles;
+    p.m_colorCycles = GradientRepeats(t.m_colorCycles);
+    p.m_colorCyclesLeft = p.m_colorCycles;
     if (t.m_randomColorNoCycle == 0)
     {
         p.AdvanceColorKey();
@@ -471,8 +482,8 @@ void CBirth::ChooseColors()
     p.m_alphaKey = 0;
     p.m_alphaStep = 0.0f;
     p.m_lastAlphaKey = static_cast<unsigned char>(std::max<std::size_t>(t.m_alphaPoints.size(), 1) - 1);
-    p.m_alphaCycles = t.m_alphaCycles;
-    p.m_alphaCyclesLeft = t.m_alphaCycles;
+    p.m_alphaCycles = GradientRepeats(t.m_alphaCycles);
+    p.m_alphaCyclesLeft = p.m_alphaCycles;
     p.AdvanceAlphaKey();
 }
 

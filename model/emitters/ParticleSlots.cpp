@@ -1,6 +1,7 @@
 #include "model/emitters/ParticleSlots.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 
 #include "model/emitters/Emitter.h"
@@ -16,6 +17,19 @@ constexpr int kSlotGrowth = 100;
 bool IsDead(const CParticle& particle)
 {
     return !(particle.m_life > 0.0f);
+}
+
+// The slot counts at which a keep-in-order emitter looks for dead slots to remove: 100 and each
+// doubling of it. They depend on the count alone, not on the memory the array holds (which a
+// reset keeps), so that a re-simulation removes slots where the run before did; and doubling
+// keeps the counting of dead slots to a few passes over each slot.
+bool IsSlotCheckpoint(std::size_t count)
+{
+    constexpr auto kFirst = static_cast<std::size_t>(kSlotGrowth);
+    if (count < kFirst || count % kFirst != 0)
+        return false;
+    const std::size_t multiple = count / kFirst;
+    return (multiple & (multiple - 1)) == 0;
 }
 
 } // namespace
@@ -73,7 +87,7 @@ bool CParticleSlots::DeadSlotsPiledUp() const
 {
     const auto& particles = m_emitter.m_particles;
     const bool atCap = particles.size() >= static_cast<std::size_t>(kMaxSlots);
-    if (particles.empty() || (particles.size() < particles.capacity() && !atCap))
+    if (!atCap && !IsSlotCheckpoint(particles.size()))
         return false;
     const auto dead = static_cast<std::size_t>(std::count_if(particles.begin(), particles.end(), IsDead));
     return atCap ? dead > 0 : 2 * dead >= particles.size();

@@ -14,9 +14,10 @@ class CEmitter;
 //
 // With keep-in-order the slot at the cursor is taken, live or dead, while it lies before the last
 // slot; otherwise a slot is appended. The births of such an emitter leave dead slots behind the
-// live ones, so before the array would grow, dead slots that make up half of it are removed
-// (the live particles keep their order and the cursor its place among them); no result or
-// drawing changes, and the array stays within a few times the most particles alive at once.
+// live ones, so before an append at 100 slots and each doubling of that, dead slots that make up
+// half of the array are removed (the live particles keep their order and the cursor its place
+// among them); no live particle or drawing changes, the same particles always take the same
+// slots, and the array stays within a few times the most particles alive at once.
 class CParticleSlots
 {
 public:
@@ -38,8 +39,8 @@ private:
     int TakeUnordered();
     int TakeInOrder();
     int FindDeadSlot();
-    // Whether, before an append, the dead slots should be removed: the append would grow the
-    // array's memory or pass kMaxSlots, and dead slots make up half the array (any at the cap).
+    // Whether, before an append, the dead slots should be removed: the array holds 100 slots or
+    // a doubling of that, or kMaxSlots, and dead slots make up half the array (any at the cap).
     bool DeadSlotsPiledUp() const;
     int Reuse(int slot);
     int Append();

@@ -1,9 +1,11 @@
 #pragma once
 
-// What loading accepts from a project or library file. A value that the editors keep within a
-// range is clamped into it, so that a file which strays a little past a range still loads as
-// the editors would have left it. What no editor makes and nothing sensible can be made of
-// refuses the file with an archive error: a value that is not a finite number, a key frame
+// What loading accepts from a project or library file. A finite value is kept as it was
+// stored, also past the range that its editor offers, so that opening and saving a file never
+// changes it; the simulation guards the uses that need a value in range. Only values that drive
+// work, memory or arithmetic (counts, frames, sizes) are held within limits, wide enough that
+// nothing the editors write is touched. What no editor makes and nothing sensible can be made
+// of refuses the file with an archive error: a value that is not a finite number, a key frame
 // outside the frames a project can reach, keys out of frame order or two keys at one frame.
 
 #include <algorithm>
@@ -20,7 +22,7 @@
 // rate, and far enough from the int limits that frame differences and shifts stay exact.
 constexpr int kMaxKeyFrame = 10'000'000;
 
-// The closed range a value is kept in.
+// The closed range a value that drives work or arithmetic is held in.
 struct CValueRange
 {
     float low;

@@ -93,9 +93,10 @@ void CBlocker::RebuildImage()
     }
     m_imageErrorShown = false;
 
+    // A project file may hold a colour component outside a byte.
+    const auto byte = [](int component) { return static_cast<std::uint8_t>(std::clamp(component, 0, 255)); };
     const CRgbColor& color = m_app->m_bgColor;
-    const std::uint8_t fill[4] = {static_cast<std::uint8_t>(color.red), static_cast<std::uint8_t>(color.green),
-                                  static_cast<std::uint8_t>(color.blue), 0};
+    const std::uint8_t fill[4] = {byte(color.red), byte(color.green), byte(color.blue), 0};
     for (std::size_t i = 0; i < pixelCount; ++i)
         std::memcpy(m_imagePixels.data() + i * 4, fill, 4);
 

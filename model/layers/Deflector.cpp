@@ -16,11 +16,6 @@ namespace
 
 constexpr float kQuarterTurn = 1.5708f;
 
-// The Deflector Properties sliders' ranges.
-constexpr CValueRange kBounceRange{0.0f, 2.0f};
-constexpr CValueRange kHitsRange{0.0f, 1.0f};
-constexpr CValueRange kThicknessRange{0.0f, 90.0f};
-
 constexpr CKeyedPolylineKind kDeflectorKind{
     .name = "deflector",
     .activePropertyId = PROP_DEFLECTOR_ACTIVE,
@@ -60,9 +55,9 @@ void CDeflector::Serialize(CArchive& ar)
     if (ar.IsLoading())
         ClearTracks();
     ar.Exchange(m_name);
-    ExchangeInRange(ar, m_bounce, kBounceRange, "deflector bounce");
-    ExchangeInRange(ar, m_hits, kHitsRange, "deflector hits");
-    ExchangeInRange(ar, m_thickness, kThicknessRange, "deflector thickness");
+    ExchangeFinite(ar, m_bounce, "deflector bounce");
+    ExchangeFinite(ar, m_hits, "deflector hits");
+    ExchangeFinite(ar, m_thickness, "deflector thickness");
     ar.Exchange(m_visible);
     ExchangeKeysAndPoints(ar);
 }

@@ -22,7 +22,7 @@ public:
     CDeflector& operator=(const CDeflector&) = delete;
     ~CDeflector() override = default;
 
-    // Loading clamps bounce, hits and thickness into the dialog's ranges.
+    // Loading keeps bounce, hits and thickness as stored, also past the dialog's ranges.
     void Serialize(CArchive& ar) override;
 
     // Position, the points' motion over the last frame (m_dx, m_dy), Active and Angle at `frame`.

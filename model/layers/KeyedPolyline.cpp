@@ -17,19 +17,13 @@ constexpr int kHandleInRadius = 5;
 constexpr int kHandleOutRadius = 4;
 constexpr int kPointRadius = 5;
 
-// The graph's ranges of the Active and Angle tracks.
-constexpr CValueRange kActiveRange{0.0f, 1.0f};
-constexpr CValueRange kAngleRange{-2000.0f, 2000.0f};
-
-void ExchangeTrack(CArchive& ar, CDataTrack& track, const char* kindName, const char* what, CValueRange range)
+void ExchangeTrack(CArchive& ar, CDataTrack& track, const char* kindName, const char* what)
 {
     const std::uint64_t at = ar.Position();
     const std::string name = std::string(kindName) + " " + what + " track";
     ExchangeKeyTrack(ar, track, name);
     if (track.empty())
         CArchive::Fail(CArchiveError::Kind::BadValue, name + " holds no keys", at);
-    if (ar.IsLoading())
-        ClampKeyValues(track, range);
 }
 
 void AddDefaultKey(CDataTrack& track, float value)
@@ -68,8 +62,8 @@ void CKeyedPolyline::ExchangeKeysAndPoints(CArchive& ar)
 {
     ExchangeKeyTrack(ar, m_positionKeys, std::string(m_kind.name) + " position path");
     ar.ExchangeObjectArray(m_points);
-    ExchangeTrack(ar, m_activeKeys, m_kind.name, "Active", kActiveRange);
-    ExchangeTrack(ar, m_angleKeys, m_kind.name, "Angle", kAngleRange);
+    ExchangeTrack(ar, m_activeKeys, m_kind.name, "Active");
+    ExchangeTrack(ar, m_angleKeys, m_kind.name, "Angle");
 }
 
 int CKeyedPolyline::HitTest(int x, int y, bool altHeld)

@@ -94,8 +94,7 @@ protected:
     CKeyedPolyline(const CKeyedPolyline& other);
 
     // The position keys, the points and the Active and Angle tracks, in that order; loading
-    // refuses an empty track and what LoadChecks.h refuses, and clamps Active into 0..1 and
-    // Angle into the graph's -2000..2000.
+    // refuses an empty track and what LoadChecks.h refuses, and keeps the key values as stored.
     void ExchangeKeysAndPoints(CArchive& ar);
 
     // The outline's lines between the points, whose stage positions are (cornersX, cornersY), in

@@ -26,29 +26,6 @@ constexpr float CEmParticleType::* kTrackFields[CEmParticleType::kValueTrackCoun
     &CEmParticleType::m_bounceVar,     &CEmParticleType::m_visibility,
 };
 
-// The range the editors keep each value and its track 100 to 116 in, in id order: 30 steps of
-// the track's unit on the particle-type graph, weight and spin from -15 to 15 steps, and
-// visibility from 0 to 1.
-constexpr CValueRange kTrackRanges[CEmParticleType::kValueTrackCount] = {
-    {0.0f, 6.0f},       // life
-    {0.0f, 90.0f},      // number
-    {0.0f, 30.0f},      // size
-    {0.0f, 60.0f},      // velocity
-    {-1.5f, 1.5f},      // weight
-    {-300.0f, 300.0f},  // spin
-    {0.0f, 30.0f},      // motion randomness
-    {0.0f, 2.0f},       // bounce
-    {0.0f, 15.0f},      // life variation
-    {0.0f, 120.0f},     // number variation
-    {0.0f, 30.0f},      // size variation
-    {0.0f, 60.0f},      // velocity variation
-    {0.0f, 3.0f},       // weight variation
-    {0.0f, 600.0f},     // spin variation
-    {0.0f, 30.0f},      // motion randomness variation
-    {0.0f, 1.0f},       // bounce variation
-    {0.0f, 1.0f},       // visibility
-};
-
 // The archived values in record order, by the id of the track that feeds each.
 constexpr int kRecordValueIds[] = {
     PROP_PT_SIZE,       PROP_PT_VELOCITY,        PROP_PT_LIFE,       PROP_PT_NUMBER,
@@ -59,19 +36,9 @@ constexpr int kRecordValueIds[] = {
 
 // The value both keys of each new curve 117 to 122 hold, in id order.
 constexpr float kCurveDefaults[CEmParticleType::kCurveCount] = {1.0f, 1.0f, 2.0f, 2.0f, 1.0f, 1.0f};
-// The values the curve editor allows.
-constexpr CValueRange kCurveRange{0.0f, 2.0f};
 
 // Gradients hold at most this many points.
 constexpr std::size_t kMaxGradientPoints = 255;
-
-// Ranges of the particle page's controls: the attach slider (1 to 10 tenths), the gradient
-// repeat sliders, the angle spins in degrees and the frame-speed slider (-1 is Off).
-constexpr CValueRange kAttachAmountRange{0.1f, 1.0f};
-constexpr int kMaxGradientRepeats = 10;
-constexpr int kMaxAngleDegrees = 359;
-constexpr int kNoFrameAnimation = -1;
-constexpr int kMaxFrameDelay = 18;
 
 // Gradients and tracks that the simulation cannot use are refused on reading as a bad file,
 // and on writing, since such a file could not be read back.
@@ -113,18 +80,16 @@ void RefuseEmptyTrack(const CArchive& ar, bool empty, const std::string& what, s
         CArchive::Fail(FaultKind(ar), "a " + what + " without keys", at);
 }
 
-// Track 100 to 116: keys in frame order, values clamped into the track's range on loading.
+// Track 100 to 116: keys in frame order.
 void ExchangeValueTrack(CArchive& ar, CDataTrack& track, int id)
 {
     const std::uint64_t at = ar.Position();
     const std::string what = "value track " + std::to_string(id);
     ExchangeKeyTrack(ar, track, what);
     RefuseEmptyTrack(ar, track.empty(), what, at);
-    if (ar.IsLoading())
-        ClampKeyValues(track, kTrackRanges[id - CEmParticleType::kFirstValueTrackId]);
 }
 
-// Curve 117 to 122: positions ascending within 0 to 1, values clamped on loading.
+// Curve 117 to 122: positions ascending within 0 to 1.
 void ExchangeCurve(CArchive& ar, COverLifeCurve& curve, int id)
 {
     const std::uint64_t at = ar.Position();
@@ -132,8 +97,6 @@ void ExchangeCurve(CArchive& ar, COverLifeCurve& curve, int id)
     ar.ExchangeObjectArray(curve);
     RefuseEmptyTrack(ar, curve.empty(), what, at);
     RefuseUnorderedPositions(ar, curve, what, at);
-    if (ar.IsLoading())
-        ClampKeyValues(curve, kCurveRange);
 }
 
 } // namespace
@@ -271,25 +234,16 @@ void CEmParticleType::Serialize(CArchive& ar)
     }
 
     for (const int id : kRecordValueIds)
-    {
-        const int track = id - kFirstValueTrackId;
-        ExchangeInRange(ar, this->*kTrackFields[track], kTrackRanges[track], "particle type value");
-    }
+        ExchangeFinite(ar, this->*kTrackFields[id - kFirstValueTrackId], "particle type value");
     for (int* flag : {&m_intense, &m_singleParticle, &m_preserveColor, &m_attached})
         ar.Exchange(*flag);
-    ExchangeInRange(ar, m_attachAmount, kAttachAmountRange, "attach amount");
-    for (int* flag : {&m_flipX, &m_flipY, &m_randomStartFrame})
-        ar.Exchange(*flag);
-    ExchangeInRange(ar, m_colorCycles, 0, kMaxGradientRepeats);
-    ExchangeInRange(ar, m_alphaCycles, 0, kMaxGradientRepeats);
-    ar.Exchange(m_linkAlphaToColor);
+    ExchangeFinite(ar, m_attachAmount, "attach amount");
+    for (int* value : {&m_flipX, &m_flipY, &m_randomStartFrame, &m_colorCycles, &m_alphaCycles, &m_linkAlphaToColor})
+        ar.Exchange(*value);
     ar.Exchange(m_name);
-    for (int* flag : {&m_alignToMotion, &m_randomAngle, &m_keepAligned})
-        ar.Exchange(*flag);
-    ExchangeInRange(ar, m_specifiedAngle, 0, kMaxAngleDegrees);
-    ExchangeInRange(ar, m_alignOffset, 0, kMaxAngleDegrees);
-    ExchangeInRange(ar, m_frameDelay, kNoFrameAnimation, kMaxFrameDelay);
-    ar.Exchange(m_randomColorNoCycle);
+    for (int* value : {&m_alignToMotion, &m_randomAngle, &m_keepAligned, &m_specifiedAngle, &m_alignOffset,
+                       &m_frameDelay, &m_randomColorNoCycle})
+        ar.Exchange(*value);
 
     const bool libraryForm = GlintmoteApp().m_libraryBusy != 0;
     if (ar.IsStoring())

@@ -42,9 +42,9 @@ public:
     // (-1, -1) or (0, -1) and reads back without one; a reference that names no shape is
     // refused. Empty tracks and curves, gradients without points or with more than 255, and
     // gradients and curves whose positions do not ascend within 0 to 1 are refused both ways.
-    // Loading clamps the values, the keys of tracks 100 to 116 and curves 117 to 122, the
-    // attach amount, repeats, angles and frame delay into the ranges the editors give them,
-    // and refuses values that are not finite and track keys out of frame order (LoadChecks.h).
+    // Loading keeps the values, keys, repeats, angles and frame delay as stored, also past the
+    // ranges the editors give them, and refuses values that are not finite and track keys out
+    // of frame order (LoadChecks.h).
     void Serialize(CArchive& ar) override;
 
     // The value track of a property id from 100 to 116, or the curve of an id from 117 to

@@ -91,13 +91,20 @@ void CGlintmoteApp::SerializeLibrary(CArchive& ar)
 
 bool CGlintmoteApp::LoadEmitterLibrary()
 {
+    std::string failure;
+    return LoadEmitterLibrary(failure);
+}
+
+bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure)
+{
     std::vector<std::uint8_t> bytes;
     try
     {
         bytes = ReadArchiveFile(LibraryFilePath());
     }
-    catch (const CArchiveError&)
+    catch (const CArchiveError& error)
     {
+        failure = error.what();
         CurrentUi().ShowMessage("Error opening library: " + m_libraryName);
         return false;
     }
@@ -109,6 +116,7 @@ bool CGlintmoteApp::LoadEmitterLibrary()
     }
     catch (const CArchiveError& error)
     {
+        failure = error.what();
         CurrentUi().ShowMessage("Error reading library: " + m_libraryName + "\n" + error.what());
         return false;
     }
@@ -164,10 +172,20 @@ void CGlintmoteApp::ClearEmitterLibrary()
 
 bool CGlintmoteApp::LoadLibraryAtStartup()
 {
-    while (!LoadEmitterLibrary())
+    std::string failure;
+    while (!LoadEmitterLibrary(failure))
     {
-        CurrentUi().ShowMessage("The library file: " + m_libraryPath + m_libraryName +
-                                " does not exist.\nA valid library file MUST be selected.");
+        const std::string libraryFile = LibraryFilePath();
+        if (QFileInfo::exists(QString::fromStdString(libraryFile)))
+        {
+            CurrentUi().ShowMessage("The library file: " + libraryFile + " could not be read:\n" + failure +
+                                    "\nA valid library file MUST be selected.");
+        }
+        else
+        {
+            CurrentUi().ShowMessage("The library file: " + m_libraryPath + m_libraryName +
+                                    " does not exist.\nA valid library file MUST be selected.");
+        }
         const std::optional<std::string> chosen = CurrentUi().ChooseFileToOpen(
             {"", "Sparvane Emitter Library files (*.sel)|*.sel||", "sel", m_libraryPath});
         if (!chosen)

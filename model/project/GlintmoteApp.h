@@ -200,6 +200,8 @@ public:
 private:
     // Start-up: loads the library, asking for another file until one loads or the user gives up.
     bool LoadLibraryAtStartup();
+    // LoadEmitterLibrary, which on failure also gives the read error's text in `failure`.
+    bool LoadEmitterLibrary(std::string& failure);
     // Puts the installed default library into the program folder when the program runs from
     // the user's data folder and has no library there yet.
     void InstallDefaultLibrary(const std::string& executablePath);

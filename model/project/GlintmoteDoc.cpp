@@ -36,35 +36,34 @@ struct CProjectFileValues
     std::optional<int> motionBlurPreview;
 };
 
-// The limits of the settings that the project's editors allow. A value read beyond them is
-// taken at the nearest limit; a float that is no number at all refuses the file.
+// The limits of the settings that drive the work of playback, output and motion blur: the
+// editors' own, so that nothing they write is touched. A value read beyond them is taken at
+// the nearest limit. The other settings are kept as stored; a float that is no number at all
+// refuses the file.
 constexpr int kMaxOutputFrame = 9999;
 constexpr int kMaxFrameRate = 120;
 constexpr int kMaxMotionBlurFrames = 51;
-constexpr float kMinAlphaShrink = 0.8f;
-constexpr float kMinBlurAmount = 0.1f;
-constexpr float kMaxBlurIntensity = 2.0f;
 
 int ReadClampedInt(CArchive& ar, int minimum, int maximum)
 {
     return std::clamp(ar.ReadInt(), minimum, maximum);
 }
 
-float ReadClampedFloat(CArchive& ar, float minimum, float maximum, const char* what)
+float ReadFiniteFloat(CArchive& ar, const char* what)
 {
     const std::uint64_t at = ar.Position();
     const float value = ar.ReadFloat();
     if (!std::isfinite(value))
         CArchive::Fail(CArchiveError::Kind::BadValue, std::string(what) + " is not a finite number", at);
-    return std::clamp(value, minimum, maximum);
+    return value;
 }
 
 CRgbColor ReadColor(CArchive& ar)
 {
     CRgbColor color;
-    color.red = ReadClampedInt(ar, 0, 255);
-    color.green = ReadClampedInt(ar, 0, 255);
-    color.blue = ReadClampedInt(ar, 0, 255);
+    color.red = ar.ReadInt();
+    color.green = ar.ReadInt();
+    color.blue = ar.ReadInt();
     return color;
 }
 
@@ -99,13 +98,13 @@ void ReadStageItems(CArchive& ar, int version, CProjectFileValues& values)
     values.outputStartFrame = ReadClampedInt(ar, 0, kMaxOutputFrame);
     values.outputEndFrame = ReadClampedInt(ar, 0, kMaxOutputFrame);
     values.frameRate = ReadClampedInt(ar, 1, kMaxFrameRate);
-    values.alphaShrink = ReadClampedFloat(ar, kMinAlphaShrink, 1.0f, "alpha shrink");
+    values.alphaShrink = ReadFiniteFloat(ar, "alpha shrink");
     values.stageWidth = ReadClampedInt(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
     values.stageHeight = ReadClampedInt(ar, CGlintmoteDoc::kMinStageSide, CGlintmoteDoc::kMaxStageSide);
     values.motionBlurFrames = ReadClampedInt(ar, 1, kMaxMotionBlurFrames);
     values.motionBlur = ar.ReadInt();
-    values.blurAmount = ReadClampedFloat(ar, kMinBlurAmount, 1.0f, "blur amount");
-    values.blurIntensity = ReadClampedFloat(ar, kMinBlurAmount, kMaxBlurIntensity, "blur intensity");
+    values.blurAmount = ReadFiniteFloat(ar, "blur amount");
+    values.blurIntensity = ReadFiniteFloat(ar, "blur intensity");
     if (version >= 10)
         values.motionBlurPreview = ar.ReadInt();
 }

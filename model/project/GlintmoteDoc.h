@@ -61,9 +61,10 @@ public:
     // reads a version 9 or 10 project into fresh arrays and swaps it in only when the whole
     // file was read and every value is valid; otherwise it raises CArchiveError
     // (CNotAProjectFileError for a wrong magic) and the open project, the application's
-    // project arrays and settings are exactly as they were. Settings beyond what the editors
-    // allow are taken at the nearest limit. Stage emitters that share a type in the file each
-    // get their own. Both need an attached stage.
+    // project arrays and settings are exactly as they were. The output frames, frame rate,
+    // stage size and motion-blur frames beyond what the editors allow are taken at the nearest
+    // limit; the other settings are kept as stored. Stage emitters that share a type in the
+    // file each get their own, with its own id. Both need an attached stage.
     void Serialize(CArchive& ar);
 
     // A new project: one layer "Layer 0", the defaults of the settings and, unless m_keepUndo

@@ -20,9 +20,10 @@ void GiveEachStageEmitterItsOwnType(const std::vector<std::unique_ptr<CLayer>>& 
                 owned[index] = true;
                 continue;
             }
+            // Like a type placed in the project, the copy takes its index there as its id.
             auto copy = std::make_unique<CEmitterType>(*projectTypes[index], 0);
-            copy->m_id = projectTypes[index]->m_id;
-            emitter.m_typeIndex = static_cast<int>(projectTypes.size());
+            copy->m_id = static_cast<int>(projectTypes.size());
+            emitter.m_typeIndex = copy->m_id;
             emitter.m_emitterType = copy.get();
             projectTypes.push_back(std::move(copy));
         }

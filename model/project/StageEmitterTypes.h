@@ -10,8 +10,8 @@ class CEmitterType;
 class CLayer;
 
 // After a project was read: a file may name one type from several stage emitters; each after
-// the first gets a copy of its own, appended to the project types. The emitters' type indexes
-// must name project types.
+// the first gets a copy of its own, appended to the project types, whose id is its index
+// there. The emitters' type indexes must name project types.
 void GiveEachStageEmitterItsOwnType(const std::vector<std::unique_ptr<CLayer>>& layers,
                                     std::vector<std::unique_ptr<CEmitterType>>& projectTypes);
 

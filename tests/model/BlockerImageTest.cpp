@@ -159,6 +159,11 @@ TEST_F(BlockerImageTest, WithoutABackgroundThePolygonShowsTheProjectColour)
     EXPECT_EQ(m_blocker.m_imagePixels.size(), static_cast<std::size_t>(11 * 11 * 4));
     EXPECT_EQ(Alpha(4, 4), 255);
     EXPECT_EQ((std::array{Byte(4, 4, 0), Byte(4, 4, 1), Byte(4, 4, 2)}), (std::array{1, 2, 3}));
+
+    // A project file may hold components outside a byte: the nearest byte, not the low eight bits.
+    m_app.m_bgColor = {-1, 256, 1000};
+    m_blocker.RebuildImage();
+    EXPECT_EQ((std::array{Byte(4, 4, 0), Byte(4, 4, 1), Byte(4, 4, 2)}), (std::array{0, 255, 255}));
 }
 
 TEST_F(BlockerImageTest, CopiesTheBackgroundUnderTheBox)

@@ -162,21 +162,23 @@ std::vector<std::uint8_t> RecordWithValues(float bounce, float hits, float thick
 
 } // namespace
 
-TEST_F(DeflectorTest, ValuesBeyondTheDialogAndGraphRangesAreHeldAtTheirEnds)
+TEST_F(DeflectorTest, ValuesBeyondTheDialogAndGraphRangesAreKeptAsStored)
 {
+    // The dialog gives bounce 0..2, hits 0..1 and thickness 0..90; the graph Active 0..1 and
+    // Angle -2000..2000.
     const auto high = LoadObject<CDeflector>(RecordWithValues(5.0f, 1.5f, 1000.0f, 3.0f, 5000.0f));
-    EXPECT_EQ(high->m_bounce, 2.0f);
-    EXPECT_EQ(high->m_hits, 1.0f);
-    EXPECT_EQ(high->m_thickness, 90.0f);
-    EXPECT_EQ(high->m_activeKeys[0]->m_value, 1.0f);
-    EXPECT_EQ(high->m_angleKeys[0]->m_value, 2000.0f);
+    EXPECT_EQ(high->m_bounce, 5.0f);
+    EXPECT_EQ(high->m_hits, 1.5f);
+    EXPECT_EQ(high->m_thickness, 1000.0f);
+    EXPECT_EQ(high->m_activeKeys[0]->m_value, 3.0f);
+    EXPECT_EQ(high->m_angleKeys[0]->m_value, 5000.0f);
 
     const auto low = LoadObject<CDeflector>(RecordWithValues(-1.0f, -0.5f, -3.0f, -2.0f, -1e30f));
-    EXPECT_EQ(low->m_bounce, 0.0f);
-    EXPECT_EQ(low->m_hits, 0.0f);
-    EXPECT_EQ(low->m_thickness, 0.0f);
-    EXPECT_EQ(low->m_activeKeys[0]->m_value, 0.0f);
-    EXPECT_EQ(low->m_angleKeys[0]->m_value, -2000.0f);
+    EXPECT_EQ(low->m_bounce, -1.0f);
+    EXPECT_EQ(low->m_hits, -0.5f);
+    EXPECT_EQ(low->m_thickness, -3.0f);
+    EXPECT_EQ(low->m_activeKeys[0]->m_value, -2.0f);
+    EXPECT_EQ(low->m_angleKeys[0]->m_value, -1e30f);
 }
 
 TEST_F(DeflectorTest, RefusesValuesThatAreNoNumbersAndAngleKeysOutOfFrameOrder)

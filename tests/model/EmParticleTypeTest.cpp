@@ -376,11 +376,12 @@ TEST_F(EmParticleTypeTest, EmptyTracksAndMalformedGradientsAndCurvesAreNeitherWr
     EXPECT_EQ(LoadErrorKind<CEmParticleType>(noVisibility), Kind::BadValue);
 }
 
-TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
+TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreKeptAsStored)
 {
-    // Each case spoils the type before it is written, then checks what was read back. The ends
-    // are 30 steps of the particle-type graph's unit for the value (weight and spin from -15
-    // to 15 steps), 0 to 2 on the curves and the particle page's control ranges.
+    // Each case sets values past the editors' ranges before the type is written, then checks
+    // what was read back. The ranges are 30 steps of the particle-type graph's unit for the value
+    // (weight and spin from -15 to 15 steps), 0 to 2 on the curves and the particle page's
+    // control ranges (attach 0.1 to 1, repeats 0 to 10, angles 0 to 359, frame delay -1 to 18).
     const struct
     {
         const char* what;
@@ -394,60 +395,56 @@ TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
          },
          [](const CEmParticleType& t) {
              const CDataTrack& track = *t.ValueTrack(PROP_PT_NUMBER);
-             return t.m_number == 90.0f && track[0]->m_value == 90.0f && track[1]->m_value == 30.0f;
+             return t.m_number == 3.4e10f && track[0]->m_value == 3.4e10f && track[1]->m_value == 30.0f;
+         }},
+        {"velocity 80 and its keys 80 and 120",
+         [](CEmParticleType& t) {
+             t.m_velocity = 80.0f;
+             SetKeys(*t.ValueTrack(PROP_PT_VELOCITY), {{0, 80.0f}, {20, 120.0f}});
+         },
+         [](const CEmParticleType& t) {
+             const CDataTrack& track = *t.ValueTrack(PROP_PT_VELOCITY);
+             return t.m_velocity == 80.0f && track[0]->m_value == 80.0f && track[1]->m_value == 120.0f;
          }},
         {"life -1", [](CEmParticleType& t) { t.m_life = -1.0f; },
-         [](const CEmParticleType& t) { return t.m_life == 0.0f; }},
-        {"size 48", [](CEmParticleType& t) { t.m_size = 48.0f; },
-         [](const CEmParticleType& t) { return t.m_size == 30.0f; }},
-        {"velocity 1e20", [](CEmParticleType& t) { t.m_velocity = 1e20f; },
-         [](const CEmParticleType& t) { return t.m_velocity == 60.0f; }},
+         [](const CEmParticleType& t) { return t.m_life == -1.0f; }},
+        {"size key 40", [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_SIZE), {{0, 40.0f}}); },
+         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_SIZE))[0]->m_value == 40.0f; }},
         {"weight -7", [](CEmParticleType& t) { t.m_weight = -7.0f; },
-         [](const CEmParticleType& t) { return t.m_weight == -1.5f; }},
-        {"spin 400", [](CEmParticleType& t) { t.m_spin = 400.0f; },
-         [](const CEmParticleType& t) { return t.m_spin == 300.0f; }},
-        {"bounce 2.5", [](CEmParticleType& t) { t.m_bounce = 2.5f; },
-         [](const CEmParticleType& t) { return t.m_bounce == 2.0f; }},
-        {"number variation 500", [](CEmParticleType& t) { t.m_numberVar = 500.0f; },
-         [](const CEmParticleType& t) { return t.m_numberVar == 120.0f; }},
+         [](const CEmParticleType& t) { return t.m_weight == -7.0f; }},
         {"spin variation 1e6", [](CEmParticleType& t) { t.m_spinVar = 1e6f; },
-         [](const CEmParticleType& t) { return t.m_spinVar == 600.0f; }},
+         [](const CEmParticleType& t) { return t.m_spinVar == 1e6f; }},
         {"bounce variation -0.5", [](CEmParticleType& t) { t.m_bounceVar = -0.5f; },
-         [](const CEmParticleType& t) { return t.m_bounceVar == 0.0f; }},
-        {"weight variation key 9",
-         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_WEIGHT_VAR), {{0, 9.0f}}); },
-         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_WEIGHT_VAR))[0]->m_value == 3.0f; }},
+         [](const CEmParticleType& t) { return t.m_bounceVar == -0.5f; }},
         {"visibility key 3", [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 3.0f}}); },
-         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_VISIBILITY))[0]->m_value == 1.0f; }},
-        {"curve values 9 and -1",
+         [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_VISIBILITY))[0]->m_value == 3.0f; }},
+        {"curve values 3.5 and -1",
          [](CEmParticleType& t) {
-             (*t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE))[0]->m_value = 9.0f;
+             (*t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE))[0]->m_value = 3.5f;
              (*t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE))[1]->m_value = -1.0f;
          },
          [](const CEmParticleType& t) {
              const COverLifeCurve& curve = *t.OverLifeCurve(PROP_PT_VELOCITY_OVER_LIFE);
-             return curve[0]->m_value == 2.0f && curve[1]->m_value == 0.0f;
+             return curve[0]->m_value == 3.5f && curve[1]->m_value == -1.0f;
          }},
-        {"attach amount 0", [](CEmParticleType& t) { t.m_attachAmount = 0.0f; },
-         [](const CEmParticleType& t) { return t.m_attachAmount == 0.1f; }},
         {"attach amount 5", [](CEmParticleType& t) { t.m_attachAmount = 5.0f; },
-         [](const CEmParticleType& t) { return t.m_attachAmount == 1.0f; }},
+         [](const CEmParticleType& t) { return t.m_attachAmount == 5.0f; }},
         {"repeats 1000 and -3",
          [](CEmParticleType& t) {
              t.m_colorCycles = 1000;
              t.m_alphaCycles = -3;
          },
-         [](const CEmParticleType& t) { return t.m_colorCycles == 10 && t.m_alphaCycles == 0; }},
+         [](const CEmParticleType& t) { return t.m_colorCycles == 1000 && t.m_alphaCycles == -3; }},
         {"angles 720 and -90",
          [](CEmParticleType& t) {
              t.m_specifiedAngle = 720;
              t.m_alignOffset = -90;
          },
-         [](const CEmParticleType& t) { return t.m_specifiedAngle == 359 && t.m_alignOffset == 0; }},
+         [](const CEmParticleType& t) { return t.m_specifiedAngle == 720 && t.m_alignOffset == -90; }},
         {"frame delay 2^31 - 1", [](CEmParticleType& t) { t.m_frameDelay = INT32_MAX; },
-         [](const CEmParticleType& t) { return t.m_frameDelay == 18; }},
+         [](const CEmParticleType& t) { return t.m_frameDelay == INT32_MAX; }},
         {"frame delay -7", [](CEmParticleType& t) { t.m_frameDelay = -7; },
-         [](const CEmParticleType& t) { return t.m_frameDelay == -1; }},
+         [](const CEmParticleType& t) { return t.m_frameDelay == -7; }},
     };
     for (const auto& c : cases)
     {

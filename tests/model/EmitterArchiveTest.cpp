@@ -301,11 +301,21 @@ TEST_F(EmitterArchiveTest, RecordsThatTheEmitterCannotHoldAreRefused)
     EXPECT_EQ(loaded->m_positionKeys[2]->m_frame, 7);
 }
 
-TEST_F(EmitterArchiveTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
+// The graph gives the multipliers 0..20, Visibility and Active 0..1, the angles -2000..2000 and
+// the emission range 0..360; the tint is a colour of bytes. Loading keeps such values as stored.
+// What drives the work of a step is held: the frames to preload, the emission points and rows
+// within the Properties page's 0..1000 and the radii within a million pixels.
+TEST_F(EmitterArchiveTest, ValuesBeyondTheEditorsRangesAreKeptAndOnlyWhatDrivesWorkIsHeld)
 {
     const auto with = [](auto change) {
         RecordFields fields;
         change(fields);
+        return fields;
+    };
+    const auto keyed = [](int track, float value) {
+        RecordFields fields;
+        fields.valueTrack = track;
+        fields.trackValue = value;
         return fields;
     };
     const struct
@@ -315,13 +325,34 @@ TEST_F(EmitterArchiveTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
         bool (*check)(const CEmitter&);
     } cases[] = {
         {"number multiplier 3.4e10", with([](RecordFields& f) { f.number = 3.4e10f; }),
-         [](const CEmitter& e) { return e.m_number == 20.0f; }},
+         [](const CEmitter& e) { return e.m_number == 3.4e10f; }},
         {"emission angle -1e9", with([](RecordFields& f) { f.emissionAngle = -1e9f; }),
-         [](const CEmitter& e) { return e.m_emissionAngle == -2000.0f; }},
+         [](const CEmitter& e) { return e.m_emissionAngle == -1e9f; }},
+        {"Visibility key 7", keyed(PROP_VISIBILITY, 7.0f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_VISIBILITY][0]->m_value == 7.0f; }},
+        {"Emission Range key -30", keyed(PROP_EMISSION_RANGE, -30.0f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_EMISSION_RANGE][0]->m_value == -30.0f; }},
+        {"Life key 1e30", keyed(PROP_LIFE, 1e30f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_LIFE][0]->m_value == 1e30f; }},
+        {"Angle key -3000", keyed(PROP_ANGLE, -3000.0f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_ANGLE][0]->m_value == -3000.0f; }},
+        {"Active key 2", keyed(PROP_ACTIVE, 2.0f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_ACTIVE][0]->m_value == 2.0f; }},
+        // The hue and saturation are those of the nearest colour, pure red: hue 0, full
+        // saturation.
+        {"tint (2^31 - 1, -5, -2^31)", with([](RecordFields& f) { f.tint = {INT32_MAX, -5, INT32_MIN}; }),
+         [](const CEmitter& e) {
+             return e.m_tintRed == INT32_MAX && e.m_tintGreen == -5 && e.m_tintBlue == INT32_MIN && e.m_tintHue == 0 &&
+                    e.m_tintSaturation == 255;
+         }},
+        {"tint (300, 256, 128)", with([](RecordFields& f) { f.tint = {300, 256, 128}; }),
+         [](const CEmitter& e) { return e.m_tintRed == 300 && e.m_tintGreen == 256 && e.m_tintBlue == 128; }},
         {"X radius -5e7", with([](RecordFields& f) { f.radiusX = -5e7f; }),
          [](const CEmitter& e) { return e.m_radiusX == -1.0e6f; }},
         {"X radius -25 as dragged on the stage", with([](RecordFields& f) { f.radiusX = -25.0f; }),
          [](const CEmitter& e) { return e.m_radiusX == -25.0f; }},
+        {"X radius key 3e6", keyed(PROP_RADIUS_X, 3e6f),
+         [](const CEmitter& e) { return e.m_tracks[PROP_RADIUS_X][0]->m_value == 1.0e6f; }},
         {"preload frames 65535", with([](RecordFields& f) { f.preloadFrames = 65535; }),
          [](const CEmitter& e) { return e.m_preloadFrames == 1000; }},
         {"preload frames -1", with([](RecordFields& f) { f.preloadFrames = -1; }),
@@ -334,39 +365,6 @@ TEST_F(EmitterArchiveTest, ValuesBeyondTheEditorsRangesAreHeldAtTheirEnds)
          [](const CEmitter& e) { return e.m_emitAtPointsRows == 0; }},
         {"rows 2^31 - 1", with([](RecordFields& f) { f.emitAtPointsRows = INT32_MAX; }),
          [](const CEmitter& e) { return e.m_emitAtPointsRows == 1000; }},
-        // Pure red once held at the ends: hue 0, full saturation.
-        {"tint (2^31 - 1, -5, -2^31)", with([](RecordFields& f) { f.tint = {INT32_MAX, -5, INT32_MIN}; }),
-         [](const CEmitter& e) {
-             return e.m_tintRed == 255 && e.m_tintGreen == 0 && e.m_tintBlue == 0 && e.m_tintHue == 0 &&
-                    e.m_tintSaturation == 255;
-         }},
-        {"tint (300, 256, 128)", with([](RecordFields& f) { f.tint = {300, 256, 128}; }),
-         [](const CEmitter& e) { return e.m_tintRed == 255 && e.m_tintGreen == 255 && e.m_tintBlue == 128; }},
-        {"Visibility key 7", with([](RecordFields& f) {
-             f.valueTrack = PROP_VISIBILITY;
-             f.trackValue = 7.0f;
-         }),
-         [](const CEmitter& e) { return e.m_tracks[PROP_VISIBILITY][0]->m_value == 1.0f; }},
-        {"Emission Range key -30", with([](RecordFields& f) {
-             f.valueTrack = PROP_EMISSION_RANGE;
-             f.trackValue = -30.0f;
-         }),
-         [](const CEmitter& e) { return e.m_tracks[PROP_EMISSION_RANGE][0]->m_value == 0.0f; }},
-        {"Life key 1e30", with([](RecordFields& f) {
-             f.valueTrack = PROP_LIFE;
-             f.trackValue = 1e30f;
-         }),
-         [](const CEmitter& e) { return e.m_tracks[PROP_LIFE][0]->m_value == 20.0f; }},
-        {"Angle key -3000", with([](RecordFields& f) {
-             f.valueTrack = PROP_ANGLE;
-             f.trackValue = -3000.0f;
-         }),
-         [](const CEmitter& e) { return e.m_tracks[PROP_ANGLE][0]->m_value == -2000.0f; }},
-        {"Active key 2", with([](RecordFields& f) {
-             f.valueTrack = PROP_ACTIVE;
-             f.trackValue = 2.0f;
-         }),
-         [](const CEmitter& e) { return e.m_tracks[PROP_ACTIVE][0]->m_value == 1.0f; }},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.check(*Load(DefaultEmitterRecord(c.fields)))) << c.what;

@@ -245,25 +245,54 @@ TEST_F(LibraryAtStartupTest, WithoutALibraryCancelInTheOpenDialogEndsTheProgram)
     EXPECT_EQ(m_windowsCreated, 0);
 }
 
-TEST_F(LibraryAtStartupTest, ACorruptLibraryIsRefusedLikeAMissingOneAndLeavesNothingBehind)
+// A library that is there but cannot be read is refused like a missing one, and the user is told
+// what happened to which file.
+TEST_F(LibraryAtStartupTest, AnUnreadableLibraryIsRefusedWithItsReasonAndLeavesNothingBehind)
 {
     std::vector<std::uint8_t> truncated = LibraryBytes();
     truncated.resize(truncated.size() - 200);
-    WriteArchiveFile(Path("bin/Default.sel"), truncated);
-    CSettingsStore store(Path("corrupt.ini"));
-    CGlintmoteApp app;
-    m_ui.QueueFile(std::nullopt);
+    const struct
+    {
+        const char* what;
+        void (*spoil)(const std::string& file, const std::vector<std::uint8_t>& truncated);
+    } cases[] = {
+        {"a truncated file", [](const std::string& file, const std::vector<std::uint8_t>& bytes) {
+             WriteArchiveFile(file, bytes);
+         }},
+        {"a folder in its place", [](const std::string& file, const std::vector<std::uint8_t>&) {
+             QFile::remove(QString::fromStdString(file));
+             QDir().mkpath(QString::fromStdString(file));
+         }},
+    };
+    const std::string file = Path("bin") + "/Default.sel";
+    const std::string before = "The library file: " + file + " could not be read:\n";
+    const std::string after = "\nA valid library file MUST be selected.";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.spoil(file, truncated);
+        CSettingsStore store(Path("unreadable.ini"));
+        CGlintmoteApp app;
+        const auto shownBefore = static_cast<std::ptrdiff_t>(m_ui.Texts().size());
+        m_ui.QueueFile(std::nullopt);
 
-    EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
+        EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
 
-    const std::vector<std::string> texts = m_ui.Texts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0].rfind("Error reading library: Default\n", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], DoesNotExist("Default"));
-    EXPECT_EQ(texts[2], kMustSelect);
-    EXPECT_TRUE(app.m_shapeFolders.empty());
-    EXPECT_TRUE(app.m_emitterFolders.empty());
-    EXPECT_EQ(app.m_libraryBusy, 0);
+        const std::vector<std::string> shown = m_ui.Texts();
+        const std::vector<std::string> texts(shown.begin() + shownBefore, shown.end());
+        ASSERT_EQ(texts.size(), 3u);
+        const std::string& told = texts[1];
+        ASSERT_GT(told.size(), before.size() + after.size()) << told;
+        EXPECT_EQ(told.substr(0, before.size()), before) << told;
+        EXPECT_EQ(told.substr(told.size() - after.size()), after) << told;
+        const std::string reason = told.substr(before.size(), told.size() - before.size() - after.size());
+        if (texts[0] != "Error opening library: Default")
+            EXPECT_EQ(texts[0], "Error reading library: Default\n" + reason);
+        EXPECT_EQ(texts[2], kMustSelect);
+        EXPECT_TRUE(app.m_shapeFolders.empty());
+        EXPECT_TRUE(app.m_emitterFolders.empty());
+        EXPECT_EQ(app.m_libraryBusy, 0);
+    }
 }
 
 TEST_F(LibraryAtStartupTest, TheLibraryChosenInTheOpenDialogIsLoadedAndKept)

@@ -163,8 +163,9 @@ TEST_F(ParticleSlotsTest, AHostileNumberFillsTheSlotsUpToTheCapAndNoFurther)
 
 // A keep-in-order emitter that never restarts (a preview without keys) leaves a dead slot behind
 // for every particle that dies. The dead slots are removed as they pile up, and the particles,
-// their order (the drawing order) and the cursor's rules stay as in a run that keeps them.
-TEST_F(ParticleSlotsTest, KeepInOrderSlotsStayBoundedAndTheParticlesAsWithoutRemoval)
+// their order (the drawing order) and the cursor's rules stay as in a run that removes them after
+// every step: when slots are removed changes no live particle.
+TEST_F(ParticleSlotsTest, KeepInOrderSlotsStayBoundedAndTheParticlesAsWhateverTheRemoval)
 {
     m_type->m_keepInOrder = 1;
     Type().m_number = 30.0f;
@@ -181,14 +182,20 @@ TEST_F(ParticleSlotsTest, KeepInOrderSlotsStayBoundedAndTheParticlesAsWithoutRem
         std::vector<std::uint64_t> digests;
         std::size_t mostSlots = 0;
         int mostLive = 0;
+        int removals = 0;
     };
-    const auto run = [&](CEmitter& emitter) {
+    const auto run = [&](CEmitter& emitter, bool removeAfterEveryStep) {
         m_app.m_kitRandom.Seed(11);
         m_app.m_cRand.srand(0);
         Outcome result;
+        std::size_t slotsBefore = 0;
         for (int frame = 0; frame < kFiveMinutes; ++frame)
         {
             emitter.StepParticles(1);
+            result.removals += emitter.m_particles.size() < slotsBefore ? 1 : 0;
+            if (removeAfterEveryStep)
+                emitter.FreeDeadParticles();
+            slotsBefore = emitter.m_particles.size();
             // FNV-1a over every field of the live particles in slot order.
             std::uint64_t digest = 14695981039346656037u;
             for (const std::uint32_t word : LiveParticleBits(emitter))
@@ -203,20 +210,18 @@ TEST_F(ParticleSlotsTest, KeepInOrderSlotsStayBoundedAndTheParticlesAsWithoutRem
         return result;
     };
 
-    const Outcome compacted = run(*m_emitter);
+    const Outcome compacted = run(*m_emitter, false);
 
-    // With room reserved for every birth the array never has to grow, so no slot is removed.
-    CEmitter keeping(0.0f, 0.0f);
-    keeping.m_emitterType = m_type.get();
-    keeping.RebuildAccumulators();
-    keeping.RebuildSingleParticleStates();
-    keeping.m_particles.reserve(4 * kFiveMinutes);
-    const Outcome kept = run(keeping);
+    CEmitter sweeping(0.0f, 0.0f);
+    sweeping.m_emitterType = m_type.get();
+    sweeping.RebuildAccumulators();
+    sweeping.RebuildSingleParticleStates();
+    const Outcome swept = run(sweeping, true);
 
-    ASSERT_GT(kept.mostSlots, 5000u);
+    ASSERT_GT(compacted.removals, 10);
     EXPECT_LE(compacted.mostSlots, std::max<std::size_t>(100, 4 * static_cast<std::size_t>(compacted.mostLive)));
-    ASSERT_EQ(compacted.digests.size(), kept.digests.size());
-    const auto differs = std::mismatch(compacted.digests.begin(), compacted.digests.end(), kept.digests.begin());
+    ASSERT_EQ(compacted.digests.size(), swept.digests.size());
+    const auto differs = std::mismatch(compacted.digests.begin(), compacted.digests.end(), swept.digests.begin());
     EXPECT_EQ(differs.first, compacted.digests.end())
         << "first differs at frame " << (differs.first - compacted.digests.begin());
 }

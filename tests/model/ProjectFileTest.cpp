@@ -459,11 +459,11 @@ TEST_F(ProjectFileTest, InvalidValuesAreRefusedAndLeaveTheOpenProjectUntouched)
     }
 }
 
-// The limits are those of the editors: colours 0..255, output frames 0..9999 (spins 1..10000),
-// frame rate 1..120, stage sides 2..8192, 1..51 motion-blur frames, alpha shrink 0.8..1 (the
-// Shrink slider's 0..20 percent), blur amount 0.1..1 and intensity 0.1..2 (sliders 1..10 and
-// 1..20 tenths).
-TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
+// The settings that drive work are held at the editors' limits: output frames 0..9999 (spins
+// 1..10000), frame rate 1..120, stage sides 2..8192 and 1..51 motion-blur frames. The others
+// are kept past the editors' ranges: colours 0..255, alpha shrink 0.8..1 (the Shrink slider's
+// 0..20 percent), blur amount 0.1..1 and intensity 0.1..2 (sliders 1..10 and 1..20 tenths).
+TEST_F(ProjectFileTest, SettingsThatDriveWorkAreHeldAtTheEditorsLimitsAndTheOthersKept)
 {
     ProjectFileFields low;
     low.bgColor = {-1, 128, -2147483647 - 1};
@@ -477,16 +477,16 @@ TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
     low.blurAmount = -3.0f;
     low.blurIntensity = 0.05f;
     ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(low)), CControlledDocument::LoadResult::Loaded);
-    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{0, 128, 0}));
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{-1, 128, -2147483647 - 1}));
     EXPECT_EQ(m_app.m_outputStartFrame, 0);
     EXPECT_EQ(m_app.m_outputEndFrame, 0);
     EXPECT_EQ(m_app.m_frameRate, 1);
-    EXPECT_EQ(m_app.m_alphaShrink, 0.8f);
+    EXPECT_EQ(m_app.m_alphaShrink, 0.5f);
     EXPECT_EQ(m_stage.m_stageWidth, 2);
     EXPECT_EQ(m_stage.m_stageHeight, 2);
     EXPECT_EQ(m_stage.m_motionBlurFrames, 1);
-    EXPECT_EQ(m_app.m_blurAmount, 0.1f);
-    EXPECT_EQ(m_app.m_blurIntensity, 0.1f);
+    EXPECT_EQ(m_app.m_blurAmount, -3.0f);
+    EXPECT_EQ(m_app.m_blurIntensity, 0.05f);
 
     ProjectFileFields high;
     high.bgColor = {256, 2147483647, 255};
@@ -500,16 +500,16 @@ TEST_F(ProjectFileTest, SettingsBeyondTheEditorsLimitsAreTakenAtTheLimit)
     high.blurAmount = 1.5f;
     high.blurIntensity = 2.5f;
     ASSERT_EQ(m_doc.LoadFromBytes(ProjectFile(high)), CControlledDocument::LoadResult::Loaded);
-    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{255, 255, 255}));
+    EXPECT_EQ(m_app.m_bgColor, (CRgbColor{256, 2147483647, 255}));
     EXPECT_EQ(m_app.m_outputStartFrame, 9999);
     EXPECT_EQ(m_app.m_outputEndFrame, 9999);
     EXPECT_EQ(m_app.m_frameRate, 120);
-    EXPECT_EQ(m_app.m_alphaShrink, 1.0f);
+    EXPECT_EQ(m_app.m_alphaShrink, 3.4e38f);
     EXPECT_EQ(m_stage.m_stageWidth, 8192);
     EXPECT_EQ(m_stage.m_stageHeight, 8192);
     EXPECT_EQ(m_stage.m_motionBlurFrames, 51);
-    EXPECT_EQ(m_app.m_blurAmount, 1.0f);
-    EXPECT_EQ(m_app.m_blurIntensity, 2.0f);
+    EXPECT_EQ(m_app.m_blurAmount, 1.5f);
+    EXPECT_EQ(m_app.m_blurIntensity, 2.5f);
 
     // Values inside the limits are read as they are, each into its own field.
     ProjectFileFields inside;
@@ -611,7 +611,17 @@ TEST_F(ProjectFileTest, StageEmittersNamingOneTypeInTheFileEachGetTheirOwnCopy)
         const CEmitterType& copy = *copyHolder->m_emitterType;
         EXPECT_NE(&copy, types[0].get()) << copyHolder->m_name;
         EXPECT_TRUE(IsProjectType(&copy)) << copyHolder->m_name;
-        EXPECT_EQ(record(copy), record(*types[0])) << copyHolder->m_name;
+        // The copy is the original but for its id, which is its index among the project types.
+        const auto index = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.get() == &copy; });
+        EXPECT_EQ(copy.m_id, static_cast<int>(index - types.begin())) << copyHolder->m_name;
+        auto copyRecord = record(copy);
+        auto originalRecord = record(*types[0]);
+        EXPECT_NE(copyRecord, originalRecord) << copyHolder->m_name;
+        // The id follows the new-class tag, the schema, the name's length and "CEmitterType".
+        constexpr std::size_t kIdAt = 2 + 2 + 2 + 12;
+        copyRecord.erase(copyRecord.begin() + kIdAt, copyRecord.begin() + kIdAt + 4);
+        originalRecord.erase(originalRecord.begin() + kIdAt, originalRecord.begin() + kIdAt + 4);
+        EXPECT_EQ(copyRecord, originalRecord) << copyHolder->m_name;
         EXPECT_NE(copy.m_particleTypes[0].get(), types[0]->m_particleTypes[0].get()) << copyHolder->m_name;
         EXPECT_EQ(copy.m_particleTypes[0]->m_shape, m_app.m_projectShapes[0].get()) << copyHolder->m_name;
     }

@@ -17,8 +17,9 @@ namespace
 {
 
 // One layer with a jittery, preloaded point emitter on a path whose particles reuse dead slots, a
-// turning keep-in-order line emitter, an ellipse with a single particle and attached particles
-// that switches off for a while, a floor and a moving, turning deflector.
+// turning keep-in-order line emitter, a preloaded keep-in-order emitter whose short-lived
+// particles pile up dead slots, an ellipse with a single particle and attached particles that
+// switches off for a while, a floor and a moving, turning deflector.
 class ResimulationTest : public EmitterFixture
 {
 protected:
@@ -31,6 +32,7 @@ protected:
         m_layer = std::make_unique<CLayer>();
         AddJitteryEmitter();
         AddOrderedLineEmitter();
+        AddOrderedPreloadedEmitter();
         AddSingleParticleEllipse();
         AddDeflectors();
     }
@@ -110,6 +112,27 @@ protected:
         emitter.m_linePoints.push_back(std::make_unique<CEPoint>(40.0f, 10.0f));
         emitter.SetTrackKey(0, PROP_ANGLE, 0.0f);
         emitter.SetTrackKey(100, PROP_ANGLE, 150.0f);
+    }
+
+    // Its preload and its births leave dead slots behind, which are removed as the slots grow;
+    // from frame 110 it gives birth so fast that its slots grow past hundreds, where a run after
+    // it starts with room for them all.
+    void AddOrderedPreloadedEmitter()
+    {
+        CEmitterType& emitterType = NewEmitterType();
+        emitterType.m_keepInOrder = 1;
+        CEmParticleType& type = AddType(emitterType);
+        Set(type, PROP_PT_NUMBER, 60.0f);
+        SetValueKey(*type.ValueTrack(PROP_PT_NUMBER), 110, 400.0f);
+        Set(type, PROP_PT_NUMBER_VAR, 30.0f);
+        Set(type, PROP_PT_LIFE, 0.3f);
+        Set(type, PROP_PT_LIFE_VAR, 0.4f);
+        Set(type, PROP_PT_VELOCITY, 50.0f);
+        Set(type, PROP_PT_MOTION_RAND, 4.0f);
+        CEmitter& emitter = AddEmitter(emitterType, 31337);
+        emitter.m_preloadFrames = 90;
+        emitter.SetPositionKey(0, -20.0f, 60.0f);
+        emitter.SetTrackKey(0, PROP_EMISSION_RANGE, 270.0f);
     }
 
     void AddSingleParticleEllipse()

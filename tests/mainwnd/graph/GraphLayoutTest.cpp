@@ -93,6 +93,25 @@ TEST_F(GraphFixture, KeysArePlacedAtOneBasedFramePositionsAndFloatScaledValues)
     EXPECT_EQ(grid[1].pixel, 56);
 }
 
+// A file may hold key values far past the graph's range. They are shown a million pixels off the
+// baseline at most, as the value curve and as the stepped curve (Velocity P, unit 2), and kept.
+TEST_F(GraphFixture, KeysFarPastTheGraphsRangeAreShownFarOffThePlotAndKept)
+{
+    for (const int id : {12, 103})
+    {
+        SCOPED_TRACE(id);
+        const CDataTrack& track = Target(id, {{0, 3.0e38f}, {9, -1.0e30f}, {20, 4.0f}});
+        const auto points = m_model.CurvePoints(m_model.TargetCurve());
+        ASSERT_EQ(points.size(), 3u);
+        EXPECT_EQ(points[0].y, kBaseline - 1'000'000);
+        EXPECT_EQ(points[1].y, kBaseline + 1'000'000);
+        // Emission Range: 4 x 1.3 = 5.2 pixels; Velocity P: 2 steps of 1.3 x 3 = 7.8 pixels.
+        EXPECT_EQ(points[2].y, kBaseline - (id == 12 ? 5 : 7));
+        EXPECT_EQ(track[0]->m_value, 3.0e38f);
+        EXPECT_EQ(track[1]->m_value, -1.0e30f);
+    }
+}
+
 TEST_F(GraphFixture, FrameGridStopsAfterTheFirstLineOutsideAndTheRangeOnlyGrows)
 {
     Target(0, {{0, 1.0f}});

@@ -84,3 +84,22 @@ TEST_F(OutlineDrawingTest, DeflectorLinesAreDrawnOnlyWhileVisibleAndActive)
     EXPECT_EQ(RedAt(32, 26), 180);
     EXPECT_EQ(RedAt(36, 32), 0);
 }
+
+// A file may hold an emission direction and spread far past the graph's: the arc is drawn as the
+// one turn they stand for, 3e9 degrees being 8333333 turns and 120 degrees.
+TEST_F(OutlineDrawingTest, AnEmissionArcPastTheGraphsRangesIsDrawnAsTheTurnItStandsFor)
+{
+    const auto drawArc = [this](float angle, float range) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CEmitter emitter(0.0f, 0.0f);
+        emitter.m_layer = &m_layer;
+        emitter.m_emissionAngle = angle;
+        emitter.m_emissionRange = range;
+        emitter.DrawOutline(false, 32, 32, 1.0f);
+        return m_gl.ReadPixels();
+    };
+    const std::vector<std::uint8_t> fullTurn = drawArc(120.0f, 360.0f);
+    EXPECT_EQ(drawArc(3.0e9f, 1.0e9f), fullTurn);
+    // A spread of a turn draws no lines to the centre; one of less does.
+    EXPECT_NE(drawArc(120.0f, 300.0f), fullTurn);
+}
