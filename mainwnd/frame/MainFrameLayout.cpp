@@ -33,9 +33,9 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
 {
     const CPaneLayout layout = ReadPaneLayout(m_settings, screen);
     m_allFloating = layout.allFloating;
-    // The saved corner is the frame's, title bar included (move() places the frame; setGeometry()
-    // would place the client area there and push the title bar off the screen); the saved size
-    // is the client area's.
+    // The saved corner is the frame's, title bar included: move() places the frame while the
+    // native window does not exist yet (setGeometry() would place the client area there and push
+    // the title bar off the screen). The saved size is the client area's.
     if (layout.firstRun) {
         resize(800, 600);
         move(0, 0);

@@ -201,17 +201,17 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
     m_settings.WriteInt("Settings", "y1", 30);
     m_settings.WriteInt("Settings", "x2", 1040);
     m_settings.WriteInt("Settings", "y2", 830);
-    // Each start places the window as the last close left it: it does not creep by its frame.
+    // Each start, splash and all, places the window as the last close left it: it does not creep
+    // by its frame.
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
-        CMainFrame frame(m_app, m_settings);
-        frame.Create(false);
-        EXPECT_FALSE(frame.RestorePaneLayout({1920, 1080, 32, 32}));
-        frame.show();
-        ASSERT_NE(frame.frameGeometry(), frame.geometry()) << "no window frame to place";
-        EXPECT_EQ(frame.frameGeometry().topLeft(), QPoint(40, 30));
-        EXPECT_EQ(frame.geometry().size(), QSize(1000, 800));
-        ASSERT_TRUE(frame.close());
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, true);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->Splash(), nullptr);
+        ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "no window frame to place";
+        EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 30));
+        EXPECT_EQ(frame->geometry().size(), QSize(1000, 800));
+        ASSERT_TRUE(frame->close());
         CSettingsStore reread(IniPath().toStdString());
         EXPECT_EQ(reread.GetInt("Settings", "x1", 0), 40);
         EXPECT_EQ(reread.GetInt("Settings", "y1", 0), 30);
