@@ -6,20 +6,22 @@
 // The stage draws with Mesa's llvmpipe, as under the tests (LP_NUM_THREADS=2 gives the figures of
 // a two-core machine).
 //
-// BM_PlaybackRate plays a light project at 30 fps through the frame's own pacing: the default
-// library's Fire at the stage's centre, and the empty project (one empty layer), the lightest. An iteration lasts from one tick of the status bar's
-// frame-rate display to the next (2000 ms) and reads the rate that the display then shows; two
-// periods are played first. Counters: fps, the mean of the rates shown; roof_fps, the project's
-// frame rate, which the pacing never exceeds; of_roof, their ratio; repaint_ms, the mean time of
-// the pacing's repaint of the stage (its composition into the window included); stage_paint_ms,
-// the mean of the stage's own paint figure, which the pacing subtracts from the frame time.
+// BM_PlaybackRate/<project>/<fps> plays a light project through the frame's own pacing at 15, 24,
+// 30 and 60 fps: the default library's Fire at the stage's centre, and the empty project (one
+// empty layer), the lightest. An iteration lasts from one tick of the status bar's frame-rate
+// display to the next (2000 ms) and reads the rate that the display then shows; two periods are
+// played first. Counters: fps, the mean of the rates shown; roof_fps, the project's frame rate,
+// which the pacing never exceeds; of_roof, their ratio; tick_fps, the pacing's repaints per
+// second over the same periods, timed on the steady clock; repaint_ms, the mean time of the
+// pacing's repaint of the stage (its composition into the window included); stage_paint_ms, the
+// mean of the stage's own paint figure.
 //
-// BM_PaintFrame/<effect> plays frames of a project of one effect of the default library as fast as
-// the window shows them, without the pacing, after 60 frames in which the effect's particles build
-// up. Its time is a whole played frame: the stage's repaint and the window's events that follow
-// it (the frame number and particle count shown). The empty project is the roof (a frame with
-// nothing to simulate or draw). Counters: of_frame, the share of a 30 fps frame's time;
-// repaint_ms and stage_paint_ms as above; live, the particles alive at the end.
+// BM_PaintFrame/<effect> plays frames of a project of one effect of the default library at 30 fps
+// as fast as the window shows them, without the pacing, after 60 frames in which the effect's
+// particles build up. Its time is a whole played frame: the stage's repaint and the window's
+// events that follow it (the frame number and particle count shown). The empty project is the
+// roof (a frame with nothing to simulate or draw). Counters: of_frame, the share of a 30 fps
+// frame's time; repaint_ms and stage_paint_ms as above; live, the particles alive at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +57,7 @@
 namespace
 {
 constexpr int kProjectFrameRate = 30;
+constexpr int kPlayedFrameRates[] = {15, 24, 30, 60};
 constexpr int kWarmUpFrames = 60;
 constexpr int kWarmUpRatePeriods = 2;
 constexpr int kRatePeriods = 5;
@@ -100,6 +103,13 @@ public:
         m_repaintSeconds = 0.0;
         m_stagePaintMs = 0;
         m_repaints = 0;
+        m_resetAt = Clock::now();
+    }
+    // Repaints per second since the last reset.
+    double RepaintRate() const
+    {
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_resetAt).count();
+        return seconds > 0.0 ? static_cast<double>(m_repaints) / seconds : 0.0;
     }
     double MeanRepaintMs() const { return m_repaints ? 1000.0 * m_repaintSeconds / m_repaints : 0.0; }
     double MeanStagePaintMs() const { return m_repaints ? static_cast<double>(m_stagePaintMs) / m_repaints : 0.0; }
@@ -110,6 +120,7 @@ private:
     double m_repaintSeconds = 0.0;
     long long m_stagePaintMs = 0;
     long long m_repaints = 0;
+    Clock::time_point m_resetAt = Clock::now();
     int m_rateTicks = 0;
 };
 
@@ -142,18 +153,18 @@ public:
     }
 
     // A project of one layer with the effect of the default library at the stage's centre (none
-    // for the empty project), read back from its file as Open reads it; the project stopped at
-    // frame 0.
-    bool LoadProject(const std::string& effect)
+    // for the empty project) at the frame rate, read back from its file as Open reads it; the
+    // project stopped at frame 0.
+    bool LoadProject(const std::string& effect, int frameRate)
     {
         Stop();
         m_doc.DeleteContents();
-        m_app.m_frameRate = kProjectFrameRate;
+        m_app.m_frameRate = frameRate;
         if (effect != kEmptyProject && !AddEffect(effect))
             return false;
         const std::vector<std::uint8_t> file = m_doc.SaveToBytes();
         m_doc.DeleteContents();
-        return m_doc.LoadFromBytes(file) == CControlledDocument::LoadResult::Loaded && m_app.m_frameRate == kProjectFrameRate;
+        return m_doc.LoadFromBytes(file) == CControlledDocument::LoadResult::Loaded && m_app.m_frameRate == frameRate;
     }
 
     // Play on the Playback bar.
@@ -239,22 +250,22 @@ private:
 CPlaybackWindow* g_window = nullptr;
 std::string g_failure;
 
-bool Ready(benchmark::State& state, const std::string& effect)
+bool Ready(benchmark::State& state, const std::string& effect, int frameRate)
 {
     if (!g_failure.empty()) {
         state.SkipWithError(g_failure.c_str());
         return false;
     }
-    if (!g_window->LoadProject(effect)) {
+    if (!g_window->LoadProject(effect, frameRate)) {
         state.SkipWithError(("cannot load a project of " + effect).c_str());
         return false;
     }
     return true;
 }
 
-void BM_PlaybackRate(benchmark::State& state, const std::string& project)
+void BM_PlaybackRate(benchmark::State& state, const std::string& project, int frameRate)
 {
-    if (!Ready(state, project))
+    if (!Ready(state, project, frameRate))
         return;
     g_window->Play();
     for (int i = 0; i < kWarmUpRatePeriods; ++i)
@@ -269,18 +280,20 @@ void BM_PlaybackRate(benchmark::State& state, const std::string& project)
         }
         rateSum += rate;
     }
+    const double tickRate = g_window->TimedStage().RepaintRate();
     g_window->Stop();
     const double fps = rateSum / static_cast<double>(state.iterations());
     state.counters["fps"] = fps;
-    state.counters["roof_fps"] = kProjectFrameRate;
-    state.counters["of_roof"] = fps / kProjectFrameRate;
+    state.counters["roof_fps"] = frameRate;
+    state.counters["of_roof"] = fps / frameRate;
+    state.counters["tick_fps"] = tickRate;
     state.counters["repaint_ms"] = g_window->TimedStage().MeanRepaintMs();
     state.counters["stage_paint_ms"] = g_window->TimedStage().MeanStagePaintMs();
 }
 
 void BM_PaintFrame(benchmark::State& state, const std::string& effect)
 {
-    if (!Ready(state, effect))
+    if (!Ready(state, effect, kProjectFrameRate))
         return;
     g_window->PlayUnpaced();
     for (int i = 0; i < kWarmUpFrames; ++i)
@@ -315,11 +328,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", g_failure.c_str());
 
         for (const char* project : {kEmptyProject, kLightEffect})
-            benchmark::RegisterBenchmark((std::string("BM_PlaybackRate/") + project).c_str(), BM_PlaybackRate,
-                                         std::string(project))
-                ->Iterations(kRatePeriods)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            for (int frameRate : kPlayedFrameRates)
+                benchmark::RegisterBenchmark(
+                    (std::string("BM_PlaybackRate/") + project + "/" + std::to_string(frameRate)).c_str(),
+                    BM_PlaybackRate, std::string(project), frameRate)
+                    ->Iterations(kRatePeriods)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
         std::vector<std::string> projects{kEmptyProject};
         for (const std::string& effect : window.EffectNames())
             projects.push_back(effect);

@@ -8,7 +8,7 @@
 std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& settings, bool showSplash)
 {
     auto frame = std::make_unique<CMainFrame>(app, settings);
-    if (!frame->Create(showSplash))
+    if (!frame->Create(false))
         return nullptr;
     CScreenLimits screen;
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
@@ -22,6 +22,10 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
     if (!firstRun && !frame->RestoreToolbarState())
         for (QToolBar* bar : {frame->MainToolBar(), frame->NudgeBar(), frame->PlaybackBar()})
             bar->show();
+    // The splash comes once the window is placed: it makes the window's native window, which
+    // then puts the client area, not the frame, at the saved corner.
+    if (showSplash)
+        frame->ShowSplash();
     frame->show();
     return frame;
 }

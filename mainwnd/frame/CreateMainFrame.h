@@ -1,7 +1,7 @@
 #pragma once
 
 // Builds the main window for start-up: creation, the saved layout (or the first-run places of
-// the toolbars), then shows it.
+// the toolbars), the splash, then shows it.
 
 #include <memory>
 

@@ -66,21 +66,27 @@ bool CMainFrame::Create(bool showSplash)
     // The library pane's selection starts at the first emitter of the first folder.
     m_app.m_selectedLibraryFolder = 0;
     m_app.m_selectedLibraryEmitter = 0;
-    if (showSplash && !m_splash) {
-        m_splash = new CSplashScreen(
-            this, [this] { return IsStageReady(); },
-            [this] {
-                m_splash = nullptr;
-                update();
-                if (QWidget* preview = PaneWidget(FramePane::Preview))
-                    preview->setFocus();
-            });
-        m_splash->show();
-    }
+    if (showSplash)
+        ShowSplash();
     m_useHWOpenGL = m_settings.GetInt("Settings", "useHWOpenGL", 1);
     m_hardwareGL = m_useHWOpenGL;
     m_app.m_openGLReady = 1;
     return true;
+}
+
+void CMainFrame::ShowSplash()
+{
+    if (m_splash)
+        return;
+    m_splash = new CSplashScreen(
+        this, [this] { return IsStageReady(); },
+        [this] {
+            m_splash = nullptr;
+            update();
+            if (QWidget* preview = PaneWidget(FramePane::Preview))
+                preview->setFocus();
+        });
+    m_splash->show();
 }
 
 void CMainFrame::CreateStatusBar()

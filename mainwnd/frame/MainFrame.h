@@ -87,6 +87,9 @@ public:
     // Builds the bars, the panes and the splash; every step runs. False when the window
     // cannot be used.
     bool Create(bool showSplash);
+    // Shows the splash over the window, unless it is up. Showing it gives the window its native
+    // window, after which the window can no longer be placed by its frame.
+    void ShowSplash();
     // Applies the saved layout; true on the first run (nothing saved), when the caller keeps
     // the toolbars' default places instead of restoring their saved state.
     bool RestorePaneLayout(const CScreenLimits& screen);

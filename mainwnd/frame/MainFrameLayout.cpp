@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QSplitter>
 #include <QToolBar>
+#include <algorithm>
+#include <numeric>
 
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
@@ -15,12 +17,15 @@ const char* const kToolbarSection = "Toolbars";
 const char* const kToolbarStateKey = "state";
 constexpr int kMaximisedShowCmd = 3;
 
-// Sets the size of the splitter's first pane and gives the rest to the second.
-void SetFirstSize(QSplitter* splitter, int first)
+// Sets the sizes of the splitter's panes but the last, and gives the last what is left of the
+// splitter's room.
+void SetLeadingSizes(QSplitter* splitter, const QList<int>& leading)
 {
-    QList<int> sizes = splitter->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    splitter->setSizes({first, std::max(0, total - first)});
+    const QList<int> current = splitter->sizes();
+    const int total = std::accumulate(current.begin(), current.end(), 0);
+    QList<int> sizes = leading;
+    sizes.append(std::max(0, total - std::accumulate(leading.begin(), leading.end(), 0)));
+    splitter->setSizes(sizes);
 }
 }
 
@@ -28,19 +33,23 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
 {
     const CPaneLayout layout = ReadPaneLayout(m_settings, screen);
     m_allFloating = layout.allFloating;
+    // The saved corner is the frame's, title bar included: move() places the frame while the
+    // native window does not exist yet (setGeometry() would place the client area there and push
+    // the title bar off the screen). The saved size is the client area's.
     if (layout.firstRun) {
-        setGeometry(0, 0, 800, 600);
+        resize(800, 600);
+        move(0, 0);
         for (QToolBar* bar : {m_mainToolBar, m_nudgeBar, m_playbackBar})
             bar->show();
     } else {
-        setGeometry(layout.x1, layout.y1, layout.x2 - layout.x1, layout.y2 - layout.y1);
+        resize(layout.x2 - layout.x1, layout.y2 - layout.y1);
+        move(layout.x1, layout.y1);
         if (layout.showCmd == kMaximisedShowCmd)
             setWindowState(Qt::WindowMaximized);
     }
-    if (!m_allFloating) {
-        m_restoredPaneSizes = layout;
-        ApplyPaneSizes();
-    }
+    // With all the toolbars floating the panes get their sizes all the same.
+    m_restoredPaneSizes = layout;
+    ApplyPaneSizes();
     return layout.firstRun;
 }
 
@@ -49,22 +58,23 @@ void CMainFrame::ApplyPaneSizes()
     if (!m_restoredPaneSizes)
         return;
     const CPaneLayout& layout = *m_restoredPaneSizes;
-    const int rightWidth = m_mainSplitter->sizes().value(2);
-    m_mainSplitter->setSizes({layout.leftPanesWidth, layout.upperMiddlePaneWidth, rightWidth});
-    SetFirstSize(m_leftSplitter, layout.upperLeftPaneHeight);
-    SetFirstSize(m_middleSplitter, layout.upperMiddlePaneHeight);
-    SetFirstSize(m_rightSplitter, layout.upperRightPaneHeight);
+    SetLeadingSizes(m_mainSplitter, {layout.leftPanesWidth, layout.upperMiddlePaneWidth});
+    SetLeadingSizes(m_leftSplitter, {layout.upperLeftPaneHeight});
+    SetLeadingSizes(m_middleSplitter, {layout.upperMiddlePaneHeight});
+    SetLeadingSizes(m_rightSplitter, {layout.upperRightPaneHeight});
 }
 
 void CMainFrame::SavePaneLayout()
 {
     CPaneLayout layout;
     const QRect normal = normalGeometry();
+    // The frame lies around the client area by the same margins whether maximised or not.
+    const QPoint frameCorner = normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
     layout.showCmd = isMaximized() ? kMaximisedShowCmd : 1;
-    layout.x1 = normal.left();
-    layout.y1 = normal.top();
-    layout.x2 = normal.left() + normal.width();
-    layout.y2 = normal.top() + normal.height();
+    layout.x1 = frameCorner.x();
+    layout.y1 = frameCorner.y();
+    layout.x2 = frameCorner.x() + normal.width();
+    layout.y2 = frameCorner.y() + normal.height();
     layout.leftPanesWidth = m_mainSplitter->sizes().value(0);
     layout.upperMiddlePaneWidth = m_mainSplitter->sizes().value(1);
     layout.upperLeftPaneHeight = m_leftSplitter->sizes().value(0);

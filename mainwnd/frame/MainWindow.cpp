@@ -3,6 +3,7 @@
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
 
@@ -14,7 +15,8 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
       document(doc, &settings, app.m_recentFileCount),
       stage(*view, *frame, &document),
       panes(app, *frame, *view, document),
-      layers(app, *frame, *view, document, panes)
+      layers(app, *frame, *view, document, panes),
+      m_app(app)
 {
     panes.SetLayersView(&layers.Layers());
     panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
@@ -58,5 +60,27 @@ CMainFrameHooks CMainWindow::Hooks()
     };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
+    hooks.saveLibrary = [this] { SaveLibrary(); };
+    hooks.releaseGraphics = [this] { ReleaseGraphics(); };
     return hooks;
+}
+
+void CMainWindow::SaveLibrary()
+{
+    if (m_app.SaveEmitterLibrary())
+        frame->m_libraryModified = 0;
+}
+
+void CMainWindow::ReleaseGraphics()
+{
+    // Without a context nothing was ever built.
+    if (!view->context())
+        return;
+    views.MakeStageContextCurrent();
+    // The library's textures belong to the share group that the stage's context is part of.
+    m_app.FreeLibraryTextures();
+    m_app.FreeProjectTextures();
+    for (auto& layer : view->Content().m_layers)
+        view->FreeBackgroundTextures(*layer);
+    views.ReleaseStageContext();
 }

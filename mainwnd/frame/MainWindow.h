@@ -36,4 +36,11 @@ struct CMainWindow
 
 private:
     CMainFrameHooks Hooks();
+    // Writes the modified emitter library; it stays marked modified when that fails.
+    void SaveLibrary();
+    // Frees the shape textures and the layers' background tiles with the stage's context current,
+    // while it still exists.
+    void ReleaseGraphics();
+
+    CGlintmoteApp& m_app;
 };

@@ -10,7 +10,8 @@ struct CPaneLayout
     int flags = 0;
     // 1 normal, 3 maximised; a saved minimised state (2) is read as normal.
     int showCmd = 1;
-    // Normal window rectangle: left, top, right, bottom.
+    // Normal window rectangle: left, top, right, bottom. The corner is the frame's (title bar
+    // included), the size the client area's.
     int x1 = 0;
     int y1 = 0;
     int x2 = 800;
@@ -26,7 +27,7 @@ struct CPaneLayout
     bool firstRun = false;
 };
 
-// The size of the screen and of an icon, which keep the window's top-left corner on screen.
+// The size of the screen and of an icon, which keep the window frame's top-left corner on screen.
 struct CScreenLimits
 {
     int width = 0;

@@ -17,7 +17,7 @@ public:
     virtual void SetNeedsFullRedraw() = 0;
     // The next stopped paint re-picks the background frames.
     virtual void SetRefreshBackgrounds() = 0;
-    // Paints the view before returning.
+    // Repaints the view at once; the paint may run inside the call or only after it returns.
     virtual void RepaintNow() = 0;
     // How long the last paint took.
     virtual int LastPaintMs() const = 0;

@@ -1,13 +1,15 @@
 #pragma once
 
-// Paces playback on the GUI thread: each tick marks the stage for a full redraw, repaints it
-// at once and re-arms a single-shot precise timer for the rest of the frame time. Times come
+// Paces playback on the GUI thread: each tick marks the stage for a full redraw, asks for its
+// repaint at once and re-arms a single-shot precise timer for the next tick's due time
+// (CPlaybackPacing), whether the paint ran inside the repaint call or runs after it. Times come
 // from CurrentClock().
 
 #include <QObject>
 #include <QTimer>
-#include <cstdint>
 #include <functional>
+
+#include "mainwnd/playback/PlaybackPacing.h"
 
 class CStageViewLink;
 
@@ -36,6 +38,5 @@ private:
     CStageViewLink* m_stage = nullptr;
     QTimer m_timer;
     bool m_running = false;
-    // When the armed tick is due.
-    std::uint32_t m_dueMs = 0;
+    CPlaybackPacing m_pacing;
 };

@@ -181,13 +181,43 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     EXPECT_FALSE(reread.GetString("Toolbars", "state", "").empty());
 }
 
-TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheBarsShown)
+TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheFrameAtTheScreenCornerAndTheBarsShown)
 {
     EXPECT_TRUE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    m_frame.show();
     EXPECT_EQ(m_frame.geometry().size(), QSize(800, 600));
+    // The offscreen platform puts a frame around a window, as a window manager does: the frame,
+    // not the client area, is at the corner.
+    ASSERT_NE(m_frame.frameGeometry(), m_frame.geometry()) << "no window frame to place";
+    EXPECT_EQ(m_frame.frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_FALSE(m_frame.MainToolBar()->isHidden());
     EXPECT_FALSE(m_frame.PlaybackBar()->isHidden());
     EXPECT_FALSE(m_frame.NudgeBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
+{
+    m_settings.WriteInt("Settings", "x1", 40);
+    m_settings.WriteInt("Settings", "y1", 30);
+    m_settings.WriteInt("Settings", "x2", 1040);
+    m_settings.WriteInt("Settings", "y2", 830);
+    // Each start, splash and all, places the window as the last close left it: it does not creep
+    // by its frame.
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, true);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->Splash(), nullptr);
+        ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "no window frame to place";
+        EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 30));
+        EXPECT_EQ(frame->geometry().size(), QSize(1000, 800));
+        ASSERT_TRUE(frame->close());
+        CSettingsStore reread(IniPath().toStdString());
+        EXPECT_EQ(reread.GetInt("Settings", "x1", 0), 40);
+        EXPECT_EQ(reread.GetInt("Settings", "y1", 0), 30);
+        EXPECT_EQ(reread.GetInt("Settings", "x2", 0), 1040);
+        EXPECT_EQ(reread.GetInt("Settings", "y2", 0), 830);
+    }
 }
 
 TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips)
@@ -201,7 +231,8 @@ TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips
     m_settings.WriteInt("Settings", "upperMiddlePaneHeight", 320);
     EXPECT_FALSE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
     m_frame.show();
-    EXPECT_EQ(m_frame.normalGeometry(), QRect(40, 30, 1000, 800));
+    EXPECT_EQ(m_frame.frameGeometry().topLeft(), QPoint(40, 30));
+    EXPECT_EQ(m_frame.normalGeometry().size(), QSize(1000, 800));
     auto* main = qobject_cast<QSplitter*>(m_frame.centralWidget());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->sizes().value(0), 170);

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,4 +256,65 @@ TEST_F(MainFrameStageTest, AClickOnTheStagePlacesADeflectorThatTheTreeLists)
     // The placed deflector takes its points from the next clicks: no deflector can be placed meanwhile.
     m_frame->UpdateCommandStates();
     EXPECT_FALSE(m_frame->AddDeflectorAction()->isEnabled());
+}
+
+namespace
+{
+
+// The textures' names, and whether each is still a texture of the stage's share group.
+std::vector<bool> AreTextures(CMainWindow& window, const std::vector<std::uint32_t>& names)
+{
+    window.views.MakeStageContextCurrent();
+    std::vector<bool> alive;
+    for (std::uint32_t name : names)
+        alive.push_back(QOpenGLContext::currentContext()->functions()->glIsTexture(name) == GL_TRUE);
+    window.views.ReleaseStageContext();
+    return alive;
+}
+
+} // namespace
+
+TEST_F(MainFrameStageTest, CloseSavesAModifiedLibraryAndFreesTheTexturesWhileTheStageContextExists)
+{
+    WaitForStage();
+    LoadFireProject();
+    m_window->views.MakeStageContextCurrent();
+    m_app.BuildLibraryTextures();
+    m_window->views.ReleaseStageContext();
+    const CShapeTextureLists& textures = m_app.m_shapeTextures;
+    std::vector<std::uint32_t> names = textures.m_libAlphaTextures;
+    names.insert(names.end(), textures.m_projAlphaTextures.begin(), textures.m_projAlphaTextures.end());
+    ASSERT_FALSE(textures.m_libAlphaTextures.empty());
+    ASSERT_FALSE(textures.m_projAlphaTextures.empty()) << "the Fire project has a shape";
+    ASSERT_EQ(AreTextures(*m_window, names), std::vector<bool>(names.size(), true));
+
+    m_app.m_libraryPath = m_dir.path().toStdString() + "/";
+    m_app.m_libraryName = "Closing";
+    m_app.m_programFolder = m_dir.path().toStdString();
+    const std::size_t folders = m_app.m_emitterFolders.size();
+    m_frame->m_libraryModified = 1;
+    ASSERT_TRUE(m_frame->close());
+
+    EXPECT_EQ(m_frame->m_libraryModified, 0);
+    EXPECT_TRUE(textures.m_libAlphaTextures.empty());
+    EXPECT_TRUE(textures.m_projAlphaTextures.empty());
+    EXPECT_EQ(AreTextures(*m_window, names), std::vector<bool>(names.size(), false));
+    // The library written at close reads back whole.
+    CGlintmoteApp reader;
+    reader.m_libraryPath = m_app.m_libraryPath;
+    reader.m_libraryName = "Closing";
+    ASSERT_TRUE(reader.LoadEmitterLibrary());
+    EXPECT_EQ(reader.m_emitterFolders.size(), folders);
+    EXPECT_TRUE(m_ui.Texts().empty());
+}
+
+TEST_F(MainFrameStageTest, CloseLeavesAnUnmodifiedLibraryUnwritten)
+{
+    WaitForStage();
+    m_app.m_libraryPath = m_dir.path().toStdString() + "/";
+    m_app.m_libraryName = "Closing";
+    m_app.m_programFolder = m_dir.path().toStdString();
+    ASSERT_TRUE(m_frame->close());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("Closing.sel")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("library_backups")));
 }
