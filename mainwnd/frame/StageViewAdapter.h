@@ -48,6 +48,7 @@ public:
     void RefreshLayersPane() override;
     void OutputRunningChanged(bool running) override;
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
+    void MarkProjectModified() override;
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 

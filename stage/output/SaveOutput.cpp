@@ -172,12 +172,18 @@ bool CSaveOutput::RunOptions()
         return false;
     }
 
+    // The range and the shrink factor are saved with the project.
+    const bool projectChanged = options.startFrame != m_app.m_outputStartFrame ||
+                                options.endFrame != m_app.m_outputEndFrame ||
+                                (options.saveAlpha && options.alphaShrink != m_app.m_alphaShrink);
     m_app.m_outputStartFrame = options.startFrame;
     m_app.m_outputEndFrame = options.endFrame;
     m_app.m_saveAlpha = options.saveAlpha ? 1 : 0;
     m_app.m_singleImageOutput = options.singleImage ? 1 : 0;
     if (options.saveAlpha)
         m_app.m_alphaShrink = options.alphaShrink;
+    if (projectChanged)
+        m_stage.Host().MarkProjectModified();
     m_outputWidth = options.outputWidth;
     m_outputHeight = options.outputHeight;
     state.m_paint.scrollX = 0.0f;

@@ -53,6 +53,7 @@ public:
     {
         calls.push_back("progress " + std::to_string(frame) + " of " + std::to_string(start) + "-" + std::to_string(end));
     }
+    void MarkProjectModified() override { calls.push_back("modified"); }
 
     Strings calls;
     Strings titles;
@@ -240,7 +241,7 @@ TEST_F(SaveOutputTest, PicturesWithAlphaTakeAColourAndAnAlphaPassAndOneFilePerFr
     }
     EXPECT_EQ(m_app.m_currentFrame, 7);
     EXPECT_EQ(m_stage.m_host.calls,
-              (Strings{"output on", "suspend preview", "resume", "progress 4 of 4-6", "progress 5 of 4-6",
+              (Strings{"modified", "output on", "suspend preview", "resume", "progress 4 of 4-6", "progress 5 of 4-6",
                        "progress 6 of 4-6", "suspend", "suspend", "output off"}));
     EXPECT_EQ(m_stage.m_host.titles, (Strings{"33%  fire.spf", "66%  fire.spf", "100%  fire.spf", "fire.spf"}));
 
@@ -335,6 +336,52 @@ TEST_F(SaveOutputTest, APictureThatCannotBeWrittenStopsOutputAndKeepsTheFilesBef
     ASSERT_EQ(m_ui.Shown().size(), 2u);
     EXPECT_NE(m_ui.Shown()[1].text.find("out0002.png could not be written"), std::string::npos) << m_ui.Shown()[1].text;
     EXPECT_EQ(m_stage.m_host.calls.back(), "output off");
+}
+
+// The output range and the shrink factor are saved with the project; the options dialog's OK
+// marks it modified when it changed them.
+TEST_F(SaveOutputTest, ChangingWhatTheProjectSavesMarksItModified)
+{
+    struct CCase
+    {
+        const char* what;
+        int start;
+        int end;
+        bool saveAlpha;
+        float shrink;
+        bool ok;
+        bool modified;
+    };
+    const CCase cases[] = {
+        {"the same range", 4, 6, false, 0.9f, true, false},
+        {"a new start", 5, 6, false, 0.9f, true, true},
+        {"a new end", 4, 29, false, 0.9f, true, true},
+        {"the same range and shrink with alpha", 4, 6, true, 0.9f, true, false},
+        {"a new shrink with alpha", 4, 6, true, 0.8f, true, true},
+        {"a new shrink without alpha (not kept)", 4, 6, false, 0.8f, true, false},
+        {"a new range, cancelled", 7, 8, false, 0.9f, false, false},
+    };
+    for (const CCase& c : cases)
+    {
+        m_app.m_outputStartFrame = 4;
+        m_app.m_outputEndFrame = 6;
+        m_app.m_alphaShrink = 0.9f;
+        m_stage.m_host.calls.clear();
+        m_dialogs.okOptions = c.ok;
+        m_dialogs.choose = [&c](COutputOptions& options) {
+            options.startFrame = c.start;
+            options.endFrame = c.end;
+            options.saveAlpha = c.saveAlpha;
+            options.alphaShrink = c.shrink;
+        };
+        // The note on the file names is cancelled: nothing runs.
+        m_ui.QueueFile(Path("out.png"));
+        m_ui.QueueAnswer(Answer::Cancel);
+        m_output.SaveOutput(true);
+        ASSERT_FALSE(m_output.IsRunning()) << c.what;
+        EXPECT_EQ(m_stage.m_host.calls == Strings{"modified"}, c.modified) << c.what;
+        EXPECT_EQ(m_app.m_outputEndFrame, c.ok ? c.end : 6) << c.what;
+    }
 }
 
 TEST_F(SaveOutputTest, TifOutputAsksForItsFormatAndWritesIt)
