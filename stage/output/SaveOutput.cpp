@@ -1,6 +1,7 @@
 #include "stage/output/SaveOutput.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "model/project/GlintmoteApp.h"
@@ -47,6 +48,33 @@ std::vector<CLayer*> AudioLayers(CStageContent& content)
             layers.push_back(layer.get());
     }
     return layers;
+}
+
+// How the read-back blocks of one output become picture files; each worker has its own copy.
+struct COutputPictureLayout
+{
+    int paddedWidth = 0;
+    int width = 0;
+    int height = 0;
+    CImageSaveOptions options;
+};
+
+// Writes a read-back block (bottom row first, rows of the padded width, red first) as the picture
+// file `name`, trimmed to the width; the text that says why it could not, or an empty one.
+std::string SaveOutputImage(const COutputPictureLayout& layout, const std::string& name,
+                            const std::vector<std::uint8_t>& block)
+{
+    try
+    {
+        const CImage picture = PictureFromReadBack(block, layout.paddedWidth, layout.width, layout.height,
+                                                   layout.options.bitsPerPixel / 8);
+        SaveImage(picture, name, layout.options);
+    }
+    catch (const std::exception& error)
+    {
+        return "The picture " + name + " could not be written:\n" + error.what();
+    }
+    return {};
 }
 
 } // namespace
@@ -279,6 +307,27 @@ bool CSaveOutput::MakeBuffers()
         m_encodingPixels.assign(m_outputPixels.size(), 0);
     if (state.m_paint.saveAlpha)
         m_alphaPixels.assign(pixels, 0);
+    return m_outputToAvi || StartPictureWriters();
+}
+
+bool CSaveOutput::StartPictureWriters()
+{
+    const int bitsPerPixel = m_stage.State().m_paint.saveAlpha ? 32 : 24;
+    const std::optional<CImageSaveOptions> options =
+        OutputImageOptions(m_outputExt, bitsPerPixel, m_imageQuality, m_tifFormat);
+    if (!options)
+    {
+        CurrentUi().ShowMessage("unknown file type.");
+        return false;
+    }
+    const COutputPictureLayout layout{m_outputWidth, m_outputWidthUnpadded, m_outputHeight, *options};
+    const int workers = CPictureWritePool::WorkerCountForMachine();
+    // One frame more than the workers take, so a worker that finishes finds the next one waiting.
+    m_pictures = std::make_unique<CPictureWritePool>(
+        [layout](const std::string& name, const std::vector<std::uint8_t>& block) {
+            return SaveOutputImage(layout, name, block);
+        },
+        workers, workers + 1);
     return true;
 }
 
@@ -291,6 +340,7 @@ void CSaveOutput::Stop()
         m_stage.TogglePlayback();
     // The frame in the worker's hands goes into the movie before it is finished.
     FinishEncodingFrame();
+    FinishPictures();
     if (m_aviWriter.IsOpen())
     {
         // A movie that was never started (a set-up failure) goes with its file.
@@ -354,7 +404,7 @@ void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
     else if (!state.m_paint.saveAlpha)
     {
         ReadBlock(PaintImage::Colour, 3, m_outputPixels);
-        written = SaveOutputImage(fileName, m_outputPixels, 24);
+        written = WritePicture(fileName);
     }
     else
     {
@@ -365,7 +415,7 @@ void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
             return;
         ReadBlock(PaintImage::Alpha, 1, m_alphaPixels);
         CombineColourAndAlpha(m_outputPixels.data(), m_alphaPixels.data(), pixelCount, m_keepBlackBackground);
-        written = SaveOutputImage(fileName, m_outputPixels, 32);
+        written = WritePicture(fileName);
     }
     if (!written || frame > end)
         StopAfterPaint();
@@ -432,27 +482,22 @@ bool CSaveOutput::CopyAudioFrame(int drawnFrame)
     return true;
 }
 
-bool CSaveOutput::SaveOutputImage(const std::string& name, const std::vector<std::uint8_t>& pixels, int bitsPerPixel)
+bool CSaveOutput::WritePicture(const std::string& fileName)
 {
-    const std::optional<CImageSaveOptions> options =
-        OutputImageOptions(m_outputExt, bitsPerPixel, m_imageQuality, m_tifFormat);
-    if (!options)
-    {
-        CurrentUi().ShowMessage("unknown file type.");
-        return false;
-    }
-    try
-    {
-        const CImage picture =
-            PictureFromReadBack(pixels, m_outputWidth, m_outputWidthUnpadded, m_outputHeight, bitsPerPixel / 8);
-        SaveImage(picture, name, *options);
-    }
-    catch (const CImageError& error)
-    {
-        FailFrame("The picture " + name + " could not be written:\n" + error.what());
-        return false;
-    }
-    return true;
+    // The block goes with its frame; the next frame is read into a new one.
+    std::vector<std::uint8_t> block(m_outputPixels.size());
+    std::swap(block, m_outputPixels);
+    return m_pictures->Write(fileName, std::move(block));
+}
+
+void CSaveOutput::FinishPictures()
+{
+    if (!m_pictures)
+        return;
+    const std::optional<std::string> failure = m_pictures->Finish();
+    m_pictures.reset();
+    if (failure)
+        FailFrame(*failure);
 }
 
 void CSaveOutput::FailFrame(const std::string& text)

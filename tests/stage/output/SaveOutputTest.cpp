@@ -321,21 +321,70 @@ TEST_F(SaveOutputTest, UnknownAndUnwritableTypesAreRefusedOnceBeforeAnythingRuns
     EXPECT_EQ(m_ui.Texts(), (Strings{"unknown file type.", "unknown file type.", "Unsupported image format: CMP"}));
 }
 
-TEST_F(SaveOutputTest, APictureThatCannotBeWrittenStopsOutputAndKeepsTheFilesBefore)
+// Pictures are written on worker threads while the next frames are read.
+TEST_F(SaveOutputTest, EachPictureOfASequenceHoldsTheImageReadForItsFrame)
 {
-    // The second frame's name is taken by a folder.
-    std::filesystem::create_directory(Path("out0002.png"));
     m_ui.QueueAnswer(Answer::Ok);
-    StartOutput("out.png", 0, 4);
+    StartOutput("out.png", 2, 13);
     PaintUntilStopped();
     EXPECT_FALSE(m_output.IsRunning());
+    EXPECT_EQ(m_ui.Texts(), (Strings{"Filenames will be in the\nformat:  outxxxx.png"}));
+    for (int frame = 2; frame <= 13; ++frame)
+    {
+        const CLoadedImage loaded = LoadImage(Path(OutputFrameFileName("out", "png", frame + 1, false)));
+        ASSERT_EQ(loaded.info.bitsPerPixel, 24);
+        // The top left pixel: client column 100, row 76 + 149 from the bottom.
+        EXPECT_EQ(loaded.image.Pixel(0, 0), (CRgba{std::uint8_t(CMadeUpImages::Red(100)),
+                                                   std::uint8_t(CMadeUpImages::Green(frame)),
+                                                   std::uint8_t(CMadeUpImages::Blue(225)), 255}))
+            << "frame " << frame;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out0015.png")));
+}
+
+TEST_F(SaveOutputTest, APictureThatCannotBeWrittenStopsOutputAndOnlyTheFilesBeforeItStay)
+{
+    // The names of the third and the fifth frame are taken by folders: the third is reported,
+    // whichever worker fails first.
+    std::filesystem::create_directory(Path("out0003.png"));
+    std::filesystem::create_directory(Path("out0005.png"));
+    m_ui.QueueAnswer(Answer::Ok);
+    StartOutput("out.png", 0, 19);
+    PaintUntilStopped(30);
+    EXPECT_FALSE(m_output.IsRunning());
     EXPECT_EQ(m_app.m_playing, 0);
-    EXPECT_EQ(m_stage.reads.size(), 2u);
-    EXPECT_TRUE(std::filesystem::exists(Path("out0001.png")));
-    EXPECT_FALSE(std::filesystem::exists(Path("out0003.png")));
+    EXPECT_GE(m_stage.reads.size(), 3u);
+    EXPECT_LT(m_stage.reads.size(), 20u);
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(LoadImage(Path(OutputFrameFileName("out", "png", frame + 1, false))).image.Pixel(0, 0)[1],
+                  CMadeUpImages::Green(frame));
+    for (int file = 4; file <= 20; ++file)
+        EXPECT_FALSE(std::filesystem::is_regular_file(Path(OutputFrameFileName("out", "png", file, false)))) << file;
     ASSERT_EQ(m_ui.Shown().size(), 2u);
-    EXPECT_NE(m_ui.Shown()[1].text.find("out0002.png could not be written"), std::string::npos) << m_ui.Shown()[1].text;
+    const std::string& shown = m_ui.Shown()[1].text;
+    EXPECT_EQ(shown.rfind("The picture " + Path("out0003.png") + " could not be written:\n", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("\nOutput has stopped.")) << shown;
+    EXPECT_EQ(m_ui.Shown()[1].icon, MessageIcon::Stop);
     EXPECT_EQ(m_stage.m_host.calls.back(), "output off");
+}
+
+TEST_F(SaveOutputTest, StoppingOnRequestWaitsForThePicturesInHand)
+{
+    m_ui.QueueAnswer(Answer::Ok);
+    StartOutput("out.png", 0, 99);
+    for (int i = 0; i < 6; ++i)
+        Paint();
+    m_ui.QueueAnswer(Answer::Yes);
+    m_output.SaveOutput(true);
+    EXPECT_FALSE(m_output.IsRunning());
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        const std::string name = Path(OutputFrameFileName("out", "png", frame + 1, false));
+        ASSERT_TRUE(std::filesystem::exists(name)) << name;
+        EXPECT_EQ(LoadImage(name).image.Pixel(0, 0)[1], CMadeUpImages::Green(frame)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out0007.png")));
+    EXPECT_EQ(m_ui.Texts(), (Strings{"Filenames will be in the\nformat:  outxxxx.png", "Stop the output?"}));
 }
 
 // The output range and the shrink factor are saved with the project; the options dialog's OK
