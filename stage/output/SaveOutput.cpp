@@ -254,6 +254,7 @@ bool CSaveOutput::StartMovie(int audioLayer)
     if (!m_dialogs->EditCompression(compression, format, RememberedAviChoices(m_app)))
         return false;
     Remember(m_app, compression);
+    // The movie plays at the project's frame rate, as the stage plays it.
     if (!m_aviWriter.SetFormat(format, compression.m_compressorName, compression.m_quality,
                                compression.m_keyFramesOn != 0, compression.m_keyFrameEvery,
                                compression.m_dataRateOn != 0, compression.m_dataRate, m_app.m_frameRate))

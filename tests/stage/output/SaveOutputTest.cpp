@@ -540,9 +540,11 @@ TEST_F(SaveOutputMovieTest, AMovieGetsEveryFrameAndTheLayersSoundFromItsStartFra
     EXPECT_EQ(rgba[at + 2], CMadeUpImages::Blue(76 + 149 - yFromTop));
 }
 
-// Each frame is encoded while the next one is read: none may get another frame's pixels.
+// Each frame is encoded while the next one is read: none may get another frame's pixels. The
+// movie plays at the project's frame rate.
 TEST_F(SaveOutputMovieTest, EachMovieFrameHoldsTheImageReadForIt)
 {
+    m_app.m_frameRate = 24;
     m_dialogs.choose = [](COutputOptions& options) {
         options.startFrame = 3;
         options.endFrame = 8;
@@ -555,6 +557,7 @@ TEST_F(SaveOutputMovieTest, EachMovieFrameHoldsTheImageReadForIt)
     CMovieReader movie;
     ASSERT_TRUE(movie.Open(Path("movie.avi"))) << movie.LastError();
     ASSERT_EQ(movie.FrameCount(), 6);
+    EXPECT_DOUBLE_EQ(movie.FrameRate(), 24.0);
     std::vector<std::uint8_t> rgba;
     for (int f = 0; f < 6; ++f)
     {
