@@ -24,10 +24,13 @@
 // a frame; encode_ms, the time the written frames take to be encoded and written again outside
 // the paint, by the same steps output takes after the read-back; capture_ms, write_ms -
 // encode_ms, the rest (the read-back and what the paint loses to it); encode_share,
-// encode_ms / write_ms. Movie frames are encoded on a worker while the next frame is painted, so
-// for movies write_ms shows only the encoding the paint does not hide: encode_share above 1 (and
-// a capture_ms below 0) means that part of it is hidden. The differences are of two rows run at
-// different moments; on a machine shared with other work they carry its noise.
+// encode_ms / write_ms. Movie frames are encoded on a worker while the next frame is painted, and
+// pictures on `workers` workers at once (one a core, up to four; encode_ms is the time of one on
+// one thread), so write_ms shows only the encoding the paint does not hide: encode_share above 1
+// (and a capture_ms below 0) means that part of it is hidden. The PNG sequence's fps beside the
+// roof's (and beside roof_fps, the project's) says whether pictures are written as fast as the
+// frames are played. The differences are of two rows run at different moments; on a machine
+// shared with other work they carry its noise.
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +70,7 @@
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/OutputPixels.h"
 #include "stage/output/OutputStage.h"
+#include "stage/output/PictureWritePool.h"
 #include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
 #include "tests/support/LibraryEmitters.h"
@@ -461,6 +465,8 @@ void BM_WriteOutput(benchmark::State& state, CStageSize size, std::string compre
     state.counters["encode_ms"] = encodeMs;
     state.counters["capture_ms"] = writeMs - encodeMs;
     state.counters["encode_share"] = writeMs > 0.0 ? encodeMs / writeMs : 0.0;
+    if (!movie)
+        state.counters["workers"] = CPictureWritePool::WorkerCountForMachine();
 }
 } // namespace
 

@@ -157,6 +157,12 @@ void CStageViewAdapter::ShowOutputProgress(int frame, int startFrame, int endFra
     m_frame.ShowOutputProgress(frame, startFrame, endFrame);
 }
 
+void CStageViewAdapter::MarkProjectModified()
+{
+    if (m_document)
+        m_document->SetModified(true);
+}
+
 void CStageViewAdapter::StageStarted()
 {
     m_frame.SetStageReady();

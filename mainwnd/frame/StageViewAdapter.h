@@ -49,6 +49,7 @@ public:
     void ShowStatusMessage(const std::string& text) override;
     void OutputRunningChanged(bool running) override;
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
+    void MarkProjectModified() override;
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 

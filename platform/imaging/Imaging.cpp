@@ -5,6 +5,7 @@
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/MagickBridge.h"
 #include "platform/imaging/PngLayout.h"
+#include "platform/imaging/PngWriter.h"
 
 #include <algorithm>
 #include <fstream>
@@ -143,9 +144,6 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
     {
     case EImageFormat::Jpg:
         picture.quality(static_cast<std::size_t>(std::clamp(options.jpegQuality, 1, 100)));
-        break;
-    case EImageFormat::Png:
-        coder = withAlpha ? "PNG32" : "PNG24";
         break;
     case EImageFormat::Tga:
         picture.compressType(MagickCore::NoCompression);
@@ -303,6 +301,8 @@ std::vector<std::uint8_t> EncodeImage(const CImage& image, EImageFormat format, 
     const bool withAlpha = options.bitsPerPixel == 32 && ImageFormatHasAlpha(format);
     if (format == EImageFormat::Bmp)
         return EncodeBmp(image, withAlpha ? 32 : 24);
+    if (format == EImageFormat::Png)
+        return EncodePng(image, withAlpha);
     try
     {
         return EncodeWithMagick(image, format, withAlpha, options);

@@ -129,7 +129,6 @@ COutputOptionsDlg::COutputOptionsDlg(COutputOptions& options, CAppSettings& sett
     connect(buttons, &QDialogButtonBox::rejected, this, &COutputOptionsDlg::reject);
     connect(adjust, &QPushButton::clicked, this, &COutputOptionsDlg::OnAdjustFrame);
     connect(m_zoom, &QSpinBox::valueChanged, this, &COutputOptionsDlg::UpdateOutputSize);
-    connect(m_endFrame, &QSpinBox::valueChanged, this, &COutputOptionsDlg::OnEndFrameChanged);
     connect(m_saveAlpha, &QCheckBox::toggled, this, &COutputOptionsDlg::UpdateAlphaControls);
     connect(m_singleFrame, &QCheckBox::toggled, this, &COutputOptionsDlg::UpdateSingleFrame);
     connect(m_shrink, &QSlider::valueChanged, this,
@@ -179,12 +178,6 @@ void COutputOptionsDlg::UpdateSingleFrame()
         m_startFrame->setValue(m_options.currentFrame + 1);
 }
 
-void COutputOptionsDlg::OnEndFrameChanged()
-{
-    if (m_startFrame->value() > m_endFrame->value())
-        m_startFrame->setValue(m_endFrame->value());
-}
-
 void COutputOptionsDlg::OnAdjustFrame()
 {
     CGreyLineAdjustDlg dialog(m_settings, this);
@@ -194,6 +187,7 @@ void COutputOptionsDlg::OnAdjustFrame()
 void COutputOptionsDlg::accept()
 {
     COutputOptions& options = m_options;
+    // The range is checked only here, so that typing an end frame never moves the start.
     options.startFrame = FrameFromSpinValue(m_startFrame->value());
     options.endFrame = std::max(FrameFromSpinValue(m_endFrame->value()), options.startFrame);
     if (options.qualityAllowed)

@@ -63,7 +63,6 @@ private:
     void UpdateOutputSize();
     void UpdateAlphaControls();
     void UpdateSingleFrame();
-    void OnEndFrameChanged();
     void OnAdjustFrame();
 
     COutputOptions& m_options;

@@ -1,6 +1,7 @@
 #include "stage/output/SaveOutput.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
 
 #include "model/project/GlintmoteApp.h"
@@ -47,6 +48,33 @@ std::vector<CLayer*> AudioLayers(CStageContent& content)
             layers.push_back(layer.get());
     }
     return layers;
+}
+
+// How the read-back blocks of one output become picture files; each worker has its own copy.
+struct COutputPictureLayout
+{
+    int paddedWidth = 0;
+    int width = 0;
+    int height = 0;
+    CImageSaveOptions options;
+};
+
+// Writes a read-back block (bottom row first, rows of the padded width, red first) as the picture
+// file `name`, trimmed to the width; the text that says why it could not, or an empty one.
+std::string SaveOutputImage(const COutputPictureLayout& layout, const std::string& name,
+                            const std::vector<std::uint8_t>& block)
+{
+    try
+    {
+        const CImage picture = PictureFromReadBack(block, layout.paddedWidth, layout.width, layout.height,
+                                                   layout.options.bitsPerPixel / 8);
+        SaveImage(picture, name, layout.options);
+    }
+    catch (const std::exception& error)
+    {
+        return "The picture " + name + " could not be written:\n" + error.what();
+    }
+    return {};
 }
 
 } // namespace
@@ -172,12 +200,18 @@ bool CSaveOutput::RunOptions()
         return false;
     }
 
+    // The range and the shrink factor are saved with the project.
+    const bool projectChanged = options.startFrame != m_app.m_outputStartFrame ||
+                                options.endFrame != m_app.m_outputEndFrame ||
+                                (options.saveAlpha && options.alphaShrink != m_app.m_alphaShrink);
     m_app.m_outputStartFrame = options.startFrame;
     m_app.m_outputEndFrame = options.endFrame;
     m_app.m_saveAlpha = options.saveAlpha ? 1 : 0;
     m_app.m_singleImageOutput = options.singleImage ? 1 : 0;
     if (options.saveAlpha)
         m_app.m_alphaShrink = options.alphaShrink;
+    if (projectChanged)
+        m_stage.Host().MarkProjectModified();
     m_outputWidth = options.outputWidth;
     m_outputHeight = options.outputHeight;
     state.m_paint.scrollX = 0.0f;
@@ -220,6 +254,7 @@ bool CSaveOutput::StartMovie(int audioLayer)
     if (!m_dialogs->EditCompression(compression, format, RememberedAviChoices(m_app)))
         return false;
     Remember(m_app, compression);
+    // The movie plays at the project's frame rate, as the stage plays it.
     if (!m_aviWriter.SetFormat(format, compression.m_compressorName, compression.m_quality,
                                compression.m_keyFramesOn != 0, compression.m_keyFrameEvery,
                                compression.m_dataRateOn != 0, compression.m_dataRate, m_app.m_frameRate))
@@ -273,6 +308,27 @@ bool CSaveOutput::MakeBuffers()
         m_encodingPixels.assign(m_outputPixels.size(), 0);
     if (state.m_paint.saveAlpha)
         m_alphaPixels.assign(pixels, 0);
+    return m_outputToAvi || StartPictureWriters();
+}
+
+bool CSaveOutput::StartPictureWriters()
+{
+    const int bitsPerPixel = m_stage.State().m_paint.saveAlpha ? 32 : 24;
+    const std::optional<CImageSaveOptions> options =
+        OutputImageOptions(m_outputExt, bitsPerPixel, m_imageQuality, m_tifFormat);
+    if (!options)
+    {
+        CurrentUi().ShowMessage("unknown file type.");
+        return false;
+    }
+    const COutputPictureLayout layout{m_outputWidth, m_outputWidthUnpadded, m_outputHeight, *options};
+    const int workers = CPictureWritePool::WorkerCountForMachine();
+    // One frame more than the workers take, so a worker that finishes finds the next one waiting.
+    m_pictures = std::make_unique<CPictureWritePool>(
+        [layout](const std::string& name, const std::vector<std::uint8_t>& block) {
+            return SaveOutputImage(layout, name, block);
+        },
+        workers, workers + 1);
     return true;
 }
 
@@ -285,6 +341,7 @@ void CSaveOutput::Stop()
         m_stage.TogglePlayback();
     // The frame in the worker's hands goes into the movie before it is finished.
     FinishEncodingFrame();
+    FinishPictures();
     if (m_aviWriter.IsOpen())
     {
         // A movie that was never started (a set-up failure) goes with its file.
@@ -348,7 +405,7 @@ void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
     else if (!state.m_paint.saveAlpha)
     {
         ReadBlock(PaintImage::Colour, 3, m_outputPixels);
-        written = SaveOutputImage(fileName, m_outputPixels, 24);
+        written = WritePicture(fileName);
     }
     else
     {
@@ -359,7 +416,7 @@ void CSaveOutput::CaptureFrame(const CPaintPlan& plan)
             return;
         ReadBlock(PaintImage::Alpha, 1, m_alphaPixels);
         CombineColourAndAlpha(m_outputPixels.data(), m_alphaPixels.data(), pixelCount, m_keepBlackBackground);
-        written = SaveOutputImage(fileName, m_outputPixels, 32);
+        written = WritePicture(fileName);
     }
     if (!written || frame > end)
         StopAfterPaint();
@@ -426,27 +483,22 @@ bool CSaveOutput::CopyAudioFrame(int drawnFrame)
     return true;
 }
 
-bool CSaveOutput::SaveOutputImage(const std::string& name, const std::vector<std::uint8_t>& pixels, int bitsPerPixel)
+bool CSaveOutput::WritePicture(const std::string& fileName)
 {
-    const std::optional<CImageSaveOptions> options =
-        OutputImageOptions(m_outputExt, bitsPerPixel, m_imageQuality, m_tifFormat);
-    if (!options)
-    {
-        CurrentUi().ShowMessage("unknown file type.");
-        return false;
-    }
-    try
-    {
-        const CImage picture =
-            PictureFromReadBack(pixels, m_outputWidth, m_outputWidthUnpadded, m_outputHeight, bitsPerPixel / 8);
-        SaveImage(picture, name, *options);
-    }
-    catch (const CImageError& error)
-    {
-        FailFrame("The picture " + name + " could not be written:\n" + error.what());
-        return false;
-    }
-    return true;
+    // The block goes with its frame; the next frame is read into a new one.
+    std::vector<std::uint8_t> block(m_outputPixels.size());
+    std::swap(block, m_outputPixels);
+    return m_pictures->Write(fileName, std::move(block));
+}
+
+void CSaveOutput::FinishPictures()
+{
+    if (!m_pictures)
+        return;
+    const std::optional<std::string> failure = m_pictures->Finish();
+    m_pictures.reset();
+    if (failure)
+        FailFrame(*failure);
 }
 
 void CSaveOutput::FailFrame(const std::string& text)

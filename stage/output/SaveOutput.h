@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "stage/media/AviWriter.h"
 #include "stage/output/OutputAudio.h"
+#include "stage/output/PictureWritePool.h"
 #include "stage/painting/PaintPlan.h"
 
 class CGlintmoteApp;
@@ -37,10 +39,6 @@ public:
     // After a played frame was painted (the current frame already advanced), inside the paint.
     void CaptureFrame(const CPaintPlan& plan);
 
-    // Writes a read-back block (bottom row first, rows of the padded output width, red first) of
-    // 24 or 32 bits as the picture file `name`, trimmed to the output width. Reports a failure
-    // and returns false.
-    bool SaveOutputImage(const std::string& name, const std::vector<std::uint8_t>& pixels, int bitsPerPixel);
     // Writes the sound of the frame drawn into the movie; true when there is none to write.
     bool CopyAudioFrame(int drawnFrame);
 
@@ -64,6 +62,13 @@ private:
     bool StartMovie(int audioLayer);
     void SetUpAudio(int audioLayer);
     bool MakeBuffers();
+    // The workers that write the pictures of a sequence.
+    bool StartPictureWriters();
+    // Hands the frame in m_outputPixels over to the workers, to be written as `fileName`; false
+    // once a frame before could not be written.
+    bool WritePicture(const std::string& fileName);
+    // Waits for the pictures in hand; when one could not be written, says so.
+    void FinishPictures();
     void ReadBlock(PaintImage image, int bytesPerPixel, std::vector<std::uint8_t>& pixels);
     // Reads the frame and hands it to a worker thread, which encodes it while the next frame is
     // painted; first waits for the frame handed over before.
@@ -104,4 +109,6 @@ private:
     std::string m_encodingError;
     // Last, so that it is waited for before the writer goes.
     std::future<bool> m_encodingFrame;
+    // The pictures being written; they own what they write.
+    std::unique_ptr<CPictureWritePool> m_pictures;
 };

@@ -26,6 +26,8 @@ public:
     // While Save Output runs, once a frame: the frame being written (counted from 0) of the
     // range, for the status bar.
     virtual void ShowOutputProgress(int /*frame*/, int /*startFrame*/, int /*endFrame*/) {}
+    // A value saved with the project changed here (the output range): the document is modified.
+    virtual void MarkProjectModified() {}
     // A background frame was loaded while stopped: the layers pane shows the new thumbnail.
     virtual void RefreshLayersPane() {}
     // A report that must not stop playback, in the status bar.

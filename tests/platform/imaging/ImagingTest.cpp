@@ -435,7 +435,7 @@ TEST(ImagingPngTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedUnallocated)
 
 TEST(ImagingLimitsTest, ImageMagickRefusesWhatWeRefuse)
 {
-    EncodeImage(DistinctPicture(), EImageFormat::Png);
+    EncodeImage(DistinctPicture(), EImageFormat::Tga);
     using namespace MagickCore;
     const MagickSizeType cacheBytes = MagickSizeType(kMaxImagePixels) * (sizeof(PixelPacket) + sizeof(IndexPacket));
     EXPECT_LE(GetMagickResourceLimit(WidthResource), MagickSizeType(kMaxImageSide));

@@ -56,6 +56,7 @@ public:
     {
         calls.push_back("progress " + std::to_string(frame) + " of " + std::to_string(start) + "-" + std::to_string(end));
     }
+    void MarkProjectModified() override { calls.push_back("modified"); }
 
     Strings calls;
     Strings titles;
@@ -243,7 +244,7 @@ TEST_F(SaveOutputTest, PicturesWithAlphaTakeAColourAndAnAlphaPassAndOneFilePerFr
     }
     EXPECT_EQ(m_app.m_currentFrame, 7);
     EXPECT_EQ(m_stage.m_host.calls,
-              (Strings{"output on", "suspend preview", "resume", "progress 4 of 4-6", "progress 5 of 4-6",
+              (Strings{"modified", "output on", "suspend preview", "resume", "progress 4 of 4-6", "progress 5 of 4-6",
                        "progress 6 of 4-6", "suspend", "suspend", "output off"}));
     EXPECT_EQ(m_stage.m_host.titles, (Strings{"33%  fire.spf", "66%  fire.spf", "100%  fire.spf", "fire.spf"}));
 
@@ -323,21 +324,116 @@ TEST_F(SaveOutputTest, UnknownAndUnwritableTypesAreRefusedOnceBeforeAnythingRuns
     EXPECT_EQ(m_ui.Texts(), (Strings{"unknown file type.", "unknown file type.", "Unsupported image format: CMP"}));
 }
 
-TEST_F(SaveOutputTest, APictureThatCannotBeWrittenStopsOutputAndKeepsTheFilesBefore)
+// Pictures are written on worker threads while the next frames are read.
+TEST_F(SaveOutputTest, EachPictureOfASequenceHoldsTheImageReadForItsFrame)
 {
-    // The second frame's name is taken by a folder.
-    std::filesystem::create_directory(Path("out0002.png"));
     m_ui.QueueAnswer(Answer::Ok);
-    StartOutput("out.png", 0, 4);
+    StartOutput("out.png", 2, 13);
     PaintUntilStopped();
     EXPECT_FALSE(m_output.IsRunning());
+    EXPECT_EQ(m_ui.Texts(), (Strings{"Filenames will be in the\nformat:  outxxxx.png"}));
+    for (int frame = 2; frame <= 13; ++frame)
+    {
+        const CLoadedImage loaded = LoadImage(Path(OutputFrameFileName("out", "png", frame + 1, false)));
+        ASSERT_EQ(loaded.info.bitsPerPixel, 24);
+        // The top left pixel: client column 100, row 76 + 149 from the bottom.
+        EXPECT_EQ(loaded.image.Pixel(0, 0), (CRgba{std::uint8_t(CMadeUpImages::Red(100)),
+                                                   std::uint8_t(CMadeUpImages::Green(frame)),
+                                                   std::uint8_t(CMadeUpImages::Blue(225)), 255}))
+            << "frame " << frame;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out0015.png")));
+}
+
+TEST_F(SaveOutputTest, APictureThatCannotBeWrittenStopsOutputAndOnlyTheFilesBeforeItStay)
+{
+    // The names of the third and the fifth frame are taken by folders: the third is reported,
+    // whichever worker fails first.
+    std::filesystem::create_directory(Path("out0003.png"));
+    std::filesystem::create_directory(Path("out0005.png"));
+    m_ui.QueueAnswer(Answer::Ok);
+    StartOutput("out.png", 0, 19);
+    PaintUntilStopped(30);
+    EXPECT_FALSE(m_output.IsRunning());
     EXPECT_EQ(m_app.m_playing, 0);
-    EXPECT_EQ(m_stage.reads.size(), 2u);
-    EXPECT_TRUE(std::filesystem::exists(Path("out0001.png")));
-    EXPECT_FALSE(std::filesystem::exists(Path("out0003.png")));
+    EXPECT_GE(m_stage.reads.size(), 3u);
+    EXPECT_LT(m_stage.reads.size(), 20u);
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(LoadImage(Path(OutputFrameFileName("out", "png", frame + 1, false))).image.Pixel(0, 0)[1],
+                  CMadeUpImages::Green(frame));
+    for (int file = 4; file <= 20; ++file)
+        EXPECT_FALSE(std::filesystem::is_regular_file(Path(OutputFrameFileName("out", "png", file, false)))) << file;
     ASSERT_EQ(m_ui.Shown().size(), 2u);
-    EXPECT_NE(m_ui.Shown()[1].text.find("out0002.png could not be written"), std::string::npos) << m_ui.Shown()[1].text;
+    const std::string& shown = m_ui.Shown()[1].text;
+    EXPECT_EQ(shown.rfind("The picture " + Path("out0003.png") + " could not be written:\n", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with("\nOutput has stopped.")) << shown;
+    EXPECT_EQ(m_ui.Shown()[1].icon, MessageIcon::Stop);
     EXPECT_EQ(m_stage.m_host.calls.back(), "output off");
+}
+
+TEST_F(SaveOutputTest, StoppingOnRequestWaitsForThePicturesInHand)
+{
+    m_ui.QueueAnswer(Answer::Ok);
+    StartOutput("out.png", 0, 99);
+    for (int i = 0; i < 6; ++i)
+        Paint();
+    m_ui.QueueAnswer(Answer::Yes);
+    m_output.SaveOutput(true);
+    EXPECT_FALSE(m_output.IsRunning());
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        const std::string name = Path(OutputFrameFileName("out", "png", frame + 1, false));
+        ASSERT_TRUE(std::filesystem::exists(name)) << name;
+        EXPECT_EQ(LoadImage(name).image.Pixel(0, 0)[1], CMadeUpImages::Green(frame)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("out0007.png")));
+    EXPECT_EQ(m_ui.Texts(), (Strings{"Filenames will be in the\nformat:  outxxxx.png", "Stop the output?"}));
+}
+
+// The output range and the shrink factor are saved with the project; the options dialog's OK
+// marks it modified when it changed them.
+TEST_F(SaveOutputTest, ChangingWhatTheProjectSavesMarksItModified)
+{
+    struct CCase
+    {
+        const char* what;
+        int start;
+        int end;
+        bool saveAlpha;
+        float shrink;
+        bool ok;
+        bool modified;
+    };
+    const CCase cases[] = {
+        {"the same range", 4, 6, false, 0.9f, true, false},
+        {"a new start", 5, 6, false, 0.9f, true, true},
+        {"a new end", 4, 29, false, 0.9f, true, true},
+        {"the same range and shrink with alpha", 4, 6, true, 0.9f, true, false},
+        {"a new shrink with alpha", 4, 6, true, 0.8f, true, true},
+        {"a new shrink without alpha (not kept)", 4, 6, false, 0.8f, true, false},
+        {"a new range, cancelled", 7, 8, false, 0.9f, false, false},
+    };
+    for (const CCase& c : cases)
+    {
+        m_app.m_outputStartFrame = 4;
+        m_app.m_outputEndFrame = 6;
+        m_app.m_alphaShrink = 0.9f;
+        m_stage.m_host.calls.clear();
+        m_dialogs.okOptions = c.ok;
+        m_dialogs.choose = [&c](COutputOptions& options) {
+            options.startFrame = c.start;
+            options.endFrame = c.end;
+            options.saveAlpha = c.saveAlpha;
+            options.alphaShrink = c.shrink;
+        };
+        // The note on the file names is cancelled: nothing runs.
+        m_ui.QueueFile(Path("out.png"));
+        m_ui.QueueAnswer(Answer::Cancel);
+        m_output.SaveOutput(true);
+        ASSERT_FALSE(m_output.IsRunning()) << c.what;
+        EXPECT_EQ(m_stage.m_host.calls == Strings{"modified"}, c.modified) << c.what;
+        EXPECT_EQ(m_app.m_outputEndFrame, c.ok ? c.end : 6) << c.what;
+    }
 }
 
 TEST_F(SaveOutputTest, TifOutputAsksForItsFormatAndWritesIt)
@@ -447,9 +543,11 @@ TEST_F(SaveOutputMovieTest, AMovieGetsEveryFrameAndTheLayersSoundFromItsStartFra
     EXPECT_EQ(rgba[at + 2], CMadeUpImages::Blue(76 + 149 - yFromTop));
 }
 
-// Each frame is encoded while the next one is read: none may get another frame's pixels.
+// Each frame is encoded while the next one is read: none may get another frame's pixels. The
+// movie plays at the project's frame rate.
 TEST_F(SaveOutputMovieTest, EachMovieFrameHoldsTheImageReadForIt)
 {
+    m_app.m_frameRate = 24;
     m_dialogs.choose = [](COutputOptions& options) {
         options.startFrame = 3;
         options.endFrame = 8;
@@ -462,6 +560,7 @@ TEST_F(SaveOutputMovieTest, EachMovieFrameHoldsTheImageReadForIt)
     CMovieReader movie;
     ASSERT_TRUE(movie.Open(Path("movie.avi"))) << movie.LastError();
     ASSERT_EQ(movie.FrameCount(), 6);
+    EXPECT_DOUBLE_EQ(movie.FrameRate(), 24.0);
     std::vector<std::uint8_t> rgba;
     for (int f = 0; f < 6; ++f)
     {

@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <vector>
+
 #include "model/project/AppSettings.h"
 #include "stage/output/GreyLineAdjustDlg.h"
 #include "stage/output/OutputOptionsDlg.h"
@@ -72,14 +74,11 @@ TEST(OutputOptionsDlg, ShowsTheOptionsAndGivesThemBackOnOk)
     zoom->setValue(50);
     EXPECT_EQ(Child<QLabel>(dialog, "outputSize")->text(), "(160 x 120)");
 
-    // An end before the start takes the start with it.
-    end->setValue(3);
-    EXPECT_EQ(start->value(), 3);
     quality->setValue(250);
     shrink->setValue(12);
     dialog.accept();
-    EXPECT_EQ(options.startFrame, 2);
-    EXPECT_EQ(options.endFrame, 2);
+    EXPECT_EQ(options.startFrame, 4);
+    EXPECT_EQ(options.endFrame, 9);
     EXPECT_EQ(options.quality, 7);
     EXPECT_FLOAT_EQ(options.alphaShrink, 0.88f);
     EXPECT_TRUE(options.saveAlpha);
@@ -87,6 +86,42 @@ TEST(OutputOptionsDlg, ShowsTheOptionsAndGivesThemBackOnOk)
     EXPECT_EQ(options.outputWidth, 160);
     EXPECT_EQ(options.outputHeight, 120);
     EXPECT_FALSE(options.useAudio);
+}
+
+// Typing an end frame passes through smaller values ("3" on the way to "30"): the start stays
+// where it is, and only OK puts an end before the start right, at the start.
+TEST(OutputOptionsDlg, TheRangeIsCheckedOnOkNotWhileTheEndIsTyped)
+{
+    struct CCase
+    {
+        int typedStart;
+        std::vector<int> typedEnd;
+        int start;
+        int end;
+    };
+    const CCase cases[] = {
+        {21, {3, 30}, 20, 29},
+        {21, {3}, 20, 20},
+        {40, {}, 39, 39},
+        {7, {7}, 6, 6},
+    };
+    for (const CCase& c : cases)
+    {
+        COutputOptions options = PictureOptions();
+        CAppSettings settings;
+        COutputOptionsDlg dialog(options, settings);
+        auto* start = Child<QSpinBox>(dialog, "startFrame");
+        auto* end = Child<QSpinBox>(dialog, "endFrame");
+        start->setValue(c.typedStart);
+        for (const int value : c.typedEnd)
+        {
+            end->setValue(value);
+            EXPECT_EQ(start->value(), c.typedStart) << value;
+        }
+        dialog.accept();
+        EXPECT_EQ(options.startFrame, c.start) << c.typedStart;
+        EXPECT_EQ(options.endFrame, c.end) << c.typedStart;
+    }
 }
 
 TEST(OutputOptionsDlg, TheShrinkSliderStaysWhereItWasThroughOkAndReopening)
