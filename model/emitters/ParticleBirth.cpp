@@ -548,6 +548,9 @@ void CEmitter::BirthParticles(float dt)
             }
         }
 
+        // Particles born dead free their slots at once, so the slot cap alone does not end
+        // such births: a step gives no more births of a type than an emitter has slots.
+        births = std::min(births, CParticleSlots::kMaxSlots);
         for (int k = 0; k < births; ++k)
         {
             const int slot = particleSlots.Take();

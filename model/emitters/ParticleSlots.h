@@ -21,8 +21,8 @@ class CEmitter;
 class CParticleSlots
 {
 public:
-    // The most slots one emitter holds; a step's births end for a particle type when every slot
-    // is live. Far above the populations that a layer can show at a useful speed, it bounds the
+    // The most slots one emitter holds, and the most births of a particle type in one step; a
+    // step's births end for a particle type when every slot is live. Far above the populations that a layer can show at a useful speed, it bounds the
     // time and memory that values read from a damaged or hostile file can ask for (a number
     // of 3e10 would otherwise ask for a billion births in one step).
     static constexpr int kMaxSlots = 250000;

@@ -161,6 +161,31 @@ TEST_F(ParticleSlotsTest, AHostileNumberFillsTheSlotsUpToTheCapAndNoFurther)
     }
 }
 
+// Particles born dead free their slots at once, so no slot cap stops a step's births; a hostile
+// number still gives at most as many births in a step as an emitter has slots. Each birth on an
+// ellipse of 997 points moves the point counter on by one: 250000 births leave it at
+// 250000 - 250 x 997 = 750, where the 1e8 births asked for would leave it at 1e8 - 100300 x 997
+// = 900.
+TEST_F(ParticleSlotsTest, AHostileNumberOfParticlesBornDeadGivesNoMoreBirthsThanTheSlotCap)
+{
+    Type().m_number = 3.4e10f;
+    Type().m_life = -1.0f;
+    m_emitter->m_shape = EMITTER_SHAPE_ELLIPSE;
+    m_emitter->m_emitAtPoints = 997;
+    for (const int keepInOrder : {0, 1})
+    {
+        SCOPED_TRACE(keepInOrder);
+        m_type->m_keepInOrder = keepInOrder;
+        m_emitter->ResetParticles();
+        m_emitter->ClearAccumulator(0);
+
+        m_emitter->BirthParticles(kStep);
+
+        EXPECT_EQ(m_emitter->m_pointCounter, 750);
+        EXPECT_EQ(LiveCount(), 0);
+    }
+}
+
 // A keep-in-order emitter that never restarts (a preview without keys) leaves a dead slot behind
 // for every particle that dies. The dead slots are removed as they pile up, and the particles,
 // their order (the drawing order) and the cursor's rules stay as in a run that removes them after
