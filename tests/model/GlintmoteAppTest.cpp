@@ -287,7 +287,9 @@ TEST_F(LibraryAtStartupTest, AnUnreadableLibraryIsRefusedWithItsReasonAndLeavesN
         EXPECT_EQ(told.substr(told.size() - after.size()), after) << told;
         const std::string reason = told.substr(before.size(), told.size() - before.size() - after.size());
         if (texts[0] != "Error opening library: Default")
+        {
             EXPECT_EQ(texts[0], "Error reading library: Default\n" + reason);
+        }
         EXPECT_EQ(texts[2], kMustSelect);
         EXPECT_TRUE(app.m_shapeFolders.empty());
         EXPECT_TRUE(app.m_emitterFolders.empty());
