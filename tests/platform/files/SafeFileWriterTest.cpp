@@ -1,5 +1,6 @@
 #include "platform/files/SafeFileWriter.h"
 
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QTemporaryDir>
@@ -9,9 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <system_error>
@@ -31,25 +30,6 @@ CBytes Pattern(std::size_t count, int seed)
     for (std::size_t i = 0; i < count; ++i)
         bytes[i] = static_cast<std::uint8_t>(seed + 7 * i + i / 251);
     return bytes;
-}
-
-CBytes ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return CBytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void PutBytes(const fs::path& path, const CBytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-CNames EntriesOf(const fs::path& folder)
-{
-    CNames names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // The errno value of the CFileWriteError the action throws, after checking that its text is

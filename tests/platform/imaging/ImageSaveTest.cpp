@@ -2,6 +2,7 @@
 // fails.
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/Imaging.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <QTemporaryDir>
@@ -11,8 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -39,25 +38,6 @@ CImage DistinctPicture(int width = 5, int height = 3, bool opaque = false)
             pixel[3] = opaque ? 255 : static_cast<std::uint8_t>(40 + 12 * (x + 5 * y));
         }
     return image;
-}
-
-CBytes ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return CBytes(std::istreambuf_iterator<char>(file), {});
-}
-
-void PutBytes(const fs::path& path, const CBytes& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-CNames EntriesOf(const fs::path& folder)
-{
-    CNames names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // The tags of the first directory of a TIFF file that hold one short or long value, by tag.
