@@ -7,6 +7,7 @@
 #include "mainwnd/layers/LayersHost.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Layer.h"
+#include "model/layers/NameNumbers.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "platform/ui/Ui.h"
@@ -250,7 +251,7 @@ bool CLayerCommands::MoveCurrentLayer(int step)
 
 void CLayerCommands::RenameLayer(int layer, const std::string& name)
 {
-    if (!ValidLayer(layer))
+    if (!ValidLayer(layer) || !IsAcceptableName(name))
         return;
     Content()->m_layers[layer]->m_name = name;
     m_host->RebuildHierarchy();

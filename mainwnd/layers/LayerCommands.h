@@ -71,6 +71,7 @@ public:
     // Exchanges the current layer with the one above (+1) or below (-1); it stays current and
     // the undo entries keep naming the same layers.
     bool MoveCurrentLayer(int step);
+    // A name without a character other than white space is refused.
     void RenameLayer(int layer, const std::string& name);
     // The Image Transparency dialog on the current layer while its background image is loaded.
     void EditTransparency();

@@ -15,6 +15,7 @@
 #include "mainwnd/layers/LayerIcons.h"
 #include "mainwnd/layers/LayerNameDlg.h"
 #include "model/layers/Layer.h"
+#include "model/layers/NameNumbers.h"
 #include "model/project/StageContent.h"
 
 namespace
@@ -337,7 +338,7 @@ void CLayersView::OnNewLayer()
     if (layer < 0)
         return;
     CLayer& added = *m_commands.Content()->m_layers[layer];
-    if (const std::optional<std::string> name = m_nameDialog(added.m_name))
+    if (const std::optional<std::string> name = m_nameDialog(added.m_name); name && IsAcceptableName(*name))
         added.m_name = *name;
     m_commands.FinishNewLayer(layer);
     UpdateScrollSizes();

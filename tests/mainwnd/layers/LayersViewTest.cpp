@@ -142,6 +142,28 @@ TEST_F(LayersViewTest, DoubleClickOnTheNameRenamesOnTheThumbnailLoadsTheBackgrou
     EXPECT_EQ(m_offeredNames.size(), 1u);
 }
 
+TEST_F(LayersViewTest, ANameWithoutAVisibleCharacterIsRefused)
+{
+    const CLayerRowLayout layout = m_view->Layout();
+    for (const char* blank : {"", "  "})
+    {
+        m_enteredName = blank;
+        DoubleClick({100, layout.RowOrigin(1) + 2});
+        EXPECT_EQ(Layer(1).m_name, "Middle") << '"' << blank << '"';
+    }
+    EXPECT_EQ(m_host.Count("modified"), 0);
+
+    // A new layer keeps the name it was offered with.
+    m_enteredName = " ";
+    DoubleClick({100, layout.TotalHeight() + 10});
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky", "Layer 3"}));
+
+    // Spaces around a visible character are part of the name.
+    m_enteredName = " Fog ";
+    DoubleClick({100, m_view->Layout().RowOrigin(3) + 2});
+    EXPECT_EQ(Layer(3).m_name, " Fog ");
+}
+
 TEST_F(LayersViewTest, ContextMenuGreysWhatCannotBeDoneAndTicksTheModes)
 {
     m_stage.m_layers.resize(1);
