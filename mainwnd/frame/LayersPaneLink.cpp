@@ -48,6 +48,11 @@ void CLayersPaneLink::SelectLayerInHierarchy(int layer)
     m_panes.Hierarchy().SelectObjectItem(layer, -1);
 }
 
+bool CLayersPaneLink::IsPointEditing() const
+{
+    return m_panes.IsPointEditing();
+}
+
 void CLayersPaneLink::SuspendPreview()
 {
     m_frame.SuspendPreview();

@@ -32,6 +32,7 @@ public:
     void MarkModified() override;
     void RebuildHierarchy() override;
     void SelectLayerInHierarchy(int layer) override;
+    bool IsPointEditing() const override;
     void SuspendPreview() override;
     bool UsesBackgroundTiles() const override;
     void BuildBackgroundTextures(CLayer& layer) override;

@@ -50,7 +50,7 @@ void CLayerCommands::TakeCurrentLayerSelection()
 
 bool CLayerCommands::ChooseLayer(int layer)
 {
-    if (!ValidLayer(layer) || layer == CurrentLayerIndex())
+    if (!ValidLayer(layer) || layer == CurrentLayerIndex() || m_host->IsPointEditing())
         return false;
     Content()->m_currentLayer = layer;
     ApplyCurrentOnlyModes();
@@ -183,7 +183,7 @@ void CLayerCommands::ToggleAllObjectsOnTop()
 int CLayerCommands::AppendLayer()
 {
     CStageContent* content = Content();
-    if (!content)
+    if (!content || m_host->IsPointEditing())
         return -1;
     const int index = static_cast<int>(content->m_layers.size());
     auto layer = std::make_unique<CLayer>();
@@ -209,7 +209,7 @@ void CLayerCommands::FinishNewLayer(int layer)
 bool CLayerCommands::DeleteCurrentLayer()
 {
     CStageContent* content = Content();
-    if (!content || content->m_layers.size() < 2 || !CurrentLayer())
+    if (!content || content->m_layers.size() < 2 || !CurrentLayer() || m_host->IsPointEditing())
         return false;
     if (CurrentUi().AskYesNo(kDeleteQuestion) != Answer::Yes)
         return false;
@@ -236,7 +236,7 @@ bool CLayerCommands::MoveCurrentLayer(int step)
 {
     const int current = CurrentLayerIndex();
     const int other = current + step;
-    if (!CurrentLayer() || !ValidLayer(other))
+    if (!CurrentLayer() || !ValidLayer(other) || m_host->IsPointEditing())
         return false;
     CStageContent& content = *Content();
     m_app.m_undoHistory.SwapLayerIndexes(current, other);
@@ -293,14 +293,16 @@ void CLayerCommands::RechooseBlockerBackgrounds()
 CLayersMenuState CLayerCommands::MenuState() const
 {
     CLayersMenuState state;
+    const bool editingPoints = m_host->IsPointEditing();
+    state.canAddLayer = Content() != nullptr && !editingPoints;
     const CLayer* current = CurrentLayer();
     if (!current)
         return state;
     const int index = CurrentLayerIndex();
     const int count = static_cast<int>(Content()->m_layers.size());
-    state.canMoveDown = index > 0;
-    state.canMoveUp = index < count - 1;
-    state.canDelete = count > 1;
+    state.canMoveDown = index > 0 && !editingPoints;
+    state.canMoveUp = index < count - 1 && !editingPoints;
+    state.canDelete = count > 1 && !editingPoints;
     state.backgroundLoaded = current->m_imageLoaded != 0;
     state.canEditTransparency = state.backgroundLoaded && m_host->CanEditTransparency();
     return state;

@@ -24,6 +24,7 @@ struct CLayersModes
 // Which layer commands the context menu offers for the current layer.
 struct CLayersMenuState
 {
+    bool canAddLayer = false;
     bool canMoveUp = false;
     bool canMoveDown = false;
     bool canDelete = false;
@@ -39,7 +40,8 @@ public:
     CLayerCommands(CGlintmoteApp& app, CLayersHost& host);
     void SetHost(CLayersHost& host) { m_host = &host; }
 
-    // Null until the stage exists; every command does nothing then.
+    // Null until the stage exists; every command does nothing then. While the stage edits
+    // points, the layers can be neither chosen, added, deleted nor reordered.
     CStageContent* Content() const;
     CLayer* CurrentLayer() const;
     int CurrentLayerIndex() const;

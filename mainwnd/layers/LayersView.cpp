@@ -274,7 +274,7 @@ std::unique_ptr<QMenu> CLayersView::CreateContextMenu()
         action->setChecked(ticked);
     };
     const bool hasLayer = m_commands.CurrentLayer() != nullptr;
-    add(kCommandNewLayer, "&New Layer", m_commands.Content() != nullptr);
+    add(kCommandNewLayer, "&New Layer", state.canAddLayer);
     add(kCommandDeleteLayer, "&Delete Layer", state.canDelete);
     add(kCommandMoveUp, "Move &Up", state.canMoveUp);
     add(kCommandMoveDown, "&Move Down", state.canMoveDown);

@@ -262,6 +262,36 @@ TEST_F(LayerCommandsTest, BgOnlyShowsTheCurrentLoadedBackgroundWithItsTiles)
     EXPECT_EQ(m_host.m_calls, (Strings{"build Middle of 3", "redraw"}));
 }
 
+TEST_F(LayerCommandsTest, WhileTheStageEditsPointsTheLayersStayAsTheyAre)
+{
+    m_host.m_pointEditing = true;
+    m_app.m_undoHistory.PushLayer(Layer(1), UNDO_LAYER_BEFORE, -1, 1);
+
+    EXPECT_FALSE(m_commands.ChooseLayer(0));
+    EXPECT_EQ(m_commands.AppendLayer(), -1);
+    // Not even asked: the scripted interface has no answer queued.
+    EXPECT_FALSE(m_commands.DeleteCurrentLayer());
+    EXPECT_FALSE(m_commands.MoveCurrentLayer(+1));
+    EXPECT_FALSE(m_commands.MoveCurrentLayer(-1));
+
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky"}));
+    EXPECT_EQ(m_stage.m_currentLayer, 1);
+    EXPECT_EQ(m_stage.m_selEmitter, -1);
+    EXPECT_EQ(m_app.m_undoHistory.m_undoLayerIndexes, (std::vector<int>{1}));
+    EXPECT_TRUE(m_host.m_calls.empty());
+    EXPECT_TRUE(m_ui.Texts().empty());
+
+    const CLayersMenuState state = m_commands.MenuState();
+    EXPECT_FALSE(state.canAddLayer);
+    EXPECT_FALSE(state.canDelete);
+    EXPECT_FALSE(state.canMoveUp);
+    EXPECT_FALSE(state.canMoveDown);
+
+    m_host.m_pointEditing = false;
+    EXPECT_TRUE(m_commands.MenuState().canAddLayer);
+    EXPECT_TRUE(m_commands.ChooseLayer(0));
+}
+
 TEST_F(LayerCommandsTest, MenuStateFollowsTheCurrentLayer)
 {
     struct Case

@@ -202,6 +202,24 @@ TEST_F(LayersViewTest, MenuMovesAndDeletesTheCurrentLayer)
     EXPECT_EQ(m_stage.m_currentLayer, 1);
 }
 
+TEST_F(LayersViewTest, WhileTheStageEditsPointsNoOtherLayerIsChosenOrAdded)
+{
+    m_host.m_pointEditing = true;
+    const CLayerRowLayout layout = m_view->Layout();
+    Click({180, layout.RowOrigin(0) + 1});
+    DoubleClick({100, layout.TotalHeight() + 10});
+    EXPECT_EQ(m_stage.m_currentLayer, 1);
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky"}));
+    EXPECT_TRUE(m_offeredNames.empty());
+
+    std::unique_ptr<QMenu> menu = m_view->CreateContextMenu();
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandNewLayer)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandDeleteLayer)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandMoveUp)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandMoveDown)->isEnabled());
+    EXPECT_TRUE(m_host.m_calls.empty());
+}
+
 TEST_F(LayersViewTest, WheelScrollsALineForEachNotch)
 {
     for (int i = 0; i < 9; ++i)
