@@ -33,6 +33,11 @@ void CLayersPaneLink::RedrawStageFully()
     m_panes.RedrawFully();
 }
 
+void CLayersPaneLink::ReloadShownBackgrounds()
+{
+    m_view.State().m_paint.refreshBackgrounds = true;
+}
+
 void CLayersPaneLink::MarkModified()
 {
     m_document.SetModified(true);

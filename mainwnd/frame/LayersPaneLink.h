@@ -29,6 +29,7 @@ public:
     // CLayersHost
     CStageContent* Content() override;
     void RedrawStageFully() override;
+    void ReloadShownBackgrounds() override;
     void MarkModified() override;
     void RebuildHierarchy() override;
     void SelectLayerInHierarchy(int layer) override;

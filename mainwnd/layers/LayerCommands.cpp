@@ -126,8 +126,10 @@ void CLayerCommands::ApplyCurrentOnlyModes()
         if (m_modes.currentParticlesOnly)
             layer.m_showParticles = current;
         if (m_modes.currentBgOnly)
-            layer.m_showBackground = layer.m_imageLoaded ? current : 0;
+            layer.m_showBackground = HasBackgroundFiles(layer) ? current : 0;
     }
+    if (m_modes.currentBgOnly)
+        m_host->ReloadShownBackgrounds();
 }
 
 void CLayerCommands::ToggleCurrentObjectsOnly()
@@ -159,16 +161,18 @@ void CLayerCommands::ToggleCurrentParticlesOnly()
 void CLayerCommands::ToggleCurrentBgOnly()
 {
     m_modes.currentBgOnly = !m_modes.currentBgOnly;
-    if (m_modes.currentBgOnly && Content())
+    if (Content())
     {
-        for (auto& layer : Content()->m_layers)
-            layer->m_showBackground = 0;
         CLayer* current = CurrentLayer();
-        if (current && current->m_imageLoaded)
+        for (auto& layer : Content()->m_layers)
         {
-            current->m_showBackground = 1;
-            RebuildBackgroundTiles(*current);
+            const bool shown = HasBackgroundFiles(*layer) && (!m_modes.currentBgOnly || layer.get() == current);
+            // Tiles were freed when the layer's switch hid its background.
+            if (shown && !layer->m_showBackground && layer->m_imageLoaded)
+                RebuildBackgroundTiles(*layer);
+            layer->m_showBackground = shown ? 1 : 0;
         }
+        m_host->ReloadShownBackgrounds();
     }
     m_host->RedrawStageFully();
 }
@@ -288,6 +292,11 @@ void CLayerCommands::RechooseBlockerBackgrounds()
                 blocker->RebuildImage();
         }
     }
+}
+
+bool CLayerCommands::HasBackgroundFiles(const CLayer& layer)
+{
+    return layer.m_imageCount != 0;
 }
 
 CLayersMenuState CLayerCommands::MenuState() const

@@ -88,6 +88,9 @@ private:
     // below rebuild their images.
     void RechooseBlockerBackgrounds();
     void RebuildBackgroundTiles(CLayer& layer);
+    // Whether "Current Bg only" may show the layer's background, loaded or not: the stage loads
+    // only the backgrounds it shows.
+    static bool HasBackgroundFiles(const CLayer& layer);
 
     CGlintmoteApp& m_app;
     CLayersHost* m_host;

@@ -16,6 +16,9 @@ public:
     virtual CStageContent* Content() { return nullptr; }
     // Sets the stage's full-redraw flag and repaints it at once.
     virtual void RedrawStageFully() {}
+    // The stage's next paint picks its shown layers' background frames again, so that a
+    // background shown now is loaded.
+    virtual void ReloadShownBackgrounds() {}
     virtual void MarkModified() {}
     // The project tree is built again and shows the current layer's selected object.
     virtual void RebuildHierarchy() {}

@@ -21,6 +21,7 @@ public:
 
     CStageContent* Content() override { return &m_content; }
     void RedrawStageFully() override { Record("redraw"); }
+    void ReloadShownBackgrounds() override { Record("reload backgrounds"); }
     void MarkModified() override { Record("modified"); }
     void RebuildHierarchy() override { Record("rebuild tree"); }
     void SelectLayerInHierarchy(int layer) override { Record("tree layer " + std::to_string(layer)); }
