@@ -104,7 +104,7 @@ void CLayersView::UpdateScrollSizes()
     verticalScrollBar()->setRange(0, std::max(layout.TotalHeight() - view.height(), 0));
     verticalScrollBar()->setPageStep(std::max(view.height(), 1));
     verticalScrollBar()->setSingleStep(std::max(layout.RowHeight() / 2, 1));
-    horizontalScrollBar()->setRange(0, std::max(CLayerRowLayout::kMinimumWidth - view.width(), 0));
+    horizontalScrollBar()->setRange(0, std::max(layout.ContentWidth() - view.width(), 0));
     horizontalScrollBar()->setPageStep(std::max(view.width(), 1));
     horizontalScrollBar()->setSingleStep(10);
 }
@@ -116,7 +116,7 @@ QPoint CLayersView::ScrolledPoint(const QPoint& point) const
 
 int CLayersView::RowWidth() const
 {
-    return std::max(viewport()->width(), CLayerRowLayout::kMinimumWidth);
+    return std::max(viewport()->width(), Layout().ContentWidth());
 }
 
 void CLayersView::paintEvent(QPaintEvent*)

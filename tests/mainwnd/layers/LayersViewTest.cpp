@@ -244,6 +244,34 @@ TEST_F(LayersViewTest, WheelScrollsALineForEachNotch)
     EXPECT_EQ(m_stage.m_currentLayer, 10);
 }
 
+TEST_F(LayersViewTest, AtTheDefaultColumnWidthEveryIconShowsBesideTheScrollBar)
+{
+    // Enough layers for the scroll bar, on the stage shape with the widest thumbnail.
+    for (int i = 0; i < 5; ++i)
+        m_stage.m_layers.emplace_back(std::make_unique<CLayer>());
+    m_stage.m_stageWidth = 720;
+    m_stage.m_stageHeight = 486;
+    m_view->resize(150, 200);
+    QApplication::processEvents();
+    m_view->UpdateScrollSizes();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(m_view->verticalScrollBar()->isVisible());
+    const CLayerRowLayout layout = m_view->Layout();
+    const int lastIcon = CLayerRowLayout::kIconCount - 1;
+    EXPECT_LE(layout.IconLeft(lastIcon) + CLayerRowLayout::kIconSize, m_view->viewport()->width());
+    EXPECT_EQ(m_view->horizontalScrollBar()->maximum(), 0);
+
+    // The background switch of the top row is drawn: its frame shows on the white row.
+    const QImage image = m_view->viewport()->grab().toImage();
+    const int top = layout.IconStripTop(layout.LayerCount() - 1);
+    int inkPixels = 0;
+    for (int y = top; y < top + CLayerRowLayout::kIconSize; ++y)
+        for (int x = layout.IconLeft(lastIcon); x < layout.IconLeft(lastIcon) + CLayerRowLayout::kIconSize; ++x)
+            inkPixels += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(inkPixels, 20);
+}
+
 TEST_F(LayersViewTest, FrameInformationEndsInsideThePane)
 {
     CLayer& sky = Layer(2);
