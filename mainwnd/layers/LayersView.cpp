@@ -109,6 +109,18 @@ void CLayersView::UpdateScrollSizes()
     horizontalScrollBar()->setSingleStep(10);
 }
 
+void CLayersView::ScrollToLayer(int layer)
+{
+    const CLayerRowLayout layout = Layout();
+    const int top = layout.RowOfLayer(layer) * layout.RowHeight();
+    const int bottom = top + layout.RowHeight();
+    QScrollBar* bar = verticalScrollBar();
+    if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+    if (top < bar->value())
+        bar->setValue(top);
+}
+
 QPoint CLayersView::ScrolledPoint(const QPoint& point) const
 {
     return point + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -342,6 +354,7 @@ void CLayersView::OnNewLayer()
         added.m_name = *name;
     m_commands.FinishNewLayer(layer);
     UpdateScrollSizes();
+    ScrollToLayer(layer);
     viewport()->update();
 }
 

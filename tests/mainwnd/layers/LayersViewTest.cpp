@@ -272,6 +272,23 @@ TEST_F(LayersViewTest, AtTheDefaultColumnWidthEveryIconShowsBesideTheScrollBar)
     EXPECT_GT(inkPixels, 20);
 }
 
+TEST_F(LayersViewTest, ANewLayersRowIsScrolledIntoView)
+{
+    for (int i = 0; i < 7; ++i)
+        m_stage.m_layers.emplace_back(std::make_unique<CLayer>());
+    m_view->resize(220, 150);
+    m_view->UpdateScrollSizes();
+    QScrollBar* bar = m_view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+
+    // The new layer is the last one, whose row is at the top.
+    m_enteredName = "Rain";
+    m_view->RunCommand(CLayersView::kCommandNewLayer);
+    ASSERT_EQ(m_stage.m_layers.back()->m_name, "Rain");
+    EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(LayersViewTest, FrameInformationEndsInsideThePane)
 {
     CLayer& sky = Layer(2);
