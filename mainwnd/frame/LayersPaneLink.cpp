@@ -33,6 +33,11 @@ void CLayersPaneLink::RedrawStageFully()
     m_panes.RedrawFully();
 }
 
+void CLayersPaneLink::ReloadShownBackgrounds()
+{
+    m_view.State().m_paint.refreshBackgrounds = true;
+}
+
 void CLayersPaneLink::MarkModified()
 {
     m_document.SetModified(true);
@@ -46,6 +51,11 @@ void CLayersPaneLink::RebuildHierarchy()
 void CLayersPaneLink::SelectLayerInHierarchy(int layer)
 {
     m_panes.Hierarchy().SelectObjectItem(layer, -1);
+}
+
+bool CLayersPaneLink::IsPointEditing() const
+{
+    return m_panes.IsPointEditing();
 }
 
 void CLayersPaneLink::SuspendPreview()

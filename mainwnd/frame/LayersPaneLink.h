@@ -29,9 +29,11 @@ public:
     // CLayersHost
     CStageContent* Content() override;
     void RedrawStageFully() override;
+    void ReloadShownBackgrounds() override;
     void MarkModified() override;
     void RebuildHierarchy() override;
     void SelectLayerInHierarchy(int layer) override;
+    bool IsPointEditing() const override;
     void SuspendPreview() override;
     bool UsesBackgroundTiles() const override;
     void BuildBackgroundTextures(CLayer& layer) override;

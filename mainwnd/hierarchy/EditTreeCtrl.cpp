@@ -1,5 +1,6 @@
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -33,6 +34,11 @@ private:
 CEditTreeCtrl::CEditTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
+    // The column is as wide as its widest label and scrolls sideways, so that no label is cut
+    // short where it differs from its neighbour's.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setItemDelegate(new CLabelEditDelegate(*this));

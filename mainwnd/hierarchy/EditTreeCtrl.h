@@ -2,7 +2,8 @@
 
 // The tree control of the project tree and of the Emitter Properties dialog: a tree whose
 // owner learns whether a selection came from the mouse, whose right button selects the item
-// under it, and whose label edits are handed to the owner to accept or refuse.
+// under it, whose labels are shown whole (scrolling sideways where the pane is narrower), and
+// whose label edits are handed to the owner to accept or refuse.
 
 #include <QTreeWidget>
 

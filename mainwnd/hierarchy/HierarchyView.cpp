@@ -16,6 +16,7 @@
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
+#include "model/layers/NameNumbers.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
@@ -321,7 +322,7 @@ bool CHierarchyView::RenameItem(QTreeWidgetItem* item, const QString& text)
 {
     CStageContent* content = Content();
     const int image = ImageOf(item);
-    if (!content || !item || text.isEmpty() || !IsNameable(image))
+    if (!content || !item || !IsAcceptableName(text.toStdString()) || !IsNameable(image))
         return false;
     const std::vector<int> codes = CodesOf(item);
     CLayer* layer = ElementAt(content->m_layers, codes.front());

@@ -7,6 +7,7 @@
 #include "mainwnd/layers/LayersHost.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Layer.h"
+#include "model/layers/NameNumbers.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "platform/ui/Ui.h"
@@ -49,7 +50,7 @@ void CLayerCommands::TakeCurrentLayerSelection()
 
 bool CLayerCommands::ChooseLayer(int layer)
 {
-    if (!ValidLayer(layer) || layer == CurrentLayerIndex())
+    if (!ValidLayer(layer) || layer == CurrentLayerIndex() || m_host->IsPointEditing())
         return false;
     Content()->m_currentLayer = layer;
     ApplyCurrentOnlyModes();
@@ -125,8 +126,10 @@ void CLayerCommands::ApplyCurrentOnlyModes()
         if (m_modes.currentParticlesOnly)
             layer.m_showParticles = current;
         if (m_modes.currentBgOnly)
-            layer.m_showBackground = layer.m_imageLoaded ? current : 0;
+            layer.m_showBackground = HasBackgroundFiles(layer) ? current : 0;
     }
+    if (m_modes.currentBgOnly)
+        m_host->ReloadShownBackgrounds();
 }
 
 void CLayerCommands::ToggleCurrentObjectsOnly()
@@ -158,16 +161,18 @@ void CLayerCommands::ToggleCurrentParticlesOnly()
 void CLayerCommands::ToggleCurrentBgOnly()
 {
     m_modes.currentBgOnly = !m_modes.currentBgOnly;
-    if (m_modes.currentBgOnly && Content())
+    if (Content())
     {
-        for (auto& layer : Content()->m_layers)
-            layer->m_showBackground = 0;
         CLayer* current = CurrentLayer();
-        if (current && current->m_imageLoaded)
+        for (auto& layer : Content()->m_layers)
         {
-            current->m_showBackground = 1;
-            RebuildBackgroundTiles(*current);
+            const bool shown = HasBackgroundFiles(*layer) && (!m_modes.currentBgOnly || layer.get() == current);
+            // Tiles were freed when the layer's switch hid its background.
+            if (shown && !layer->m_showBackground && layer->m_imageLoaded)
+                RebuildBackgroundTiles(*layer);
+            layer->m_showBackground = shown ? 1 : 0;
         }
+        m_host->ReloadShownBackgrounds();
     }
     m_host->RedrawStageFully();
 }
@@ -182,7 +187,7 @@ void CLayerCommands::ToggleAllObjectsOnTop()
 int CLayerCommands::AppendLayer()
 {
     CStageContent* content = Content();
-    if (!content)
+    if (!content || m_host->IsPointEditing())
         return -1;
     const int index = static_cast<int>(content->m_layers.size());
     auto layer = std::make_unique<CLayer>();
@@ -208,7 +213,7 @@ void CLayerCommands::FinishNewLayer(int layer)
 bool CLayerCommands::DeleteCurrentLayer()
 {
     CStageContent* content = Content();
-    if (!content || content->m_layers.size() < 2 || !CurrentLayer())
+    if (!content || content->m_layers.size() < 2 || !CurrentLayer() || m_host->IsPointEditing())
         return false;
     if (CurrentUi().AskYesNo(kDeleteQuestion) != Answer::Yes)
         return false;
@@ -235,7 +240,7 @@ bool CLayerCommands::MoveCurrentLayer(int step)
 {
     const int current = CurrentLayerIndex();
     const int other = current + step;
-    if (!CurrentLayer() || !ValidLayer(other))
+    if (!CurrentLayer() || !ValidLayer(other) || m_host->IsPointEditing())
         return false;
     CStageContent& content = *Content();
     m_app.m_undoHistory.SwapLayerIndexes(current, other);
@@ -250,7 +255,7 @@ bool CLayerCommands::MoveCurrentLayer(int step)
 
 void CLayerCommands::RenameLayer(int layer, const std::string& name)
 {
-    if (!ValidLayer(layer))
+    if (!ValidLayer(layer) || !IsAcceptableName(name))
         return;
     Content()->m_layers[layer]->m_name = name;
     m_host->RebuildHierarchy();
@@ -289,17 +294,24 @@ void CLayerCommands::RechooseBlockerBackgrounds()
     }
 }
 
+bool CLayerCommands::HasBackgroundFiles(const CLayer& layer)
+{
+    return layer.m_imageCount != 0;
+}
+
 CLayersMenuState CLayerCommands::MenuState() const
 {
     CLayersMenuState state;
+    const bool editingPoints = m_host->IsPointEditing();
+    state.canAddLayer = Content() != nullptr && !editingPoints;
     const CLayer* current = CurrentLayer();
     if (!current)
         return state;
     const int index = CurrentLayerIndex();
     const int count = static_cast<int>(Content()->m_layers.size());
-    state.canMoveDown = index > 0;
-    state.canMoveUp = index < count - 1;
-    state.canDelete = count > 1;
+    state.canMoveDown = index > 0 && !editingPoints;
+    state.canMoveUp = index < count - 1 && !editingPoints;
+    state.canDelete = count > 1 && !editingPoints;
     state.backgroundLoaded = current->m_imageLoaded != 0;
     state.canEditTransparency = state.backgroundLoaded && m_host->CanEditTransparency();
     return state;

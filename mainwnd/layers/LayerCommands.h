@@ -24,6 +24,7 @@ struct CLayersModes
 // Which layer commands the context menu offers for the current layer.
 struct CLayersMenuState
 {
+    bool canAddLayer = false;
     bool canMoveUp = false;
     bool canMoveDown = false;
     bool canDelete = false;
@@ -39,7 +40,8 @@ public:
     CLayerCommands(CGlintmoteApp& app, CLayersHost& host);
     void SetHost(CLayersHost& host) { m_host = &host; }
 
-    // Null until the stage exists; every command does nothing then.
+    // Null until the stage exists; every command does nothing then. While the stage edits
+    // points, the layers can be neither chosen, added, deleted nor reordered.
     CStageContent* Content() const;
     CLayer* CurrentLayer() const;
     int CurrentLayerIndex() const;
@@ -71,6 +73,7 @@ public:
     // Exchanges the current layer with the one above (+1) or below (-1); it stays current and
     // the undo entries keep naming the same layers.
     bool MoveCurrentLayer(int step);
+    // A name without a character other than white space is refused.
     void RenameLayer(int layer, const std::string& name);
     // The Image Transparency dialog on the current layer while its background image is loaded.
     void EditTransparency();
@@ -85,6 +88,9 @@ private:
     // below rebuild their images.
     void RechooseBlockerBackgrounds();
     void RebuildBackgroundTiles(CLayer& layer);
+    // Whether "Current Bg only" may show the layer's background, loaded or not: the stage loads
+    // only the backgrounds it shows.
+    static bool HasBackgroundFiles(const CLayer& layer);
 
     CGlintmoteApp& m_app;
     CLayersHost* m_host;

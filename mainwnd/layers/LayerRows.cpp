@@ -9,7 +9,7 @@ namespace
 {
 
 // Space after each icon: the colour-keys switch stands apart from the three visibility switches.
-constexpr int kIconGaps[CLayerRowLayout::kIconCount] = {9, 3, 3, 3};
+constexpr int kIconGaps[CLayerRowLayout::kIconCount] = {2, 1, 1, 0};
 
 } // namespace
 

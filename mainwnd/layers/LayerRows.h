@@ -34,9 +34,11 @@ class CLayerRowLayout
 public:
     static constexpr int kIconSize = 16;
     static constexpr int kIconCount = 4;
-    // Left margin of the thumbnail and the file name; the frame information keeps it on the right.
+    // Left margin of the thumbnail and the file name; the frame information and the last icon
+    // keep it on the right.
     static constexpr int kMargin = 4;
-    static constexpr int kMinimumWidth = 150;
+    // Between the thumbnail and the name and icons.
+    static constexpr int kThumbnailGap = 2;
 
     // `textHeight` is the row font's height plus one.
     CLayerRowLayout(int textHeight, int stageWidth, int stageHeight, int layerCount);
@@ -52,9 +54,12 @@ public:
     int RowOfLayer(int layer) const { return m_layerCount - 1 - layer; }
     // The drawing origin of the layer's row: 3 pixels below the row's top.
     int RowOrigin(int layer) const { return RowOfLayer(layer) * m_rowHeight + 3; }
-    int IconStripLeft() const { return m_thumbnail.width + 8; }
+    int IconStripLeft() const { return kMargin + m_thumbnail.width + kThumbnailGap; }
     int IconStripTop(int layer) const { return RowOrigin(layer) + m_textHeight + 3; }
     int IconLeft(int icon) const;
+    // The narrowest row that shows every icon whole: at the main window's default column width
+    // they stay clear of the pane's vertical scroll bar.
+    int ContentWidth() const { return IconLeft(kIconCount - 1) + kIconSize + kMargin; }
     // The line of the background's file name and frame information.
     int FileLineTop(int layer) const { return RowOrigin(layer) + m_rowHeight - m_textHeight - 4; }
 

@@ -16,11 +16,17 @@ public:
     virtual CStageContent* Content() { return nullptr; }
     // Sets the stage's full-redraw flag and repaints it at once.
     virtual void RedrawStageFully() {}
+    // The stage's next paint picks its shown layers' background frames again, so that a
+    // background shown now is loaded.
+    virtual void ReloadShownBackgrounds() {}
     virtual void MarkModified() {}
     // The project tree is built again and shows the current layer's selected object.
     virtual void RebuildHierarchy() {}
     // The project tree chooses the layer's selected object.
     virtual void SelectLayerInHierarchy(int /*layer*/) {}
+    // The stage adds, moves or inserts points of an object: until it ends, the pane neither
+    // chooses another layer nor adds, deletes or reorders layers.
+    virtual bool IsPointEditing() const { return false; }
     // The library preview pauses its redraws (the pane took the focus).
     virtual void SuspendPreview() {}
 

@@ -15,6 +15,7 @@
 #include "mainwnd/layers/LayerIcons.h"
 #include "mainwnd/layers/LayerNameDlg.h"
 #include "model/layers/Layer.h"
+#include "model/layers/NameNumbers.h"
 #include "model/project/StageContent.h"
 
 namespace
@@ -103,9 +104,21 @@ void CLayersView::UpdateScrollSizes()
     verticalScrollBar()->setRange(0, std::max(layout.TotalHeight() - view.height(), 0));
     verticalScrollBar()->setPageStep(std::max(view.height(), 1));
     verticalScrollBar()->setSingleStep(std::max(layout.RowHeight() / 2, 1));
-    horizontalScrollBar()->setRange(0, std::max(CLayerRowLayout::kMinimumWidth - view.width(), 0));
+    horizontalScrollBar()->setRange(0, std::max(layout.ContentWidth() - view.width(), 0));
     horizontalScrollBar()->setPageStep(std::max(view.width(), 1));
     horizontalScrollBar()->setSingleStep(10);
+}
+
+void CLayersView::ScrollToLayer(int layer)
+{
+    const CLayerRowLayout layout = Layout();
+    const int top = layout.RowOfLayer(layer) * layout.RowHeight();
+    const int bottom = top + layout.RowHeight();
+    QScrollBar* bar = verticalScrollBar();
+    if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+    if (top < bar->value())
+        bar->setValue(top);
 }
 
 QPoint CLayersView::ScrolledPoint(const QPoint& point) const
@@ -115,7 +128,7 @@ QPoint CLayersView::ScrolledPoint(const QPoint& point) const
 
 int CLayersView::RowWidth() const
 {
-    return std::max(viewport()->width(), CLayerRowLayout::kMinimumWidth);
+    return std::max(viewport()->width(), Layout().ContentWidth());
 }
 
 void CLayersView::paintEvent(QPaintEvent*)
@@ -273,7 +286,7 @@ std::unique_ptr<QMenu> CLayersView::CreateContextMenu()
         action->setChecked(ticked);
     };
     const bool hasLayer = m_commands.CurrentLayer() != nullptr;
-    add(kCommandNewLayer, "&New Layer", m_commands.Content() != nullptr);
+    add(kCommandNewLayer, "&New Layer", state.canAddLayer);
     add(kCommandDeleteLayer, "&Delete Layer", state.canDelete);
     add(kCommandMoveUp, "Move &Up", state.canMoveUp);
     add(kCommandMoveDown, "&Move Down", state.canMoveDown);
@@ -337,10 +350,11 @@ void CLayersView::OnNewLayer()
     if (layer < 0)
         return;
     CLayer& added = *m_commands.Content()->m_layers[layer];
-    if (const std::optional<std::string> name = m_nameDialog(added.m_name))
+    if (const std::optional<std::string> name = m_nameDialog(added.m_name); name && IsAcceptableName(*name))
         added.m_name = *name;
     m_commands.FinishNewLayer(layer);
     UpdateScrollSizes();
+    ScrollToLayer(layer);
     viewport()->update();
 }
 

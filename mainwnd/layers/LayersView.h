@@ -80,6 +80,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // Scrolls the least that shows the layer's row, its top first where the pane is lower.
+    void ScrollToLayer(int layer);
     // A viewport point in the coordinates of the scrolled rows.
     QPoint ScrolledPoint(const QPoint& point) const;
     int RowWidth() const;

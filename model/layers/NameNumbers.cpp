@@ -1,5 +1,8 @@
 #include "model/layers/NameNumbers.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace
 {
 
@@ -31,4 +34,10 @@ std::string IncrementNameNumber(const std::string& name)
     // Every digit carried: the number gains a leading 1.
     next.insert(i, 1, '1');
     return next;
+}
+
+bool IsAcceptableName(const std::string& name)
+{
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; });
 }

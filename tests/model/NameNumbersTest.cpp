@@ -25,3 +25,11 @@ TEST(IncrementNameNumberTest, IncreasesTheTrailingNumber)
     for (const Case& c : cases)
         EXPECT_EQ(IncrementNameNumber(c.name), c.next) << '"' << c.name << '"';
 }
+
+TEST(IsAcceptableNameTest, NeedsACharacterOtherThanWhiteSpace)
+{
+    for (const char* refused : {"", " ", "    ", "\t", " \t\n "})
+        EXPECT_FALSE(IsAcceptableName(refused)) << '"' << refused << '"';
+    for (const char* kept : {"a", " a", "Layer 1", "  .  ", "0"})
+        EXPECT_TRUE(IsAcceptableName(kept)) << '"' << kept << '"';
+}

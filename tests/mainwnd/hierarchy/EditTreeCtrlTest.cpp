@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyIcons.h"
@@ -78,6 +79,36 @@ TEST_F(EditTreeCtrlTest, EndedLabelEditGoesToTheOwnerNotTheItem)
     QApplication::processEvents();
     EXPECT_EQ(edits, std::vector<QString>{"renamed"});
     EXPECT_EQ(first->text(0), "one");
+}
+
+TEST_F(EditTreeCtrlTest, LongLabelsWidenTheColumnAndScrollInsteadOfBeingCut)
+{
+    m_tree.resize(150, 200);
+    QTreeWidgetItem* parent = m_tree.topLevelItem(0);
+    auto* emitter = new QTreeWidgetItem(parent, QStringList{"Sparkler emitter of the evening"});
+    for (const char* text : {"emission angle variation", "emission range variation"})
+        new QTreeWidgetItem(emitter, QStringList{text});
+    m_tree.expandAll();
+    QApplication::processEvents();
+
+    // The widest label's width with its indentation; public only on the base class.
+    const QAbstractItemView& view = m_tree;
+    EXPECT_GE(m_tree.columnWidth(0), view.sizeHintForColumn(0));
+    QScrollBar* scroll = m_tree.horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+    QApplication::processEvents();
+    for (int child = 0; child < emitter->childCount(); ++child)
+    {
+        const QRect rect = m_tree.visualItemRect(emitter->child(child));
+        EXPECT_LE(rect.right(), m_tree.viewport()->width()) << child;
+        EXPECT_GE(rect.width(), m_tree.fontMetrics().horizontalAdvance(emitter->child(child)->text(0))) << child;
+    }
+
+    // A label edit that makes the longest label longer widens the column with it.
+    emitter->child(1)->setText(0, "emission range variation over the life of the particle");
+    QApplication::processEvents();
+    EXPECT_GE(m_tree.columnWidth(0), view.sizeHintForColumn(0));
 }
 
 TEST(HierarchyIconsTest, StripHoldsEighteenDistinctDrawnImages)

@@ -222,9 +222,12 @@ TEST_F(HierarchyViewTest, RenamingNamesTheItemsOwnObject)
 TEST_F(HierarchyViewTest, RenamingIsRefusedForEmptyNamesAndUnnamedItems)
 {
     m_view->RebuildTree();
-    EXPECT_FALSE(m_view->RenameItem(Item({0, 4}), ""));
-    EXPECT_EQ(Layer(0).m_emitters[4]->m_name, "Oval");
-    EXPECT_EQ(Item({0, 4})->text(0), "Oval");
+    for (const char* blank : {"", " ", "   ", "\t "})
+    {
+        EXPECT_FALSE(m_view->RenameItem(Item({0, 4}), blank)) << '"' << blank << '"';
+        EXPECT_EQ(Layer(0).m_emitters[4]->m_name, "Oval");
+        EXPECT_EQ(Item({0, 4})->text(0), "Oval");
+    }
     for (const std::vector<int>& codes :
          std::vector<std::vector<int>>{{0}, {0, 40000}, {0, 4, 2}, {0, 2, 30000}, {0, 2, 30000, 30001}})
     {

@@ -232,7 +232,7 @@ TEST_F(LayerCommandsTest, CurrentOnlyModes)
     EXPECT_EQ((std::vector<int>{Layer(0).m_showParticles, Layer(1).m_showParticles, Layer(2).m_showParticles}),
               (std::vector<int>{0, 0, 1}));
 
-    // Background only: a layer without a loaded image shows none, current or not.
+    // Background only: a layer without background files shows none, current or not.
     LoadKeyedPixel(Layer(0));
     Layer(0).m_showBackground = 1;
     m_host.m_tiles = true;
@@ -259,7 +259,65 @@ TEST_F(LayerCommandsTest, BgOnlyShowsTheCurrentLoadedBackgroundWithItsTiles)
     m_commands.ToggleCurrentBgOnly();
     EXPECT_EQ(Layer(1).m_showBackground, 1);
     EXPECT_EQ(Layer(2).m_showBackground, 0);
-    EXPECT_EQ(m_host.m_calls, (Strings{"build Middle of 3", "redraw"}));
+    EXPECT_EQ(m_host.m_calls, (Strings{"build Middle of 3", "reload backgrounds", "redraw"}));
+}
+
+TEST_F(LayerCommandsTest, BgOnlyShowsTheCurrentLayersFilesLoadedOrNotAndOffShowsThemAll)
+{
+    // Ground has a background that is not in memory yet, as after opening a project.
+    Layer(0).m_imageFiles = {"dusk.png"};
+    Layer(0).m_imageCount = 1;
+    Layer(0).m_showBackground = 1;
+    LoadKeyedPixel(Layer(2));
+    Layer(2).m_showBackground = 1;
+    const auto shown = [this] {
+        return std::vector<int>{Layer(0).m_showBackground, Layer(1).m_showBackground, Layer(2).m_showBackground};
+    };
+
+    m_commands.ToggleCurrentBgOnly();
+    EXPECT_EQ(shown(), (std::vector<int>{0, 0, 0}));
+    m_host.m_calls.clear();
+    // The stage picks the frames of the shown backgrounds again, so Ground's is loaded.
+    EXPECT_TRUE(m_commands.ChooseLayer(0));
+    EXPECT_EQ(shown(), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(m_host.m_calls, (Strings{"reload backgrounds", "tree layer 0", "redraw"}));
+    EXPECT_TRUE(m_commands.ChooseLayer(2));
+    EXPECT_EQ(shown(), (std::vector<int>{0, 0, 1}));
+
+    m_host.m_calls.clear();
+    m_commands.ToggleCurrentBgOnly();
+    EXPECT_EQ(shown(), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(m_host.m_calls, (Strings{"reload backgrounds", "redraw"}));
+}
+
+TEST_F(LayerCommandsTest, WhileTheStageEditsPointsTheLayersStayAsTheyAre)
+{
+    m_host.m_pointEditing = true;
+    m_app.m_undoHistory.PushLayer(Layer(1), UNDO_LAYER_BEFORE, -1, 1);
+
+    EXPECT_FALSE(m_commands.ChooseLayer(0));
+    EXPECT_EQ(m_commands.AppendLayer(), -1);
+    // Not even asked: the scripted interface has no answer queued.
+    EXPECT_FALSE(m_commands.DeleteCurrentLayer());
+    EXPECT_FALSE(m_commands.MoveCurrentLayer(+1));
+    EXPECT_FALSE(m_commands.MoveCurrentLayer(-1));
+
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky"}));
+    EXPECT_EQ(m_stage.m_currentLayer, 1);
+    EXPECT_EQ(m_stage.m_selEmitter, -1);
+    EXPECT_EQ(m_app.m_undoHistory.m_undoLayerIndexes, (std::vector<int>{1}));
+    EXPECT_TRUE(m_host.m_calls.empty());
+    EXPECT_TRUE(m_ui.Texts().empty());
+
+    const CLayersMenuState state = m_commands.MenuState();
+    EXPECT_FALSE(state.canAddLayer);
+    EXPECT_FALSE(state.canDelete);
+    EXPECT_FALSE(state.canMoveUp);
+    EXPECT_FALSE(state.canMoveDown);
+
+    m_host.m_pointEditing = false;
+    EXPECT_TRUE(m_commands.MenuState().canAddLayer);
+    EXPECT_TRUE(m_commands.ChooseLayer(0));
 }
 
 TEST_F(LayerCommandsTest, MenuStateFollowsTheCurrentLayer)

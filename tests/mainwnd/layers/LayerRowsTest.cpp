@@ -31,7 +31,8 @@ TEST(LayerRowLayoutTest, ThumbnailAndRowHeightFollowTheStage)
 }
 
 // Text height 14 on a 320 x 240 stage with three layers: rows 62 high, layer 2 on top (origin 3),
-// layer 1 origin 65, layer 0 origin 127. Icons from x = 64: 64, 89, 108, 127.
+// layer 1 origin 65, layer 0 origin 127. Icons from x = 4 + 56 + 2 = 62, 16 wide with 2, 1 and 1
+// pixels between them: 62, 80, 97, 114; the row needs 114 + 16 + 4 = 134 pixels.
 class LayerRowZonesTest : public ::testing::Test
 {
 protected:
@@ -64,17 +65,24 @@ TEST_F(LayerRowZonesTest, IconsAreHitStrictlyInside)
         LayerIcon icon;
     };
     const Case cases[] = {
-        {65, 83, LayerIcon::ColorKeys},  {79, 97, LayerIcon::ColorKeys},  {64, 90, LayerIcon::None},
-        {80, 90, LayerIcon::None},       {88, 90, LayerIcon::None},       {90, 90, LayerIcon::Objects},
-        {105, 90, LayerIcon::None},      {109, 90, LayerIcon::Particles}, {128, 90, LayerIcon::Background},
-        {142, 90, LayerIcon::Background}, {143, 90, LayerIcon::None},     {65, 82, LayerIcon::None},
-        {65, 98, LayerIcon::None},
+        {63, 83, LayerIcon::ColorKeys},   {77, 97, LayerIcon::ColorKeys},  {62, 90, LayerIcon::None},
+        {78, 90, LayerIcon::None},        {80, 90, LayerIcon::None},       {81, 90, LayerIcon::Objects},
+        {95, 90, LayerIcon::Objects},     {96, 90, LayerIcon::None},       {98, 90, LayerIcon::Particles},
+        {113, 90, LayerIcon::None},       {115, 90, LayerIcon::Background}, {129, 90, LayerIcon::Background},
+        {130, 90, LayerIcon::None},       {63, 82, LayerIcon::None},       {63, 98, LayerIcon::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_layout.IconAt(1, c.x, c.y), c.icon) << c.x << ", " << c.y;
     // Another row's strip does not answer for layer 1.
     EXPECT_EQ(m_layout.IconAt(2, 65, 83), LayerIcon::None);
     EXPECT_EQ(m_layout.IconAt(2, 65, 21), LayerIcon::ColorKeys);
+}
+
+TEST_F(LayerRowZonesTest, ContentWidthEndsAMarginAfterTheLastIcon)
+{
+    EXPECT_EQ(m_layout.ContentWidth(), 134);
+    // A square stage's thumbnail is 42 wide.
+    EXPECT_EQ(CLayerRowLayout(14, 300, 300, 1).ContentWidth(), 120);
 }
 
 TEST_F(LayerRowZonesTest, DoubleClickZonesOfTheCurrentRow)

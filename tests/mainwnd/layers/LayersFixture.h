@@ -21,9 +21,11 @@ public:
 
     CStageContent* Content() override { return &m_content; }
     void RedrawStageFully() override { Record("redraw"); }
+    void ReloadShownBackgrounds() override { Record("reload backgrounds"); }
     void MarkModified() override { Record("modified"); }
     void RebuildHierarchy() override { Record("rebuild tree"); }
     void SelectLayerInHierarchy(int layer) override { Record("tree layer " + std::to_string(layer)); }
+    bool IsPointEditing() const override { return m_pointEditing; }
     bool UsesBackgroundTiles() const override { return m_tiles; }
     // The layer's name and how many layers the stage held at the call.
     void BuildBackgroundTextures(CLayer& layer) override { Record("build " + Describe(layer)); }
@@ -49,6 +51,7 @@ public:
 
     CStageContent& m_content;
     std::vector<std::string> m_calls;
+    bool m_pointEditing = false;
     bool m_tiles = false;
     bool m_transparencyDialog = false;
     // What the dialog's OK copies into the layer; unset means Cancel.

@@ -142,6 +142,28 @@ TEST_F(LayersViewTest, DoubleClickOnTheNameRenamesOnTheThumbnailLoadsTheBackgrou
     EXPECT_EQ(m_offeredNames.size(), 1u);
 }
 
+TEST_F(LayersViewTest, ANameWithoutAVisibleCharacterIsRefused)
+{
+    const CLayerRowLayout layout = m_view->Layout();
+    for (const char* blank : {"", "  "})
+    {
+        m_enteredName = blank;
+        DoubleClick({100, layout.RowOrigin(1) + 2});
+        EXPECT_EQ(Layer(1).m_name, "Middle") << '"' << blank << '"';
+    }
+    EXPECT_EQ(m_host.Count("modified"), 0);
+
+    // A new layer keeps the name it was offered with.
+    m_enteredName = " ";
+    DoubleClick({100, layout.TotalHeight() + 10});
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky", "Layer 3"}));
+
+    // Spaces around a visible character are part of the name.
+    m_enteredName = " Fog ";
+    DoubleClick({100, m_view->Layout().RowOrigin(3) + 2});
+    EXPECT_EQ(Layer(3).m_name, " Fog ");
+}
+
 TEST_F(LayersViewTest, ContextMenuGreysWhatCannotBeDoneAndTicksTheModes)
 {
     m_stage.m_layers.resize(1);
@@ -180,6 +202,24 @@ TEST_F(LayersViewTest, MenuMovesAndDeletesTheCurrentLayer)
     EXPECT_EQ(m_stage.m_currentLayer, 1);
 }
 
+TEST_F(LayersViewTest, WhileTheStageEditsPointsNoOtherLayerIsChosenOrAdded)
+{
+    m_host.m_pointEditing = true;
+    const CLayerRowLayout layout = m_view->Layout();
+    Click({180, layout.RowOrigin(0) + 1});
+    DoubleClick({100, layout.TotalHeight() + 10});
+    EXPECT_EQ(m_stage.m_currentLayer, 1);
+    EXPECT_EQ(Names(), (Strings{"Ground", "Middle", "Sky"}));
+    EXPECT_TRUE(m_offeredNames.empty());
+
+    std::unique_ptr<QMenu> menu = m_view->CreateContextMenu();
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandNewLayer)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandDeleteLayer)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandMoveUp)->isEnabled());
+    EXPECT_FALSE(MenuAction(*menu, CLayersView::kCommandMoveDown)->isEnabled());
+    EXPECT_TRUE(m_host.m_calls.empty());
+}
+
 TEST_F(LayersViewTest, WheelScrollsALineForEachNotch)
 {
     for (int i = 0; i < 9; ++i)
@@ -202,6 +242,51 @@ TEST_F(LayersViewTest, WheelScrollsALineForEachNotch)
     // Rows are hit where they are shown: the second row from the top is now under y = line.
     Click({200, m_view->Layout().RowHeight() + 5 - line});
     EXPECT_EQ(m_stage.m_currentLayer, 10);
+}
+
+TEST_F(LayersViewTest, AtTheDefaultColumnWidthEveryIconShowsBesideTheScrollBar)
+{
+    // Enough layers for the scroll bar, on the stage shape with the widest thumbnail.
+    for (int i = 0; i < 5; ++i)
+        m_stage.m_layers.emplace_back(std::make_unique<CLayer>());
+    m_stage.m_stageWidth = 720;
+    m_stage.m_stageHeight = 486;
+    m_view->resize(150, 200);
+    QApplication::processEvents();
+    m_view->UpdateScrollSizes();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(m_view->verticalScrollBar()->isVisible());
+    const CLayerRowLayout layout = m_view->Layout();
+    const int lastIcon = CLayerRowLayout::kIconCount - 1;
+    EXPECT_LE(layout.IconLeft(lastIcon) + CLayerRowLayout::kIconSize, m_view->viewport()->width());
+    EXPECT_EQ(m_view->horizontalScrollBar()->maximum(), 0);
+
+    // The background switch of the top row is drawn: its frame shows on the white row.
+    const QImage image = m_view->viewport()->grab().toImage();
+    const int top = layout.IconStripTop(layout.LayerCount() - 1);
+    int inkPixels = 0;
+    for (int y = top; y < top + CLayerRowLayout::kIconSize; ++y)
+        for (int x = layout.IconLeft(lastIcon); x < layout.IconLeft(lastIcon) + CLayerRowLayout::kIconSize; ++x)
+            inkPixels += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+    EXPECT_GT(inkPixels, 20);
+}
+
+TEST_F(LayersViewTest, ANewLayersRowIsScrolledIntoView)
+{
+    for (int i = 0; i < 7; ++i)
+        m_stage.m_layers.emplace_back(std::make_unique<CLayer>());
+    m_view->resize(220, 150);
+    m_view->UpdateScrollSizes();
+    QScrollBar* bar = m_view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+
+    // The new layer is the last one, whose row is at the top.
+    m_enteredName = "Rain";
+    m_view->RunCommand(CLayersView::kCommandNewLayer);
+    ASSERT_EQ(m_stage.m_layers.back()->m_name, "Rain");
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(LayersViewTest, FrameInformationEndsInsideThePane)
