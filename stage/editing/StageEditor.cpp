@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/geometry/EditGeometry.h"
+#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
@@ -210,7 +211,17 @@ void CStageEditor::EndSizing()
     m_state.m_editModes.sizingRadiusX = false;
     m_state.m_editModes.sizingRadiusY = false;
     m_newObject = false;
+    m_savedRadiusXKeys.clear();
+    m_savedRadiusYKeys.clear();
     PushLead(kAfter);
+}
+
+void CStageEditor::SaveRadiusKeys(const CEmitter& emitter)
+{
+    m_savedX = emitter.m_radiusX;
+    m_savedY = emitter.m_radiusY;
+    m_savedRadiusXKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_X]);
+    m_savedRadiusYKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_Y]);
 }
 
 void CStageEditor::BeginMoveMode(CStagePoint client)

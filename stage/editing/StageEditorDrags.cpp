@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/geometry/EditGeometry.h"
+#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
@@ -211,24 +212,15 @@ void CStageEditor::SizeRadius(CStagePoint layerPoint)
     else if (emitter.m_circle)
         emitter.m_radiusY = emitter.m_radiusX;
 
-    auto keyRadius = [&](int track, float value, bool& keyAdded) {
+    auto keyRadius = [&](int track, float value) {
         if (m_newObject)
             emitter.SetTrackKey(0, track, value);
-        if (emitter.SetTrackKey(frame, track, value))
-            keyAdded = true;
+        emitter.SetTrackKey(frame, track, value);
     };
-    bool keyedY = false;
     if (sizingX)
-    {
-        keyRadius(15, emitter.m_radiusX, m_keyAdded);
-        if (emitter.m_circle)
-        {
-            keyRadius(16, emitter.m_radiusY, m_keyAddedY);
-            keyedY = true;
-        }
-    }
-    if (!keyedY && (area || !sizingX))
-        keyRadius(16, emitter.m_radiusY, m_keyAddedY);
+        keyRadius(PROP_RADIUS_X, emitter.m_radiusX);
+    if (emitter.m_circle || area || !sizingX)
+        keyRadius(PROP_RADIUS_Y, emitter.m_radiusY);
     m_host->RepaintGraph();
     FullRedraw();
     Modified();

@@ -153,10 +153,7 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
         const bool both = emitter.m_circle != 0;
         m_state.m_editModes.sizingRadiusX = x || both;
         m_state.m_editModes.sizingRadiusY = !x || both;
-        m_savedX = emitter.m_radiusX;
-        m_savedY = emitter.m_radiusY;
-        m_keyAdded = false;
-        m_keyAddedY = false;
+        SaveRadiusKeys(emitter);
     };
     switch (hit)
     {
