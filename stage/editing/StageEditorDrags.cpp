@@ -228,6 +228,8 @@ void CStageEditor::SizeRadius(CStagePoint layerPoint)
 
 void CStageEditor::DragHandle(CStagePoint layerPoint)
 {
+    if (!m_beforePushed)
+        PushLead(kBefore);
     if (CKey* key = m_dragKey)
     {
         if (m_dragInHandle)

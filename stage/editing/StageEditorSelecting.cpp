@@ -135,16 +135,19 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
 {
     CLayer& layer = *CurrentLayer();
     const int frame = m_app.m_currentFrame;
+    // The drag records its "before" entry at its first move, so that a click alone records
+    // nothing.
     auto startHandleDrag = [&](bool in, bool breakHandles) {
-        PushLead(kBefore);
         (in ? m_dragInHandle : m_dragOutHandle) = true;
         WithObject(layer, kind, index, [&](auto& object, int) { m_dragKey = object.FindPositionKey(frame); });
         if (breakHandles && m_dragKey)
         {
             // Breaking the handles is an undo step of its own.
+            PushLead(kBefore);
             m_dragKey->m_curved = 0;
             PushLead(kAfter);
-            PushLead(kBefore);
+            m_beforePushed = false;
+            Modified();
         }
     };
     auto startSizing = [&](bool x) {
@@ -246,6 +249,7 @@ void CStageEditor::ToggleCircle(CEmitter& emitter, int index, int hit)
     m_host->UpdateEmitterShapeItems(index);
     PushLead(kAfter);
     m_beforePushed = false;
+    Modified();
     FullRedraw();
 }
 
