@@ -68,7 +68,8 @@ void CStageEditor::OnMouseMove(unsigned flags, CStagePoint point)
     if (m_state.m_mouseDown && m_state.m_paint.rubberBand)
         return DragRubberBand(layerPoint);
     CObjectEditModes& modes = m_state.m_editModes;
-    if (!m_app.m_playing && m_state.m_mouseDown && !modes.movingPoint && !m_placePending)
+    const bool handleDrag = m_dragInHandle || m_dragOutHandle;
+    if (!m_app.m_playing && m_state.m_mouseDown && !modes.movingPoint && !m_placePending && !handleDrag)
         MaybeStartPointMove();
     if (m_app.m_playing)
         return;
@@ -78,7 +79,7 @@ void CStageEditor::OnMouseMove(unsigned flags, CStagePoint point)
         return SizeRadius(layerPoint);
     if (!m_state.m_selectMode || (!m_state.m_mouseDown && !modes.moveMode))
         return;
-    if (m_state.m_mouseDown && (m_dragInHandle || m_dragOutHandle))
+    if (m_state.m_mouseDown && handleDrag)
         return DragHandle(layerPoint);
     MoveSelection(flags, layerPoint);
 }
