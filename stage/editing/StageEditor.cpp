@@ -249,20 +249,21 @@ void CStageEditor::OnLButtonUp(unsigned, CStagePoint)
 {
     const bool wasDown = m_state.m_mouseDown;
     const CObjectEditModes& modes = m_state.m_editModes;
-    if (m_state.m_paint.layerOffsetMode || m_state.m_paint.layerAngleMode)
-    {
-        if (wasDown)
-            PushLayer(UNDO_LAYER_AFTER);
-    }
-    else if (m_state.m_paint.rubberBand)
-        FinishRubberBand();
-    else if (m_state.m_zoomDrag)
+    // The zoom and scroll drags come first: they run in the layer modes too.
+    if (m_state.m_zoomDrag)
     {
         m_state.m_zoomDrag = false;
         m_window->RemoveLabeledCursor();
     }
     else if (m_state.m_scrollDrag)
         m_state.m_scrollDrag = false;
+    else if (m_state.m_paint.layerOffsetMode || m_state.m_paint.layerAngleMode)
+    {
+        if (wasDown)
+            PushLayer(UNDO_LAYER_AFTER);
+    }
+    else if (m_state.m_paint.rubberBand)
+        FinishRubberBand();
     else if (modes.movingPoint)
         EndPointMove();
     else if (m_placePending)

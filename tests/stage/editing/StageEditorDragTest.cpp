@@ -233,6 +233,37 @@ TEST_F(StageEditorDragTest, LayerOffsetAndAngleModesKeyTheCurrentLayer)
     EXPECT_EQ((std::vector<std::string>{"12 0 1", "13 0 1", "12 0 1", "13 0 1"}), m_records.m_records);
 }
 
+TEST_F(StageEditorDragTest, ZoomAndScrollDragsEndAtButtonUpInTheLayerModes)
+{
+    const std::size_t offsetKeys = Layer().m_offsetKeys.size();
+    const std::size_t angleKeys = Layer().m_angleKeys.size();
+    for (const bool offsetMode : {true, false})
+    {
+        m_state.m_paint.layerOffsetMode = offsetMode;
+        m_state.m_paint.layerAngleMode = !offsetMode;
+        m_window.m_calls.clear();
+        m_state.ArmZoomDrag();
+        Press(0, 0);
+        Drag(-160, 0);
+        Release(-160, 0);
+        EXPECT_FALSE(m_state.m_zoomDrag);
+        EXPECT_EQ((std::vector<std::string>{"capture", "label 1.00", "label 0.36", "unlabel", "release"}),
+                  m_window.m_calls);
+
+        m_state.ArmScrollDrag();
+        Press(100, 100);
+        Drag(60, 120);
+        Release(60, 120);
+        EXPECT_FALSE(m_state.m_scrollDrag);
+        EXPECT_FALSE(m_state.m_mouseDown);
+        m_state.m_paint.zoom = 1.0f;
+    }
+    // Neither drag keys the layer.
+    EXPECT_TRUE(m_records.m_records.empty());
+    EXPECT_EQ(offsetKeys, Layer().m_offsetKeys.size());
+    EXPECT_EQ(angleKeys, Layer().m_angleKeys.size());
+}
+
 TEST_F(StageEditorDragTest, ZoomAndScrollDragsFollowTheMouseFromWhereTheyWereArmed)
 {
     m_state.ArmZoomDrag();
