@@ -201,7 +201,14 @@ bool CStageEditor::OnContextMenu()
     else
         cancelled = false;
     if (cancelled)
+    {
+        // With the left button still held the gesture is over too: nothing follows the mouse
+        // until the next press.
+        if (m_state.m_mouseDown)
+            m_window->ReleaseMouse();
+        ClearGestureFlags();
         m_window->ChooseCursor();
+    }
     else if (!m_state.m_mouseDown && !m_app.m_playing)
         m_host->ShowContextMenu(m_rightClickPoint.x, m_rightClickPoint.y);
     return cancelled;
