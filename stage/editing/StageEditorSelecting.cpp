@@ -81,7 +81,11 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
     const bool ctrl = (flags & MOUSE_CONTROL) != 0;
     const bool alt = (flags & MOUSE_ALT) != 0;
     bool hit = false;
-    // Every object of the first kind hit becomes the lead in turn; the last one hit stays it.
+    Kind hitKind = Kind::None;
+    int hitIndex = -1;
+    int hitCode = HIT_NONE;
+    // Every object of the first kind hit becomes the lead in turn; the last one hit stays it,
+    // and the gesture edits it alone.
     auto testAll = [&](auto& objects, Kind kind, std::size_t first) {
         for (std::size_t i = first; i < objects.size(); ++i)
         {
@@ -118,8 +122,9 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
                 layer.SelectDeflector(-1, 1);
                 SetSelection(-1, -1, index);
             }
-            DoHitAction(kind, index, code);
-            m_host->SelectObjectItem(layerIndex, TreeItemForHit(code));
+            hitKind = kind;
+            hitIndex = index;
+            hitCode = code;
             m_grabOffset = {layerPoint.x - TruncateToInt(object.m_x), layerPoint.y - TruncateToInt(object.m_y)};
         }
     };
@@ -128,6 +133,11 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
         testAll(layer.m_deflectors, Kind::Deflector, 0);
     if (!hit)
         testAll(layer.m_blockers, Kind::Blocker, 0);
+    if (hit)
+    {
+        DoHitAction(hitKind, hitIndex, hitCode);
+        m_host->SelectObjectItem(layerIndex, TreeItemForHit(hitCode));
+    }
     return hit;
 }
 
