@@ -32,12 +32,18 @@ void PrintTo(const Gesture& gesture, std::ostream* out)
 class StageEditorGestureUndoTest : public EditorFixture, public testing::WithParamInterface<Gesture>
 {
 public:
+    using EditorFixture::At;
     using EditorFixture::Click;
+    using EditorFixture::Content;
+    using EditorFixture::Layer;
     using EditorFixture::Drag;
     using EditorFixture::Hover;
     using EditorFixture::m_state;
     using EditorFixture::Press;
     using EditorFixture::Release;
+    using EditorFixture::m_editor;
+    using EditorFixture::m_undo;
+    using EmitterFixture::m_app;
 
     void SetUp() override
     {
@@ -162,6 +168,27 @@ const Gesture kGestures[] = {
          t.Press(20, 50);
          t.Drag(25, 60);
          t.Release(25, 60);
+     }},
+    {"MoveMode",
+     [](StageEditorGestureUndoTest& t) {
+         // The Move command records the selection, then starts move mode.
+         CEmitter& emitter = *t.Layer().m_emitters[1];
+         emitter.m_selected = 1;
+         t.Content().m_selEmitter = 1;
+         t.m_undo.PushEmitterUndo(emitter, UNDO_EMITTER_BEFORE, 1, 1);
+         t.m_editor.BeginMoveMode(StageEditorGestureUndoTest::At(-150, -100));
+         t.Hover(-140, -95);
+         t.Click(-140, -95);
+     }},
+    {"PlacingADeflector",
+     [](StageEditorGestureUndoTest& t) {
+         t.m_state.m_selectMode = false;
+         t.m_app.m_addDeflectorMode = true;
+         t.Click(100, 50);
+         t.Hover(130, 60);
+         t.Click(130, 60);
+         t.Hover(140, 80);
+         t.m_editor.OnLButtonDblClk(MOUSE_LBUTTON, StageEditorGestureUndoTest::At(140, 80));
      }},
     {"LayerOffset",
      [](StageEditorGestureUndoTest& t) {
