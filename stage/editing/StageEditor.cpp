@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/geometry/EditGeometry.h"
+#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
@@ -210,7 +211,17 @@ void CStageEditor::EndSizing()
     m_state.m_editModes.sizingRadiusX = false;
     m_state.m_editModes.sizingRadiusY = false;
     m_newObject = false;
+    m_savedRadiusXKeys.clear();
+    m_savedRadiusYKeys.clear();
     PushLead(kAfter);
+}
+
+void CStageEditor::SaveRadiusKeys(const CEmitter& emitter)
+{
+    m_savedX = emitter.m_radiusX;
+    m_savedY = emitter.m_radiusY;
+    m_savedRadiusXKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_X]);
+    m_savedRadiusYKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_Y]);
 }
 
 void CStageEditor::BeginMoveMode(CStagePoint client)
@@ -238,20 +249,21 @@ void CStageEditor::OnLButtonUp(unsigned, CStagePoint)
 {
     const bool wasDown = m_state.m_mouseDown;
     const CObjectEditModes& modes = m_state.m_editModes;
-    if (m_state.m_paint.layerOffsetMode || m_state.m_paint.layerAngleMode)
-    {
-        if (wasDown)
-            PushLayer(UNDO_LAYER_AFTER);
-    }
-    else if (m_state.m_paint.rubberBand)
-        FinishRubberBand();
-    else if (m_state.m_zoomDrag)
+    // The zoom and scroll drags come first: they run in the layer modes too.
+    if (m_state.m_zoomDrag)
     {
         m_state.m_zoomDrag = false;
         m_window->RemoveLabeledCursor();
     }
     else if (m_state.m_scrollDrag)
         m_state.m_scrollDrag = false;
+    else if (m_state.m_paint.layerOffsetMode || m_state.m_paint.layerAngleMode)
+    {
+        if (wasDown)
+            PushLayer(UNDO_LAYER_AFTER);
+    }
+    else if (m_state.m_paint.rubberBand)
+        FinishRubberBand();
     else if (modes.movingPoint)
         EndPointMove();
     else if (m_placePending)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/keys/KeyTracks.h"
 #include "stage/editing/StageEditorHost.h"
 #include "stage/editing/StageMouseEvent.h"
 #include "stage/editing/StageMouseMapping.h"
@@ -71,13 +72,16 @@ public:
     bool m_dragOutHandle = false;
     CKey* m_dragKey = nullptr;
     bool m_moveUndoPushed = false;
-    // The running point move, move mode or sizing created a key at the current frame (Y: on
-    // the Y radius track), which a cancel deletes rather than restores.
+    // The running point move or move mode created a key at the current frame, which a cancel
+    // deletes rather than restores.
     bool m_keyAdded = false;
-    bool m_keyAddedY = false;
     // For a cancel: the point's position, the lead's position or the emitter's two radii.
     float m_savedX = 0.0f;
     float m_savedY = 0.0f;
+    // For a sizing's cancel: both radius tracks as they were when the sizing started (an
+    // area's corner and a circle key both, a new emitter's sizing keys frame 0 too).
+    CDataTrack m_savedRadiusXKeys;
+    CDataTrack m_savedRadiusYKeys;
     // The object being shaped was placed by this click sequence: its edits key frame 0 too.
     bool m_newObject = false;
     // 0 nothing caught yet, 1 emitters, 2 deflectors, 3 blockers.
@@ -111,6 +115,7 @@ private:
     void EndPointMove();
     void EndInsertingPoint();
     void EndSizing();
+    void SaveRadiusKeys(const CEmitter& emitter);
     void SelectOrPlace(unsigned flags, CStagePoint client, CStagePoint layerPoint);
     bool SelectInLayer(unsigned flags, int layerIndex, CStagePoint layerPoint);
     void DoHitAction(Kind kind, int index, int hit);

@@ -1,9 +1,10 @@
 // The double click, which finishes a shape or opens an object's properties, and the right-click
 // cancels of the running edit.
 #include <algorithm>
-#include <type_traits>
+#include <utility>
 
 #include "model/geometry/HitCodes.h"
+#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/editing/StageEditorObjects.h"
@@ -200,7 +201,14 @@ bool CStageEditor::OnContextMenu()
     else
         cancelled = false;
     if (cancelled)
+    {
+        // With the left button still held the gesture is over too: nothing follows the mouse
+        // until the next press.
+        if (m_state.m_mouseDown)
+            m_window->ReleaseMouse();
+        ClearGestureFlags();
         m_window->ChooseCursor();
+    }
     else if (!m_state.m_mouseDown && !m_app.m_playing)
         m_host->ShowContextMenu(m_rightClickPoint.x, m_rightClickPoint.y);
     return cancelled;
@@ -320,33 +328,17 @@ void CStageEditor::CancelInsertingPoint()
 void CStageEditor::CancelSizing()
 {
     CObjectEditModes& modes = m_state.m_editModes;
-    const int frame = m_app.m_currentFrame;
-    WithObject(*CurrentLayer(), LeadKind(), LeadIndex(), [&](auto& object, int) {
-        if constexpr (std::is_same_v<std::remove_reference_t<decltype(object)>, CEmitter>)
-        {
-            object.m_radiusX = m_savedX;
-            object.m_radiusY = m_savedY;
-            if (modes.sizingRadiusX)
-            {
-                if (m_keyAdded)
-                    object.DeleteTrackKey(frame, 15);
-                else
-                    object.SetTrackKey(frame, 15, m_savedX);
-            }
-            // A circle's sizing keyed both radii.
-            if (modes.sizingRadiusY || object.m_circle)
-            {
-                if (m_keyAddedY)
-                    object.DeleteTrackKey(frame, 16);
-                else
-                    object.SetTrackKey(frame, 16, m_savedY);
-            }
-        }
-    });
+    if (CEmitter* emitter = LeadEmitter())
+    {
+        emitter->m_radiusX = m_savedX;
+        emitter->m_radiusY = m_savedY;
+        emitter->m_tracks[PROP_RADIUS_X] = std::move(m_savedRadiusXKeys);
+        emitter->m_tracks[PROP_RADIUS_Y] = std::move(m_savedRadiusYKeys);
+    }
+    m_savedRadiusXKeys.clear();
+    m_savedRadiusYKeys.clear();
     modes.sizingRadiusX = false;
     modes.sizingRadiusY = false;
-    m_keyAdded = false;
-    m_keyAddedY = false;
     m_newObject = false;
     DropLastGroup(Kind::Emitter);
     FullRedraw();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/geometry/EditGeometry.h"
+#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
@@ -67,7 +68,8 @@ void CStageEditor::OnMouseMove(unsigned flags, CStagePoint point)
     if (m_state.m_mouseDown && m_state.m_paint.rubberBand)
         return DragRubberBand(layerPoint);
     CObjectEditModes& modes = m_state.m_editModes;
-    if (!m_app.m_playing && m_state.m_mouseDown && !modes.movingPoint && !m_placePending)
+    const bool handleDrag = m_dragInHandle || m_dragOutHandle;
+    if (!m_app.m_playing && m_state.m_mouseDown && !modes.movingPoint && !m_placePending && !handleDrag)
         MaybeStartPointMove();
     if (m_app.m_playing)
         return;
@@ -77,7 +79,7 @@ void CStageEditor::OnMouseMove(unsigned flags, CStagePoint point)
         return SizeRadius(layerPoint);
     if (!m_state.m_selectMode || (!m_state.m_mouseDown && !modes.moveMode))
         return;
-    if (m_state.m_mouseDown && (m_dragInHandle || m_dragOutHandle))
+    if (m_state.m_mouseDown && handleDrag)
         return DragHandle(layerPoint);
     MoveSelection(flags, layerPoint);
 }
@@ -211,24 +213,15 @@ void CStageEditor::SizeRadius(CStagePoint layerPoint)
     else if (emitter.m_circle)
         emitter.m_radiusY = emitter.m_radiusX;
 
-    auto keyRadius = [&](int track, float value, bool& keyAdded) {
+    auto keyRadius = [&](int track, float value) {
         if (m_newObject)
             emitter.SetTrackKey(0, track, value);
-        if (emitter.SetTrackKey(frame, track, value))
-            keyAdded = true;
+        emitter.SetTrackKey(frame, track, value);
     };
-    bool keyedY = false;
     if (sizingX)
-    {
-        keyRadius(15, emitter.m_radiusX, m_keyAdded);
-        if (emitter.m_circle)
-        {
-            keyRadius(16, emitter.m_radiusY, m_keyAddedY);
-            keyedY = true;
-        }
-    }
-    if (!keyedY && (area || !sizingX))
-        keyRadius(16, emitter.m_radiusY, m_keyAddedY);
+        keyRadius(PROP_RADIUS_X, emitter.m_radiusX);
+    if (emitter.m_circle || area || !sizingX)
+        keyRadius(PROP_RADIUS_Y, emitter.m_radiusY);
     m_host->RepaintGraph();
     FullRedraw();
     Modified();
@@ -236,6 +229,8 @@ void CStageEditor::SizeRadius(CStagePoint layerPoint)
 
 void CStageEditor::DragHandle(CStagePoint layerPoint)
 {
+    if (!m_beforePushed)
+        PushLead(kBefore);
     if (CKey* key = m_dragKey)
     {
         if (m_dragInHandle)

@@ -101,11 +101,7 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
     else if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
     {
         emitter->m_radiusX = 1.0f;
-        m_savedX = 30.0f;
-        m_savedY = 30.0f;
         m_state.m_editModes.sizingRadiusX = true;
-        m_keyAdded = false;
-        m_keyAddedY = false;
         m_newObject = true;
     }
     emitter->ShiftKeysLater(frame);
@@ -125,7 +121,13 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
     {
         PushLead(kAdded);
         if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
+        {
+            SaveRadiusKeys(*layer.m_emitters.back());
+            // A cancelled first sizing leaves the emitter at this size.
+            m_savedX = 30.0f;
+            m_savedY = 30.0f;
             PushLead(kBefore);
+        }
     }
     FullRedraw();
     Modified();

@@ -81,7 +81,11 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
     const bool ctrl = (flags & MOUSE_CONTROL) != 0;
     const bool alt = (flags & MOUSE_ALT) != 0;
     bool hit = false;
-    // Every object of the first kind hit becomes the lead in turn; the last one hit stays it.
+    Kind hitKind = Kind::None;
+    int hitIndex = -1;
+    int hitCode = HIT_NONE;
+    // Every object of the first kind hit becomes the lead in turn; the last one hit stays it,
+    // and the gesture edits it alone.
     auto testAll = [&](auto& objects, Kind kind, std::size_t first) {
         for (std::size_t i = first; i < objects.size(); ++i)
         {
@@ -118,8 +122,9 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
                 layer.SelectDeflector(-1, 1);
                 SetSelection(-1, -1, index);
             }
-            DoHitAction(kind, index, code);
-            m_host->SelectObjectItem(layerIndex, TreeItemForHit(code));
+            hitKind = kind;
+            hitIndex = index;
+            hitCode = code;
             m_grabOffset = {layerPoint.x - TruncateToInt(object.m_x), layerPoint.y - TruncateToInt(object.m_y)};
         }
     };
@@ -128,6 +133,11 @@ bool CStageEditor::SelectInLayer(unsigned flags, int layerIndex, CStagePoint lay
         testAll(layer.m_deflectors, Kind::Deflector, 0);
     if (!hit)
         testAll(layer.m_blockers, Kind::Blocker, 0);
+    if (hit)
+    {
+        DoHitAction(hitKind, hitIndex, hitCode);
+        m_host->SelectObjectItem(layerIndex, TreeItemForHit(hitCode));
+    }
     return hit;
 }
 
@@ -135,16 +145,19 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
 {
     CLayer& layer = *CurrentLayer();
     const int frame = m_app.m_currentFrame;
+    // The drag records its "before" entry at its first move, so that a click alone records
+    // nothing.
     auto startHandleDrag = [&](bool in, bool breakHandles) {
-        PushLead(kBefore);
         (in ? m_dragInHandle : m_dragOutHandle) = true;
         WithObject(layer, kind, index, [&](auto& object, int) { m_dragKey = object.FindPositionKey(frame); });
         if (breakHandles && m_dragKey)
         {
             // Breaking the handles is an undo step of its own.
+            PushLead(kBefore);
             m_dragKey->m_curved = 0;
             PushLead(kAfter);
-            PushLead(kBefore);
+            m_beforePushed = false;
+            Modified();
         }
     };
     auto startSizing = [&](bool x) {
@@ -153,10 +166,7 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
         const bool both = emitter.m_circle != 0;
         m_state.m_editModes.sizingRadiusX = x || both;
         m_state.m_editModes.sizingRadiusY = !x || both;
-        m_savedX = emitter.m_radiusX;
-        m_savedY = emitter.m_radiusY;
-        m_keyAdded = false;
-        m_keyAddedY = false;
+        SaveRadiusKeys(emitter);
     };
     switch (hit)
     {
@@ -249,6 +259,7 @@ void CStageEditor::ToggleCircle(CEmitter& emitter, int index, int hit)
     m_host->UpdateEmitterShapeItems(index);
     PushLead(kAfter);
     m_beforePushed = false;
+    Modified();
     FullRedraw();
 }
 

@@ -143,4 +143,40 @@ TEST_F(StageEditorCancelTest, SizingCancelPutsTheRadiiBackAndDeletesTheKeyItMade
     EXPECT_EQ(0, History().EntryCount());
 }
 
+TEST_F(StageEditorCancelTest, NothingFollowsTheMouseAfterACancelMadeWithTheButtonHeld)
+{
+    // A point move of the deflector, and a sizing of the ellipse started by a press.
+    CDeflector& deflector = AddKeyedDeflector();
+    CEmitter& ellipse = AddEmitter(Layer(), 0.0f, -80.0f);
+    ellipse.m_shape = EMITTER_SHAPE_ELLIPSE;
+    ellipse.m_circle = 0;
+    ellipse.m_radiusX = 30.0f;
+    ellipse.m_radiusY = 20.0f;
+    struct Case
+    {
+        CStagePoint press;
+        std::string record;
+        std::string drop;
+    };
+    for (const Case& gesture : {Case{{20, 0}, "6 0 1", "drop deflectors"}, Case{{30, -80}, "2 1 1", "drop emitters"}})
+    {
+        m_records.m_records.clear();
+        Press(gesture.press.x, gesture.press.y);
+        Drag(gesture.press.x + 5, gesture.press.y + 8);
+        EXPECT_TRUE(RightClick(gesture.press.x + 5, gesture.press.y + 8));
+        Drag(gesture.press.x + 15, gesture.press.y + 12);
+        Release(gesture.press.x + 15, gesture.press.y + 12);
+        EXPECT_FALSE(m_state.m_editModes.movingPoint || m_state.m_editModes.sizingRadiusX);
+        EXPECT_EQ((std::vector<std::string>{gesture.record, gesture.drop}), m_records.m_records);
+    }
+    EXPECT_EQ(20.0f, deflector.m_points[1]->m_x);
+    EXPECT_EQ(0.0f, deflector.m_points[1]->m_y);
+    EXPECT_EQ(0.0f, deflector.m_x);
+    EXPECT_EQ(30.0f, ellipse.m_radiusX);
+    EXPECT_EQ(20.0f, ellipse.m_radiusY);
+    EXPECT_EQ(0.0f, ellipse.m_x);
+    EXPECT_EQ(-80.0f, ellipse.m_y);
+    EXPECT_EQ(0, History().EntryCount());
+}
+
 } // namespace

@@ -125,6 +125,35 @@ TEST_F(StageEditorDragTest, HandleDragPutsTheHandleUnderTheMouseAndMirrorsACurve
     EXPECT_EQ((std::vector<std::string>{"2 1 1", "3 1 1"}), m_records.m_records);
 }
 
+TEST_F(StageEditorDragTest, HandleDragOfAnObjectWithAPointSelectedMovesOnlyTheHandle)
+{
+    CDeflector& deflector = AddDeflector(Layer(), 0.0f, 50.0f);
+    deflector.SetPositionKey(5, 0.0f, 50.0f);
+    deflector.SetPositionKey(10, 40.0f, 50.0f);
+    CKey& key = *deflector.FindPositionKey(5);
+    key.m_linear = 0;
+    key.m_curved = 0;
+    key.m_inX = 0.0f;
+    key.m_inY = -20.0f;
+    key.m_outX = 0.0f;
+    key.m_outY = 20.0f;
+    // Point 1 was chosen by an earlier click.
+    deflector.m_selectedPoint = 1;
+    m_app.m_currentFrame = 5;
+
+    Press(0, 30);
+    Drag(10, 30);
+    Release(10, 30);
+    EXPECT_EQ(10.0f, key.m_inX);
+    EXPECT_EQ(-20.0f, key.m_inY);
+    EXPECT_EQ(20.0f, key.m_outY);
+    EXPECT_EQ(20.0f, deflector.m_points[1]->m_x);
+    EXPECT_EQ(0.0f, deflector.m_points[1]->m_y);
+    EXPECT_FALSE(m_state.m_editModes.movingPoint);
+    EXPECT_EQ((std::vector<std::string>{"6 0 1", "7 0 1"}), m_records.m_records);
+    EXPECT_EQ(2, History().EntryCount());
+}
+
 TEST_F(StageEditorDragTest, PointDragMovesThePointInTheObjectsTurnedFrame)
 {
     CDeflector& deflector = AddDeflector(Layer(), 10.0f, 0.0f);
@@ -202,6 +231,37 @@ TEST_F(StageEditorDragTest, LayerOffsetAndAngleModesKeyTheCurrentLayer)
     ASSERT_NE(nullptr, angle);
     EXPECT_NEAR(-45.0f, angle->m_value, 1e-4);
     EXPECT_EQ((std::vector<std::string>{"12 0 1", "13 0 1", "12 0 1", "13 0 1"}), m_records.m_records);
+}
+
+TEST_F(StageEditorDragTest, ZoomAndScrollDragsEndAtButtonUpInTheLayerModes)
+{
+    const std::size_t offsetKeys = Layer().m_offsetKeys.size();
+    const std::size_t angleKeys = Layer().m_angleKeys.size();
+    for (const bool offsetMode : {true, false})
+    {
+        m_state.m_paint.layerOffsetMode = offsetMode;
+        m_state.m_paint.layerAngleMode = !offsetMode;
+        m_window.m_calls.clear();
+        m_state.ArmZoomDrag();
+        Press(0, 0);
+        Drag(-160, 0);
+        Release(-160, 0);
+        EXPECT_FALSE(m_state.m_zoomDrag);
+        EXPECT_EQ((std::vector<std::string>{"capture", "label 1.00", "label 0.36", "unlabel", "release"}),
+                  m_window.m_calls);
+
+        m_state.ArmScrollDrag();
+        Press(100, 100);
+        Drag(60, 120);
+        Release(60, 120);
+        EXPECT_FALSE(m_state.m_scrollDrag);
+        EXPECT_FALSE(m_state.m_mouseDown);
+        m_state.m_paint.zoom = 1.0f;
+    }
+    // Neither drag keys the layer.
+    EXPECT_TRUE(m_records.m_records.empty());
+    EXPECT_EQ(offsetKeys, Layer().m_offsetKeys.size());
+    EXPECT_EQ(angleKeys, Layer().m_angleKeys.size());
 }
 
 TEST_F(StageEditorDragTest, ZoomAndScrollDragsFollowTheMouseFromWhereTheyWereArmed)

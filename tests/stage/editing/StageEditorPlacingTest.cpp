@@ -123,6 +123,36 @@ TEST_F(StageEditorPlacingTest, EllipseRadiusFollowsTheMouseUntilTheNextClick)
     EXPECT_EQ((std::vector<std::string>{"0 1 1", "2 1 1", "3 1 1"}), m_records.m_records);
 }
 
+TEST_F(StageEditorPlacingTest, NewAreaSizingCancelKeepsTheRadiusKeysItWasPlacedWith)
+{
+    SelectLibraryEmitter(EMITTER_SHAPE_AREA);
+    m_app.m_currentFrame = 4;
+    Click(0, 0);
+    const CEmitter& area = *Layer().m_emitters[1];
+    auto keysOf = [](const CDataTrack& track) {
+        std::vector<std::pair<int, float>> keys;
+        for (const auto& key : track)
+            keys.emplace_back(key->m_frame, key->m_value);
+        return keys;
+    };
+    const auto placedX = keysOf(area.m_tracks[PROP_RADIUS_X]);
+    const auto placedY = keysOf(area.m_tracks[PROP_RADIUS_Y]);
+    Hover(25, 15);
+    EXPECT_EQ(50.0f, area.m_radiusX);
+    EXPECT_EQ(30.0f, area.m_radiusY);
+    EXPECT_EQ(50.0f, area.m_tracks[PROP_RADIUS_X].front()->m_value);
+    EXPECT_EQ(30.0f, area.m_tracks[PROP_RADIUS_Y].front()->m_value);
+
+    EXPECT_TRUE(RightClick(25, 15));
+    EXPECT_EQ(placedX, keysOf(area.m_tracks[PROP_RADIUS_X]));
+    EXPECT_EQ(placedY, keysOf(area.m_tracks[PROP_RADIUS_Y]));
+    EXPECT_EQ(30.0f, area.m_radiusX);
+    EXPECT_EQ(30.0f, area.m_radiusY);
+    // The placing stays one undo step; the sizing left none.
+    EXPECT_EQ((std::vector<std::string>{"0 1 1", "2 1 1", "drop emitters"}), m_records.m_records);
+    EXPECT_EQ(1, History().EntryCount());
+}
+
 TEST_F(StageEditorPlacingTest, WithoutALibrarySelectionNoEmitterIsPlaced)
 {
     for (const auto& [folder, emitter] : {std::pair{-1, -1}, {0, -1}, {0, 5}, {3, 0}})

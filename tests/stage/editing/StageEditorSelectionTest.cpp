@@ -2,7 +2,12 @@
 // click records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EditorFixture.h"
+#include "model/keys/PropertyIds.h"
 
 namespace
 {
@@ -143,6 +148,56 @@ TEST_F(StageEditorSelectionTest, RightClickWithNothingToCancelShowsTheMenu)
 {
     EXPECT_FALSE(RightClick(7, 8));
     EXPECT_EQ((std::vector<std::string>{"menu 207 158"}), m_host.m_calls);
+}
+
+TEST_F(StageEditorSelectionTest, OnOverlappingHandlesOnlyTheLeadIsEditedAndRecorded)
+{
+    // Two alike ellipses at (0, 0), 30 by 20, with a curved key at frame 5 whose handles lie
+    // at (-20, 0) and (20, 0): their radius and key handles overlap.
+    auto addEllipse = [&] {
+        CEmitter& emitter = AddEmitter(Layer(), 0.0f, 0.0f);
+        emitter.m_shape = EMITTER_SHAPE_ELLIPSE;
+        emitter.m_circle = 0;
+        emitter.m_radiusX = 30.0f;
+        emitter.m_radiusY = 20.0f;
+        emitter.SetPositionKey(5, 0.0f, 0.0f);
+        emitter.SetPositionKey(10, 40.0f, 0.0f);
+        CKey& key = *emitter.FindPositionKey(5);
+        key.m_linear = 0;
+        key.m_curved = 1;
+        key.m_inX = -20.0f;
+        key.m_inY = 0.0f;
+        key.m_outX = 20.0f;
+        key.m_outY = 0.0f;
+        return &emitter;
+    };
+    m_app.m_currentFrame = 5;
+    const std::vector<std::pair<std::string, std::function<void()>>> gestures = {
+        {"sizing", [&] { Click(30, 0); Hover(45, 0); Click(45, 0); }},
+        {"circle toggle", [&] { Click(30, 0, MOUSE_ALT); }},
+        {"handle drag", [&] { Press(-20, 0); Drag(-20, 10); Release(-20, 10); }},
+        {"handle break", [&] { Click(20, 0, MOUSE_ALT); }},
+    };
+    for (const auto& [name, gesture] : gestures)
+    {
+        SCOPED_TRACE(name);
+        Layer().m_emitters.resize(1);
+        CEmitter* under = addEllipse();
+        CEmitter* over = addEllipse();
+        m_records.m_records.clear();
+        gesture();
+        EXPECT_EQ(2, Content().m_selEmitter);
+        // The emitter under is as it was.
+        EXPECT_EQ(30.0f, under->m_radiusX);
+        EXPECT_EQ(0, under->m_circle);
+        EXPECT_EQ(0.0f, under->FindPositionKey(5)->m_inY);
+        EXPECT_EQ(1, under->FindPositionKey(5)->m_curved);
+        EXPECT_EQ((std::vector<std::string>{"2 2 1", "3 2 1"}), m_records.m_records);
+        const CKey& overKey = *over->FindPositionKey(5);
+        const bool overEdited =
+            over->m_radiusX != 30.0f || over->m_circle != 0 || overKey.m_curved != 1 || overKey.m_inY != 0.0f;
+        EXPECT_TRUE(overEdited);
+    }
 }
 
 } // namespace
