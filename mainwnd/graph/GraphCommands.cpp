@@ -7,6 +7,7 @@
 
 #include "mainwnd/graph/GraphKeyAccess.h"
 #include "mainwnd/graph/GraphModel.h"
+#include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/Ui.h"
 
@@ -355,7 +356,7 @@ void CGraphModel::EnterFrame(CGraphNumberPrompt& prompt)
     const std::optional<int> asked = prompt.AskNumber(GraphNumberKind::Frame);
     if (!asked)
         return;
-    const int number = std::clamp(*asked, 1, 65000);
+    const int number = std::clamp(*asked, 1, kMaxFrameNumber + 1);
     if (m_embedded)
         m_app.m_currentFrame = number - 1;
     else

@@ -185,7 +185,7 @@ QRegion CGraphCtrl::FrameOverlayRegion(int x) const
         return {};
     // The line and the widest frame box that can sit on it.
     const QFontMetrics metrics(font());
-    const int halfBox = metrics.horizontalAdvance(QStringLiteral("65000")) / 2 + 6;
+    const int halfBox = metrics.horizontalAdvance(QStringLiteral("32767")) / 2 + 6;
     return QRegion(x, 0, 1, m_model.m_labelRowY + 1) +
            QRegion(x - halfBox, m_model.m_labelRowY - 1, 2 * halfBox + 1, metrics.height() + 3);
 }

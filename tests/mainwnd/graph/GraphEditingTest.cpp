@@ -397,4 +397,17 @@ TEST_F(GraphEditingTest, GoToFrameScrollsTheFrameIntoView)
     EXPECT_EQ(m_model.m_axes.m_frameOrigin, 80);
 }
 
+TEST_F(GraphEditingTest, GoToFrameStopsAtTheFrameCountersLastFrame)
+{
+    Target(0, {{0, 1.0f}});
+    // The frame counter shows frames 1 ... 32767.
+    CFixedNumber far(65000);
+    m_model.EnterFrame(far);
+    EXPECT_EQ(m_host.m_enteredNumbers, (std::vector<int>{32767}));
+
+    m_model.m_embedded = 1;
+    m_model.EnterFrame(far);
+    EXPECT_EQ(m_app.m_currentFrame, 32766);
+}
+
 } // namespace
