@@ -327,12 +327,34 @@ void CGraphModel::DragGroup(int frame, float value, float position)
     const CGraphKeys& keys = m_app.m_graphKeys;
     const int count = GraphKeyCount(keys);
     const int s = m_selectedKey;
-    // The change of the dragged key before any limit; every key moves by it.
-    const int frameChange = frame - GraphKeyFrame(keys, s);
+    // Every key moves by the dragged key's change, limited so that the group moves as one: it
+    // stops at frame 0 or at the fixed first key, and over the life between the fixed ends.
+    int frameChange = frame - GraphKeyFrame(keys, s);
     const float valueChange = value - GraphKeyValue(keys, s);
-    const float positionChange = position - GraphKeyPosition(keys, s);
-    for (int i = 0; i < count; ++i)
+    float positionChange = position - GraphKeyPosition(keys, s);
+    if (m_mode == GRAPH_OVER_LIFE)
     {
+        if (count > 2)
+        {
+            positionChange = std::max(positionChange, GraphKeyPosition(keys, 0) + kLifeSpacing - GraphKeyPosition(keys, 1));
+            positionChange = std::min(positionChange,
+                                      GraphKeyPosition(keys, count - 1) - kLifeSpacing - GraphKeyPosition(keys, count - 2));
+        }
+    }
+    else if (m_mode == GRAPH_ON_OFF_ROW)
+    {
+        if (count > 0)
+            frameChange = std::max(frameChange, -GraphKeyFrame(keys, 0));
+    }
+    else if (count > 1)
+    {
+        frameChange = std::max(frameChange, GraphKeyFrame(keys, 0) + 1 - GraphKeyFrame(keys, 1));
+    }
+    // Each key is limited against the neighbour that has already moved: the leading end first.
+    const bool forward = frameChange > 0 || positionChange > 0.0f;
+    for (int n = 0; n < count; ++n)
+    {
+        const int i = forward ? count - 1 - n : n;
         LimitKey(i, GraphKeyFrame(keys, i) + frameChange, GraphKeyValue(keys, i) + valueChange,
                  GraphKeyPosition(keys, i) + positionChange);
     }

@@ -90,6 +90,51 @@ TEST_F(GraphEditingTest, CtrlDragMovesEveryKeyBySameChange)
         EXPECT_EQ(key.second, 20.0f);
 }
 
+TEST_F(GraphEditingTest, CtrlDragKeepsTheSpacingOfTheGroup)
+{
+    const int row = YOfValue(100.0f);
+    CDataTrack& track = Target(0, {{0, 1.0f}, {10, 1.0f}, {12, 1.0f}, {14, 1.0f}});
+    Drag(XOfFrame(10), row, XOfFrame(20), row, true);
+    EXPECT_EQ(Keys(track), (KeyList{{0, 1.0f}, {20, 1.0f}, {22, 1.0f}, {24, 1.0f}}));
+    // Left, past the first key: the group stops with its first moving key one frame after it.
+    Drag(XOfFrame(22), row, XOfFrame(1), row, true);
+    EXPECT_EQ(Keys(track), (KeyList{{0, 1.0f}, {1, 1.0f}, {3, 1.0f}, {5, 1.0f}}));
+
+    // Auto-scroll to the right moves the group a frame step at a time, still as one.
+    Target(0, {{0, 1.0f}, {10, 1.0f}, {12, 1.0f}, {14, 1.0f}});
+    m_model.ButtonDown(XOfFrame(12), row, true);
+    m_model.MouseMove(kWidth + 30, row);
+    m_model.AutoScrollTick();
+    m_model.AutoScrollTick();
+    m_model.ButtonUp();
+    const KeyList keys = Keys(track);
+    EXPECT_EQ(keys[0].first, 0);
+    EXPECT_EQ(keys[2].first - keys[1].first, 2);
+    EXPECT_EQ(keys[3].first - keys[2].first, 2);
+    EXPECT_GT(keys[1].first, 150);
+}
+
+TEST_F(GraphEditingTest, CtrlDragOverTheLifeKeepsTheSpacingOfTheInnerKeys)
+{
+    COverLifeCurve curve;
+    for (float position : {0.0f, 0.3f, 0.4f, 0.5f, 1.0f})
+    {
+        curve.push_back(std::make_unique<CDataOverLifeKey>(1.0f));
+        curve.back()->m_position = position;
+    }
+    m_app.m_graphPropertyId = 118;
+    m_app.m_graphKeys = &curve;
+    Layout();
+    const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+    // Far right: the last inner key stops one spacing (0.01) before the fixed last key.
+    Drag(key.x, key.y, kWidth - 1, key.y, true);
+    EXPECT_FLOAT_EQ(curve[0]->m_position, 0.0f);
+    EXPECT_NEAR(curve[1]->m_position, 0.79f, 1e-5f);
+    EXPECT_NEAR(curve[2]->m_position, 0.89f, 1e-5f);
+    EXPECT_NEAR(curve[3]->m_position, 0.99f, 1e-5f);
+    EXPECT_FLOAT_EQ(curve[4]->m_position, 1.0f);
+}
+
 TEST_F(GraphEditingTest, ActiveInsertionAndDeletionKeepOnOffAlternating)
 {
     CDataTrack& track = Target(13, {{0, 1.0f}, {20, 0.0f}});
