@@ -219,4 +219,7 @@ private:
     GraphAutoScroll m_autoScroll = GraphAutoScroll::None;
     int m_pointerX = 0;
     int m_pointerY = 0;
+    // The frame positions under the press and of the key it grabbed.
+    int m_grabPointerPosition = 0;
+    int m_grabKeyPosition = 0;
 };

@@ -100,7 +100,11 @@ void CGraphModel::ButtonDown(int x, int y, bool ctrlHeld)
         m_buttonDown = 0;
     }
     if (grabbedKey)
+    {
         m_groupMove = ctrlHeld ? 1 : 0;
+        m_grabPointerPosition = m_axes.NearestFramePosition(x);
+        m_grabKeyPosition = CGraphAxes::FramePositionOf(GraphKeyFrame(m_app.m_graphKeys, m_selectedKey));
+    }
     m_host.RepaintGraph();
 }
 
@@ -297,7 +301,10 @@ void CGraphModel::DragKey(int x, int y)
     const int id = m_app.m_graphPropertyId;
     const CGraphKeys& keys = m_app.m_graphKeys;
     const int s = m_selectedKey;
-    int frame = m_axes.FrameUnder(x);
+    // The key moves by the positions the pointer has moved since the press: where several
+    // frames share a pixel, the pointer alone cannot tell the key's own frame.
+    const int movedPosition = m_grabKeyPosition + m_axes.NearestFramePosition(x) - m_grabPointerPosition;
+    int frame = std::max(movedPosition - 1, 0);
     float value = GraphKeyValue(keys, s);
     float position = GraphKeyPosition(keys, s);
     if (m_mode == GRAPH_VALUE_CURVE)

@@ -135,6 +135,31 @@ TEST_F(GraphEditingTest, CtrlDragOverTheLifeKeepsTheSpacingOfTheInnerKeys)
     EXPECT_FLOAT_EQ(curve[4]->m_position, 1.0f);
 }
 
+TEST_F(GraphEditingTest, AStraightVerticalDragKeepsTheKeysFrame)
+{
+    for (int frame = 1; frame < 100; ++frame)
+    {
+        CDataTrack& track = Target(0, {{0, 1.0f}, {frame, 1.0f}, {200, 1.0f}});
+        const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+        Drag(key.x, key.y, key.x, key.y - 13);
+        EXPECT_EQ(track[1]->m_frame, frame);
+        EXPECT_FLOAT_EQ(track[1]->m_value, 1.1f) << frame;
+    }
+    // Zoomed out to 0.55 pixels a frame, several frames share a pixel.
+    m_model.Zoom(GraphZoom::FrameOut);
+    m_model.Zoom(GraphZoom::FrameOut);
+    for (int frame = 10; frame < 100; ++frame)
+    {
+        CDataTrack& track = Target(0, {{0, 1.0f}, {frame, 1.0f}, {200, 1.0f}});
+        const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+        m_model.ButtonDown(key.x, key.y, false);
+        ASSERT_EQ(m_model.m_selectedKey, 1);
+        m_model.MouseMove(key.x, key.y - 13);
+        m_model.ButtonUp();
+        EXPECT_EQ(track[1]->m_frame, frame);
+    }
+}
+
 TEST_F(GraphEditingTest, ActiveInsertionAndDeletionKeepOnOffAlternating)
 {
     CDataTrack& track = Target(13, {{0, 1.0f}, {20, 0.0f}});
