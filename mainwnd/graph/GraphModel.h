@@ -194,6 +194,8 @@ private:
     // the baseline stand on the row of modes 1, 3 and 5.
     int HitTest(int x, int y, bool onRow) const;
     void AddPointByClick(int x, int y);
+    // The "before" record of a key inserted by a click.
+    void PushInsertionUndo();
     // Inserts or changes the key; the new or changed key becomes the selected one.
     void InsertValueKey(int frame, float value);
     void DragKey(int x, int y);

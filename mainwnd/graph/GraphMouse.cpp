@@ -140,8 +140,7 @@ void CGraphModel::AddPointByClick(int x, int y)
             position = std::clamp(position, lowest, highest);
         }
         const float value = std::clamp(m_axes.YToValue(y, k), 0.0f, 2.0f);
-        PushOwnerUndo(false);
-        m_undoPushed = 1;
+        PushInsertionUndo();
         auto key = std::make_unique<CDataOverLifeKey>(value);
         key->m_position = position;
         auto place = std::find_if(curve.begin(), curve.end(), [&](const auto& other) { return other->m_position > position; });
@@ -172,8 +171,7 @@ void CGraphModel::AddPointByClick(int x, int y)
                 before = key->m_value;
         value = before == 1.0f ? 0.0f : 1.0f;
     }
-    PushOwnerUndo(false);
-    m_undoPushed = 1;
+    PushInsertionUndo();
     if (m_mode == GRAPH_ON_OFF_ROW)
     {
         // Every later key switches, so that on and off keep alternating.
@@ -184,6 +182,15 @@ void CGraphModel::AddPointByClick(int x, int y)
     InsertValueKey(frame, value);
     RefreshStage(Refresh::Insertion, false);
     MarkModified();
+}
+
+void CGraphModel::PushInsertionUndo()
+{
+    // ButtonUp pushes the "after" record only in the graph pane.
+    if (!InGraphPane())
+        return;
+    PushOwnerUndo(false);
+    m_undoPushed = 1;
 }
 
 void CGraphModel::InsertValueKey(int frame, float value)

@@ -367,6 +367,30 @@ TEST_F(GraphEditingTest, UndoPairsOfDragsClicksInsertionsAndTypedValues)
     EXPECT_GT(m_host.m_modifiedMarks, 0);
 }
 
+TEST_F(GraphEditingTest, AnEmbeddedGraphRecordsNoUndoForInsertions)
+{
+    m_model.m_embedded = 1;
+    CDataTrack& values = Target(0, {{0, 1.0f}});
+    m_model.ButtonDown(XOfFrame(30), kEmptyY, false);
+    m_model.MouseMove(XOfFrame(32), kEmptyY);
+    m_model.ButtonUp();
+    EXPECT_EQ(values.size(), 2u);
+
+    COverLifeCurve curve;
+    for (float position : {0.0f, 1.0f})
+    {
+        curve.push_back(std::make_unique<CDataOverLifeKey>(1.0f));
+        curve.back()->m_position = position;
+    }
+    m_app.m_graphPropertyId = 118;
+    m_app.m_graphKeys = &curve;
+    Layout();
+    m_model.ButtonDown(kWidth / 2, kEmptyY, false);
+    m_model.ButtonUp();
+    EXPECT_EQ(curve.size(), 3u);
+    EXPECT_TRUE(m_undo.m_kinds.empty());
+}
+
 TEST_F(GraphEditingTest, LayerModesRecordTheLayer)
 {
     m_host.m_layerAngleMode = true;
