@@ -144,7 +144,7 @@ void CGraphModel::Reset()
             {
                 track->clear();
                 auto key = std::make_unique<CKey>();
-                if (m_host.LayerOffsetMode())
+                if (EditsLayerOffset())
                     key->m_curved = 1;
                 track->push_back(std::move(key));
             }

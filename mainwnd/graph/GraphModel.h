@@ -208,6 +208,10 @@ private:
     void UpdateAutoScroll(int x, int y);
     void SetCurrentFrame(int frame);
 
+    // The target is the current layer's offset path or its angle keys: the layer owns them
+    // whether or not the stage's layer modes are on.
+    bool EditsLayerOffset() const;
+    bool EditsLayerAngle() const;
     void PushOwnerUndo(bool after);
     void PushSelectedEmitterUndo(bool after);
     void RefreshStage(Refresh scope, bool rebuildBlockerImage);

@@ -286,7 +286,6 @@ TEST_F(GraphEditingTest, ResetLeavesTheDefaultKeys)
     EXPECT_EQ(weight[1]->m_value, 2.0f);
 
     CKeyTrack offset;
-    m_host.m_layerOffsetMode = true;
     m_app.m_graphPropertyId = 51;
     m_app.m_graphKeys = &offset;
     Layout();
@@ -393,7 +392,6 @@ TEST_F(GraphEditingTest, AnEmbeddedGraphRecordsNoUndoForInsertions)
 
 TEST_F(GraphEditingTest, LayerModesRecordTheLayer)
 {
-    m_host.m_layerAngleMode = true;
     m_app.m_graphPropertyId = 52;
     m_app.m_graphKeys = &m_stage.m_layers[0]->m_angleKeys;
     m_stage.m_layers[0]->m_angleKeys.clear();
@@ -403,6 +401,35 @@ TEST_F(GraphEditingTest, LayerModesRecordTheLayer)
     m_model.ButtonUp();
     EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
     EXPECT_EQ(m_stage.m_layers[0]->m_angleKeys.size(), 2u);
+}
+
+TEST_F(GraphEditingTest, LayerKeysOfALayerWithoutStageObjectsAreRecordedAndShown)
+{
+    // The tree leaves the stage's layer modes off for a layer without stage objects.
+    CLayer& layer = *m_stage.m_layers[0];
+    layer.m_emitters.clear();
+    m_stage.m_selEmitter = -1;
+    layer.m_angleKeys.clear();
+    layer.m_angleKeys.push_back(std::make_unique<CDataKey>(0.0f));
+    m_app.m_graphPropertyId = 52;
+    m_app.m_graphKeys = &layer.m_angleKeys;
+    Layout();
+    CFixedNumber angle(45);
+    m_model.EnterValue(angle);
+    EXPECT_FLOAT_EQ(layer.m_angle, 45.0f);
+    EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
+    EXPECT_EQ(m_host.m_stageRepaints, 1);
+
+    m_undo.m_kinds.clear();
+    layer.m_offsetKeys.clear();
+    m_app.m_graphPropertyId = 51;
+    m_app.m_graphKeys = &layer.m_offsetKeys;
+    Layout();
+    m_model.Reset();
+    ASSERT_EQ(layer.m_offsetKeys.size(), 1u);
+    EXPECT_EQ(layer.m_offsetKeys[0]->m_curved, 1);
+    EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
+    EXPECT_EQ(m_host.m_stageRepaints, 2);
 }
 
 TEST_F(GraphEditingTest, MirrorSwapsPairsUpToTheMiddleAndFlipInvertsValues)
