@@ -90,7 +90,7 @@ bool CGraphModel::CanShowReference(int which)
 {
     const bool overLife = IsOverLifeProperty(m_app.m_graphPropertyId);
     const bool empty = overLife ? m_app.m_graphRefLifeKeys[static_cast<std::size_t>(which)].empty()
-                                : m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)].empty();
+                                : IsEmptyCopy(m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)]);
     if (empty)
         (which == 0 ? m_showRefA : m_showRefB) = 0;
     return !empty;
@@ -222,15 +222,15 @@ void CGraphModel::CreateReference(int which)
     }
     else
     {
-        // Position and point keys are kept by their frames: their rows show nothing else.
-        CDataTrack& copy = m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)];
-        copy.clear();
-        for (int i = 0; i < GraphKeyCount(m_app.m_graphKeys); ++i)
-        {
-            auto key = std::make_unique<CDataKey>(GraphKeyValue(m_app.m_graphKeys, i));
-            key->m_frame = GraphKeyFrame(m_app.m_graphKeys, i);
-            copy.push_back(std::move(key));
-        }
+        CGraphFrameKeysCopy& copy = m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)];
+        std::visit(
+            [&](auto track) {
+                using Track = std::remove_pointer_t<decltype(track)>;
+                if constexpr (std::is_same_v<Track, CDataTrack> || std::is_same_v<Track, CKeyTrack> ||
+                              std::is_same_v<Track, CPointTrack>)
+                    copy = CopyTrack(*track);
+            },
+            m_app.m_graphKeys);
     }
     m_app.m_graphRefIds[static_cast<std::size_t>(slot)] = id;
     m_refModes[static_cast<std::size_t>(slot)] = GraphModeOfProperty(id);

@@ -138,7 +138,7 @@ void CGraphCtrl::DrawCurve(QPainter& painter, const CGraphCurve& curve, const QC
             painter.drawLine(QPoint(points[i - 1].x, points[i - 1].y), point);
         painter.setPen(target && static_cast<int>(i) == selected ? QColor(255, 0, 0) : color);
         painter.drawRect(point.x() - 2, point.y() - 2, 4, 4);
-        if (target && curve.id == 51 && positionKeys && (**positionKeys)[i]->m_curved)
+        if (curve.id == 51 && positionKeys && (**positionKeys)[i]->m_curved)
             painter.drawLine(point.x(), point.y() - 5, point.x(), point.y() + 5);
     }
     const bool openEnd = curve.mode == GRAPH_VALUE_CURVE || curve.mode == GRAPH_STEPPED_CURVE ||

@@ -89,6 +89,32 @@ TEST_F(GraphCtrlTest, PlaybackMarkerRedrawsTheColumnsFromTheCache)
     EXPECT_EQ(image.pixelColor(57, 1), QColor(Qt::blue));
 }
 
+TEST_F(GraphCtrlTest, BreakTicksAreDrawnOnAReferenceOfOffsetKeys)
+{
+    CKeyTrack& offset = m_stage.m_layers[0]->m_offsetKeys;
+    offset.clear();
+    for (int frame : {0, 40})
+    {
+        offset.push_back(std::make_unique<CKey>());
+        offset.back()->m_frame = frame;
+        offset.back()->m_curved = frame == 40 ? 1 : 0;
+    }
+    m_app.m_graphPropertyId = 51;
+    m_app.m_graphKeys = &offset;
+    Rendered();
+    m_ctrl.Model().CreateReference(0);
+    // The edited keys move on without the Break flag.
+    offset[1]->m_frame = 60;
+    offset[1]->m_curved = 0;
+    const QImage image = Rendered();
+    const auto references = m_ctrl.Model().ShownReferences();
+    ASSERT_EQ(references.size(), 1u);
+    const CGraphPoint key = m_ctrl.Model().CurvePoints(references[0])[1];
+    // The tick runs 5 pixels above and below the key's square (2 pixels).
+    EXPECT_EQ(image.pixelColor(key.x, key.y - 4), QColor(190, 190, 220));
+    EXPECT_EQ(image.pixelColor(key.x, key.y + 4), QColor(190, 190, 220));
+}
+
 TEST_F(GraphCtrlTest, CtrlDragWithMouseEventsMovesAllKeysWithOneUndoPair)
 {
     CDataTrack& track = Target(0, {{0, 0.5f}, {10, 1.0f}});
