@@ -117,7 +117,8 @@ QFont CGraphCtrl::ValueLabelFont() const
     for (int size = labelFont.pixelSize(); size > kSmallestPixelSize; --size)
     {
         const QFontMetrics metrics(labelFont);
-        const bool fits = std::all_of(m_model.ValueGrid().begin(), m_model.ValueGrid().end(), [&](const CGraphGridLine& line) {
+        const std::vector<CGraphGridLine>& grid = m_model.ValueGrid();
+        const bool fits = std::all_of(grid.begin(), grid.end(), [&](const CGraphGridLine& line) {
             return metrics.horizontalAdvance(QString::fromStdString(line.label)) <= kRoom;
         });
         if (fits)

@@ -350,9 +350,9 @@ void CGraphModel::DragGroup(int frame, float value, float position)
     {
         if (count > 2)
         {
-            positionChange = std::max(positionChange, GraphKeyPosition(keys, 0) + kLifeSpacing - GraphKeyPosition(keys, 1));
-            positionChange = std::min(positionChange,
-                                      GraphKeyPosition(keys, count - 1) - kLifeSpacing - GraphKeyPosition(keys, count - 2));
+            const float lowest = GraphKeyPosition(keys, 0) + kLifeSpacing - GraphKeyPosition(keys, 1);
+            const float highest = GraphKeyPosition(keys, count - 1) - kLifeSpacing - GraphKeyPosition(keys, count - 2);
+            positionChange = std::min(std::max(positionChange, lowest), highest);
         }
     }
     else if (m_mode == GRAPH_ON_OFF_ROW)
