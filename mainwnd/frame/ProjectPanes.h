@@ -65,8 +65,6 @@ public:
     void MarkProjectModified() override;
     void ShowFrameNumber(int frame) override;
     void EnterFrameNumber(int number) override;
-    bool LayerOffsetMode() const override;
-    bool LayerAngleMode() const override;
     void RestoreStageCursor() override;
 
     // CUndoViews
@@ -93,6 +91,9 @@ public:
 
 private:
     CLayer* CurrentLayer();
+    // The stage view's layer editing modes.
+    bool LayerOffsetMode() const;
+    bool LayerAngleMode() const;
     // After a deletion through the tree: the item of the layer's new selection is chosen.
     void SelectCurrentObjectItem();
 

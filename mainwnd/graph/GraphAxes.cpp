@@ -1,6 +1,7 @@
 #include "mainwnd/graph/GraphAxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 int CGraphAxes::FramePositionToX(int position) const
 {
@@ -10,6 +11,11 @@ int CGraphAxes::FramePositionToX(int position) const
 int CGraphAxes::XToFramePosition(int x) const
 {
     return static_cast<int>(static_cast<float>(x - kGraphPlotLeft) / m_frameScale) + m_frameOrigin;
+}
+
+int CGraphAxes::NearestFramePosition(int x) const
+{
+    return static_cast<int>(std::lround(static_cast<float>(x - kGraphPlotLeft) / m_frameScale)) + m_frameOrigin;
 }
 
 namespace

@@ -21,6 +21,9 @@ struct CGraphAxes
 
     int FramePositionToX(int position) const;
     int XToFramePosition(int x) const;
+    // The position drawn nearest to x: a key's drawn x gives back its own position while a
+    // frame is at least two pixels wide.
+    int NearestFramePosition(int x) const;
     int LifeToX(float t) const;
     float XToLife(int x) const;
     int DisplayValueToY(float value) const;

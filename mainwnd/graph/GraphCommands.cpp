@@ -7,6 +7,7 @@
 
 #include "mainwnd/graph/GraphKeyAccess.h"
 #include "mainwnd/graph/GraphModel.h"
+#include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/Ui.h"
 
@@ -89,7 +90,7 @@ bool CGraphModel::CanShowReference(int which)
 {
     const bool overLife = IsOverLifeProperty(m_app.m_graphPropertyId);
     const bool empty = overLife ? m_app.m_graphRefLifeKeys[static_cast<std::size_t>(which)].empty()
-                                : m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)].empty();
+                                : IsEmptyCopy(m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)]);
     if (empty)
         (which == 0 ? m_showRefA : m_showRefB) = 0;
     return !empty;
@@ -143,7 +144,7 @@ void CGraphModel::Reset()
             {
                 track->clear();
                 auto key = std::make_unique<CKey>();
-                if (m_host.LayerOffsetMode())
+                if (EditsLayerOffset())
                     key->m_curved = 1;
                 track->push_back(std::move(key));
             }
@@ -221,15 +222,15 @@ void CGraphModel::CreateReference(int which)
     }
     else
     {
-        // Position and point keys are kept by their frames: their rows show nothing else.
-        CDataTrack& copy = m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)];
-        copy.clear();
-        for (int i = 0; i < GraphKeyCount(m_app.m_graphKeys); ++i)
-        {
-            auto key = std::make_unique<CDataKey>(GraphKeyValue(m_app.m_graphKeys, i));
-            key->m_frame = GraphKeyFrame(m_app.m_graphKeys, i);
-            copy.push_back(std::move(key));
-        }
+        CGraphFrameKeysCopy& copy = m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)];
+        std::visit(
+            [&](auto track) {
+                using Track = std::remove_pointer_t<decltype(track)>;
+                if constexpr (std::is_same_v<Track, CDataTrack> || std::is_same_v<Track, CKeyTrack> ||
+                              std::is_same_v<Track, CPointTrack>)
+                    copy = CopyTrack(*track);
+            },
+            m_app.m_graphKeys);
     }
     m_app.m_graphRefIds[static_cast<std::size_t>(slot)] = id;
     m_refModes[static_cast<std::size_t>(slot)] = GraphModeOfProperty(id);
@@ -355,7 +356,7 @@ void CGraphModel::EnterFrame(CGraphNumberPrompt& prompt)
     const std::optional<int> asked = prompt.AskNumber(GraphNumberKind::Frame);
     if (!asked)
         return;
-    const int number = std::clamp(*asked, 1, 65000);
+    const int number = std::clamp(*asked, 1, kMaxFrameNumber + 1);
     if (m_embedded)
         m_app.m_currentFrame = number - 1;
     else

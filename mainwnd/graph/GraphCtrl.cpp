@@ -7,7 +7,16 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <limits>
+
 #include "model/project/GlintmoteApp.h"
+
+namespace
+{
+// The least space between two frame labels.
+constexpr int kFrameLabelGap = 4;
+} // namespace
 
 CGraphCtrl::CGraphCtrl(CGlintmoteApp& app, CGraphHost& host, QWidget* parent)
     : QWidget(parent), m_model(app, host)
@@ -56,16 +65,24 @@ void CGraphCtrl::RenderCache()
 
     painter.setPen(QColor(235, 235, 235));
     const int labelRowY = m_model.m_labelRowY;
+    // A label that would run into the one before it or past an edge is left out.
+    int labelsEnd = std::numeric_limits<int>::min();
     for (const CGraphGridLine& line : m_model.FrameGrid())
     {
         painter.drawLine(line.pixel, 0, line.pixel, labelRowY);
         const QString label = QString::fromStdString(line.label);
-        const int labelWidth = metrics.horizontalAdvance(label);
+        const int labelLeft = line.pixel - metrics.horizontalAdvance(label) / 2;
+        const int labelRight = labelLeft + metrics.horizontalAdvance(label);
+        if (labelLeft < 0 || labelRight > width() || labelLeft < labelsEnd + kFrameLabelGap)
+            continue;
+        labelsEnd = labelRight;
         painter.save();
         painter.setPen(Qt::black);
-        painter.drawText(line.pixel - labelWidth / 2, labelRowY + metrics.ascent(), label);
+        painter.drawText(labelLeft, labelRowY + metrics.ascent(), label);
         painter.restore();
     }
+    const QFont valueFont = ValueLabelFont();
+    const QFontMetrics valueMetrics(valueFont);
     for (const CGraphGridLine& line : m_model.ValueGrid())
     {
         painter.drawLine(kGraphGridLeft, line.pixel, width(), line.pixel);
@@ -74,8 +91,9 @@ void CGraphCtrl::RenderCache()
         const QString label = QString::fromStdString(line.label);
         painter.save();
         painter.setPen(Qt::black);
-        painter.drawText(kGraphValueLabelRight - metrics.horizontalAdvance(label),
-                         line.pixel - metrics.height() / 2 + metrics.ascent(), label);
+        painter.setFont(valueFont);
+        painter.drawText(std::max(kGraphValueLabelRight - valueMetrics.horizontalAdvance(label), 0),
+                         line.pixel - valueMetrics.height() / 2 + valueMetrics.ascent(), label);
         painter.restore();
     }
     DrawNameBoxes(painter);
@@ -88,6 +106,26 @@ void CGraphCtrl::RenderCache()
         DrawCurve(painter, references[i], referenceColors[which], false);
     }
     DrawCurve(painter, m_model.TargetCurve(), Qt::black, true);
+}
+
+QFont CGraphCtrl::ValueLabelFont() const
+{
+    // The widest label fits left of the grid, with a pixel to spare at the control's edge.
+    constexpr int kSmallestPixelSize = 6;
+    constexpr int kRoom = kGraphValueLabelRight - 1;
+    QFont labelFont = font();
+    for (int size = labelFont.pixelSize(); size > kSmallestPixelSize; --size)
+    {
+        const QFontMetrics metrics(labelFont);
+        const std::vector<CGraphGridLine>& grid = m_model.ValueGrid();
+        const bool fits = std::all_of(grid.begin(), grid.end(), [&](const CGraphGridLine& line) {
+            return metrics.horizontalAdvance(QString::fromStdString(line.label)) <= kRoom;
+        });
+        if (fits)
+            break;
+        labelFont.setPixelSize(size - 1);
+    }
+    return labelFont;
 }
 
 void CGraphCtrl::DrawNameBoxes(QPainter& painter) const
@@ -138,7 +176,7 @@ void CGraphCtrl::DrawCurve(QPainter& painter, const CGraphCurve& curve, const QC
             painter.drawLine(QPoint(points[i - 1].x, points[i - 1].y), point);
         painter.setPen(target && static_cast<int>(i) == selected ? QColor(255, 0, 0) : color);
         painter.drawRect(point.x() - 2, point.y() - 2, 4, 4);
-        if (target && curve.id == 51 && positionKeys && (**positionKeys)[i]->m_curved)
+        if (curve.id == 51 && positionKeys && (**positionKeys)[i]->m_curved)
             painter.drawLine(point.x(), point.y() - 5, point.x(), point.y() + 5);
     }
     const bool openEnd = curve.mode == GRAPH_VALUE_CURVE || curve.mode == GRAPH_STEPPED_CURVE ||
@@ -185,7 +223,7 @@ QRegion CGraphCtrl::FrameOverlayRegion(int x) const
         return {};
     // The line and the widest frame box that can sit on it.
     const QFontMetrics metrics(font());
-    const int halfBox = metrics.horizontalAdvance(QStringLiteral("65000")) / 2 + 6;
+    const int halfBox = metrics.horizontalAdvance(QStringLiteral("32767")) / 2 + 6;
     return QRegion(x, 0, 1, m_model.m_labelRowY + 1) +
            QRegion(x - halfBox, m_model.m_labelRowY - 1, 2 * halfBox + 1, metrics.height() + 3);
 }

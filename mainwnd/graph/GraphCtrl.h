@@ -50,6 +50,8 @@ protected:
 
 private:
     void RenderCache();
+    // The label font, made smaller where a value label would not fit left of the grid.
+    QFont ValueLabelFont() const;
     void DrawCurve(QPainter& painter, const CGraphCurve& curve, const QColor& color, bool target) const;
     void DrawNameBoxes(QPainter& painter) const;
     // The current-frame line and, unless embedded, the frame box.

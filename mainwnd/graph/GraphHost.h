@@ -24,9 +24,6 @@ public:
     // The origins or ranges changed: the host sets its scroll bars.
     virtual void ValueScrollChanged() {}
     virtual void FrameScrollChanged() {}
-    // The stage view's layer editing modes: the layer owns the edited keys.
-    virtual bool LayerOffsetMode() const { return false; }
-    virtual bool LayerAngleMode() const { return false; }
     // The emitter of the page embedding the graph, when the stage has none selected.
     virtual const CEmitter* PageEmitter() const { return nullptr; }
     // An embedding page may switch the N and F keys off.

@@ -200,7 +200,8 @@ std::vector<CGraphCurve> CGraphModel::ShownReferences() const
         if (overLife)
             keys = &m_app.m_graphRefLifeKeys[static_cast<std::size_t>(which)];
         else
-            keys = &m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)];
+            keys = std::visit([](auto& track) -> CGraphKeys { return &track; },
+                              m_app.m_graphRefFrameKeys[static_cast<std::size_t>(which)]);
         curves.push_back({keys, id, m_refModes[static_cast<std::size_t>(slot)],
                           ReferenceSignCorrection(m_app.m_graphPropertyId, id)});
     }

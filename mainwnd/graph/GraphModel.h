@@ -194,6 +194,8 @@ private:
     // the baseline stand on the row of modes 1, 3 and 5.
     int HitTest(int x, int y, bool onRow) const;
     void AddPointByClick(int x, int y);
+    // The "before" record of a key inserted by a click.
+    void PushInsertionUndo();
     // Inserts or changes the key; the new or changed key becomes the selected one.
     void InsertValueKey(int frame, float value);
     void DragKey(int x, int y);
@@ -206,6 +208,10 @@ private:
     void UpdateAutoScroll(int x, int y);
     void SetCurrentFrame(int frame);
 
+    // The target is the current layer's offset path or its angle keys: the layer owns them
+    // whether or not the stage's layer modes are on.
+    bool EditsLayerOffset() const;
+    bool EditsLayerAngle() const;
     void PushOwnerUndo(bool after);
     void PushSelectedEmitterUndo(bool after);
     void RefreshStage(Refresh scope, bool rebuildBlockerImage);
@@ -219,4 +225,7 @@ private:
     GraphAutoScroll m_autoScroll = GraphAutoScroll::None;
     int m_pointerX = 0;
     int m_pointerY = 0;
+    // The frame positions under the press and of the key it grabbed.
+    int m_grabPointerPosition = 0;
+    int m_grabKeyPosition = 0;
 };

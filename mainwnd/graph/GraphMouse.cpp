@@ -100,7 +100,11 @@ void CGraphModel::ButtonDown(int x, int y, bool ctrlHeld)
         m_buttonDown = 0;
     }
     if (grabbedKey)
+    {
         m_groupMove = ctrlHeld ? 1 : 0;
+        m_grabPointerPosition = m_axes.NearestFramePosition(x);
+        m_grabKeyPosition = CGraphAxes::FramePositionOf(GraphKeyFrame(m_app.m_graphKeys, m_selectedKey));
+    }
     m_host.RepaintGraph();
 }
 
@@ -136,8 +140,7 @@ void CGraphModel::AddPointByClick(int x, int y)
             position = std::clamp(position, lowest, highest);
         }
         const float value = std::clamp(m_axes.YToValue(y, k), 0.0f, 2.0f);
-        PushOwnerUndo(false);
-        m_undoPushed = 1;
+        PushInsertionUndo();
         auto key = std::make_unique<CDataOverLifeKey>(value);
         key->m_position = position;
         auto place = std::find_if(curve.begin(), curve.end(), [&](const auto& other) { return other->m_position > position; });
@@ -168,8 +171,7 @@ void CGraphModel::AddPointByClick(int x, int y)
                 before = key->m_value;
         value = before == 1.0f ? 0.0f : 1.0f;
     }
-    PushOwnerUndo(false);
-    m_undoPushed = 1;
+    PushInsertionUndo();
     if (m_mode == GRAPH_ON_OFF_ROW)
     {
         // Every later key switches, so that on and off keep alternating.
@@ -180,6 +182,15 @@ void CGraphModel::AddPointByClick(int x, int y)
     InsertValueKey(frame, value);
     RefreshStage(Refresh::Insertion, false);
     MarkModified();
+}
+
+void CGraphModel::PushInsertionUndo()
+{
+    // ButtonUp pushes the "after" record only in the graph pane.
+    if (!InGraphPane())
+        return;
+    PushOwnerUndo(false);
+    m_undoPushed = 1;
 }
 
 void CGraphModel::InsertValueKey(int frame, float value)
@@ -297,7 +308,10 @@ void CGraphModel::DragKey(int x, int y)
     const int id = m_app.m_graphPropertyId;
     const CGraphKeys& keys = m_app.m_graphKeys;
     const int s = m_selectedKey;
-    int frame = m_axes.FrameUnder(x);
+    // The key moves by the positions the pointer has moved since the press: where several
+    // frames share a pixel, the pointer alone cannot tell the key's own frame.
+    const int movedPosition = m_grabKeyPosition + m_axes.NearestFramePosition(x) - m_grabPointerPosition;
+    int frame = std::max(movedPosition - 1, 0);
     float value = GraphKeyValue(keys, s);
     float position = GraphKeyPosition(keys, s);
     if (m_mode == GRAPH_VALUE_CURVE)
@@ -327,12 +341,34 @@ void CGraphModel::DragGroup(int frame, float value, float position)
     const CGraphKeys& keys = m_app.m_graphKeys;
     const int count = GraphKeyCount(keys);
     const int s = m_selectedKey;
-    // The change of the dragged key before any limit; every key moves by it.
-    const int frameChange = frame - GraphKeyFrame(keys, s);
+    // Every key moves by the dragged key's change, limited so that the group moves as one: it
+    // stops at frame 0 or at the fixed first key, and over the life between the fixed ends.
+    int frameChange = frame - GraphKeyFrame(keys, s);
     const float valueChange = value - GraphKeyValue(keys, s);
-    const float positionChange = position - GraphKeyPosition(keys, s);
-    for (int i = 0; i < count; ++i)
+    float positionChange = position - GraphKeyPosition(keys, s);
+    if (m_mode == GRAPH_OVER_LIFE)
     {
+        if (count > 2)
+        {
+            const float lowest = GraphKeyPosition(keys, 0) + kLifeSpacing - GraphKeyPosition(keys, 1);
+            const float highest = GraphKeyPosition(keys, count - 1) - kLifeSpacing - GraphKeyPosition(keys, count - 2);
+            positionChange = std::min(std::max(positionChange, lowest), highest);
+        }
+    }
+    else if (m_mode == GRAPH_ON_OFF_ROW)
+    {
+        if (count > 0)
+            frameChange = std::max(frameChange, -GraphKeyFrame(keys, 0));
+    }
+    else if (count > 1)
+    {
+        frameChange = std::max(frameChange, GraphKeyFrame(keys, 0) + 1 - GraphKeyFrame(keys, 1));
+    }
+    // Each key is limited against the neighbour that has already moved: the leading end first.
+    const bool forward = frameChange > 0 || positionChange > 0.0f;
+    for (int n = 0; n < count; ++n)
+    {
+        const int i = forward ? count - 1 - n : n;
         LimitKey(i, GraphKeyFrame(keys, i) + frameChange, GraphKeyValue(keys, i) + valueChange,
                  GraphKeyPosition(keys, i) + positionChange);
     }

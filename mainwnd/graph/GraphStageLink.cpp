@@ -7,6 +7,7 @@
 #include "mainwnd/graph/GraphModel.h"
 #include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/project/GlintmoteApp.h"
@@ -24,12 +25,22 @@ CLayer* CurrentLayer(CStageContent* stage)
 
 } // namespace
 
+bool CGraphModel::EditsLayerOffset() const
+{
+    return m_app.m_graphPropertyId == PROP_LAYER_OFFSET;
+}
+
+bool CGraphModel::EditsLayerAngle() const
+{
+    return m_app.m_graphPropertyId == PROP_LAYER_ANGLE;
+}
+
 void CGraphModel::PushOwnerUndo(bool after)
 {
     CLayer* layer = CurrentLayer(m_stage);
     if (!layer || !m_undo)
         return;
-    if (m_host.LayerOffsetMode() || m_host.LayerAngleMode())
+    if (EditsLayerOffset() || EditsLayerAngle())
     {
         m_undo->PushLayerUndo(*layer, after ? UNDO_LAYER_AFTER : UNDO_LAYER_BEFORE, m_stage->m_currentLayer);
     }
@@ -63,8 +74,8 @@ void CGraphModel::RefreshStage(Refresh scope, bool rebuildBlockerImage)
     if (!InGraphPane() || !layer)
         return;
     const int frame = m_app.m_currentFrame;
-    const bool offsetMode = m_host.LayerOffsetMode();
-    const bool angleMode = m_host.LayerAngleMode();
+    const bool offsetMode = EditsLayerOffset();
+    const bool angleMode = EditsLayerAngle();
     CEmitter* emitter = ElementAt(layer->m_emitters, m_stage->m_selEmitter);
     CDeflector* deflector = ElementAt(layer->m_deflectors, m_stage->m_selDeflector);
     CBlocker* blocker = ElementAt(layer->m_blockers, m_stage->m_selBlocker);
@@ -109,7 +120,7 @@ void CGraphModel::RefreshStage(Refresh scope, bool rebuildBlockerImage)
 void CGraphModel::UpdatePositionHandles(int keyIndex)
 {
     CLayer* layer = CurrentLayer(m_stage);
-    if (!layer || m_host.LayerOffsetMode() || m_host.LayerAngleMode())
+    if (!layer || EditsLayerOffset() || EditsLayerAngle())
         return;
     if (keyIndex >= GraphKeyCount(m_app.m_graphKeys))
         return;

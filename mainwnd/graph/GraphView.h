@@ -61,8 +61,6 @@ private:
     void EnterFrameNumber(int number) override { m_frameHost.EnterFrameNumber(number); }
     void ValueScrollChanged() override { UpdateVertScrollBar(); }
     void FrameScrollChanged() override { UpdateHorzScrollBar(); }
-    bool LayerOffsetMode() const override { return m_frameHost.LayerOffsetMode(); }
-    bool LayerAngleMode() const override { return m_frameHost.LayerAngleMode(); }
     void RestoreStageCursor() override { m_frameHost.RestoreStageCursor(); }
 
     CGraphHost& m_frameHost;

@@ -119,8 +119,8 @@ void CGraphModel::ScaleKeys(int percent, bool values)
 
     if (InGraphPane())
     {
+        RefreshStage(Refresh::AnyOwner, true);
         PushOwnerUndo(true);
-        m_host.RepaintStage();
     }
     m_host.RepaintGraph();
     MarkModified();

@@ -144,8 +144,8 @@ void CGlintmoteApp::ExitInstance()
     ClearEmitterLibrary();
     m_projectEmitterTypes.clear();
     m_projectShapes.clear();
-    for (CDataTrack& keys : m_graphRefFrameKeys)
-        keys.clear();
+    for (CGraphFrameKeysCopy& keys : m_graphRefFrameKeys)
+        keys = CDataTrack();
     for (COverLifeCurve& keys : m_graphRefLifeKeys)
         keys.clear();
     m_graphKeys = {};

@@ -141,7 +141,7 @@ public:
     CGraphKeys m_graphKeys;
     // The graph's reference curves: A and B of frame tracks, then A and B of over-life curves.
     std::array<int, 4> m_graphRefIds{-1, -1, -1, -1};
-    std::array<CDataTrack, 2> m_graphRefFrameKeys;
+    std::array<CGraphFrameKeysCopy, 2> m_graphRefFrameKeys;
     std::array<COverLifeCurve, 2> m_graphRefLifeKeys;
     int m_selectedLibraryFolder = -1;
     int m_selectedLibraryEmitter = -1;

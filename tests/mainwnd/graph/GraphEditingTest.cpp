@@ -90,6 +90,76 @@ TEST_F(GraphEditingTest, CtrlDragMovesEveryKeyBySameChange)
         EXPECT_EQ(key.second, 20.0f);
 }
 
+TEST_F(GraphEditingTest, CtrlDragKeepsTheSpacingOfTheGroup)
+{
+    const int row = YOfValue(100.0f);
+    CDataTrack& track = Target(0, {{0, 1.0f}, {10, 1.0f}, {12, 1.0f}, {14, 1.0f}});
+    Drag(XOfFrame(10), row, XOfFrame(20), row, true);
+    EXPECT_EQ(Keys(track), (KeyList{{0, 1.0f}, {20, 1.0f}, {22, 1.0f}, {24, 1.0f}}));
+    // Left, past the first key: the group stops with its first moving key one frame after it.
+    Drag(XOfFrame(22), row, XOfFrame(1), row, true);
+    EXPECT_EQ(Keys(track), (KeyList{{0, 1.0f}, {1, 1.0f}, {3, 1.0f}, {5, 1.0f}}));
+
+    // Auto-scroll to the right moves the group a frame step at a time, still as one.
+    Target(0, {{0, 1.0f}, {10, 1.0f}, {12, 1.0f}, {14, 1.0f}});
+    m_model.ButtonDown(XOfFrame(12), row, true);
+    m_model.MouseMove(kWidth + 30, row);
+    m_model.AutoScrollTick();
+    m_model.AutoScrollTick();
+    m_model.ButtonUp();
+    const KeyList keys = Keys(track);
+    EXPECT_EQ(keys[0].first, 0);
+    EXPECT_EQ(keys[2].first - keys[1].first, 2);
+    EXPECT_EQ(keys[3].first - keys[2].first, 2);
+    EXPECT_GT(keys[1].first, 150);
+}
+
+TEST_F(GraphEditingTest, CtrlDragOverTheLifeKeepsTheSpacingOfTheInnerKeys)
+{
+    COverLifeCurve curve;
+    for (float position : {0.0f, 0.3f, 0.4f, 0.5f, 1.0f})
+    {
+        curve.push_back(std::make_unique<CDataOverLifeKey>(1.0f));
+        curve.back()->m_position = position;
+    }
+    m_app.m_graphPropertyId = 118;
+    m_app.m_graphKeys = &curve;
+    Layout();
+    const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+    // Far right: the last inner key stops one spacing (0.01) before the fixed last key.
+    Drag(key.x, key.y, kWidth - 1, key.y, true);
+    EXPECT_FLOAT_EQ(curve[0]->m_position, 0.0f);
+    EXPECT_NEAR(curve[1]->m_position, 0.79f, 1e-5f);
+    EXPECT_NEAR(curve[2]->m_position, 0.89f, 1e-5f);
+    EXPECT_NEAR(curve[3]->m_position, 0.99f, 1e-5f);
+    EXPECT_FLOAT_EQ(curve[4]->m_position, 1.0f);
+}
+
+TEST_F(GraphEditingTest, AStraightVerticalDragKeepsTheKeysFrame)
+{
+    for (int frame = 1; frame < 100; ++frame)
+    {
+        CDataTrack& track = Target(0, {{0, 1.0f}, {frame, 1.0f}, {200, 1.0f}});
+        const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+        Drag(key.x, key.y, key.x, key.y - 13);
+        EXPECT_EQ(track[1]->m_frame, frame);
+        EXPECT_FLOAT_EQ(track[1]->m_value, 1.1f) << frame;
+    }
+    // Zoomed out to 0.55 pixels a frame, several frames share a pixel.
+    m_model.Zoom(GraphZoom::FrameOut);
+    m_model.Zoom(GraphZoom::FrameOut);
+    for (int frame = 10; frame < 100; ++frame)
+    {
+        CDataTrack& track = Target(0, {{0, 1.0f}, {frame, 1.0f}, {200, 1.0f}});
+        const CGraphPoint key = m_model.CurvePoints(m_model.TargetCurve())[1];
+        m_model.ButtonDown(key.x, key.y, false);
+        ASSERT_EQ(m_model.m_selectedKey, 1);
+        m_model.MouseMove(key.x, key.y - 13);
+        m_model.ButtonUp();
+        EXPECT_EQ(track[1]->m_frame, frame);
+    }
+}
+
 TEST_F(GraphEditingTest, ActiveInsertionAndDeletionKeepOnOffAlternating)
 {
     CDataTrack& track = Target(13, {{0, 1.0f}, {20, 0.0f}});
@@ -216,7 +286,6 @@ TEST_F(GraphEditingTest, ResetLeavesTheDefaultKeys)
     EXPECT_EQ(weight[1]->m_value, 2.0f);
 
     CKeyTrack offset;
-    m_host.m_layerOffsetMode = true;
     m_app.m_graphPropertyId = 51;
     m_app.m_graphKeys = &offset;
     Layout();
@@ -297,9 +366,32 @@ TEST_F(GraphEditingTest, UndoPairsOfDragsClicksInsertionsAndTypedValues)
     EXPECT_GT(m_host.m_modifiedMarks, 0);
 }
 
+TEST_F(GraphEditingTest, AnEmbeddedGraphRecordsNoUndoForInsertions)
+{
+    m_model.m_embedded = 1;
+    CDataTrack& values = Target(0, {{0, 1.0f}});
+    m_model.ButtonDown(XOfFrame(30), kEmptyY, false);
+    m_model.MouseMove(XOfFrame(32), kEmptyY);
+    m_model.ButtonUp();
+    EXPECT_EQ(values.size(), 2u);
+
+    COverLifeCurve curve;
+    for (float position : {0.0f, 1.0f})
+    {
+        curve.push_back(std::make_unique<CDataOverLifeKey>(1.0f));
+        curve.back()->m_position = position;
+    }
+    m_app.m_graphPropertyId = 118;
+    m_app.m_graphKeys = &curve;
+    Layout();
+    m_model.ButtonDown(kWidth / 2, kEmptyY, false);
+    m_model.ButtonUp();
+    EXPECT_EQ(curve.size(), 3u);
+    EXPECT_TRUE(m_undo.m_kinds.empty());
+}
+
 TEST_F(GraphEditingTest, LayerModesRecordTheLayer)
 {
-    m_host.m_layerAngleMode = true;
     m_app.m_graphPropertyId = 52;
     m_app.m_graphKeys = &m_stage.m_layers[0]->m_angleKeys;
     m_stage.m_layers[0]->m_angleKeys.clear();
@@ -309,6 +401,35 @@ TEST_F(GraphEditingTest, LayerModesRecordTheLayer)
     m_model.ButtonUp();
     EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
     EXPECT_EQ(m_stage.m_layers[0]->m_angleKeys.size(), 2u);
+}
+
+TEST_F(GraphEditingTest, LayerKeysOfALayerWithoutStageObjectsAreRecordedAndShown)
+{
+    // The tree leaves the stage's layer modes off for a layer without stage objects.
+    CLayer& layer = *m_stage.m_layers[0];
+    layer.m_emitters.clear();
+    m_stage.m_selEmitter = -1;
+    layer.m_angleKeys.clear();
+    layer.m_angleKeys.push_back(std::make_unique<CDataKey>(0.0f));
+    m_app.m_graphPropertyId = 52;
+    m_app.m_graphKeys = &layer.m_angleKeys;
+    Layout();
+    CFixedNumber angle(45);
+    m_model.EnterValue(angle);
+    EXPECT_FLOAT_EQ(layer.m_angle, 45.0f);
+    EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
+    EXPECT_EQ(m_host.m_stageRepaints, 1);
+
+    m_undo.m_kinds.clear();
+    layer.m_offsetKeys.clear();
+    m_app.m_graphPropertyId = 51;
+    m_app.m_graphKeys = &layer.m_offsetKeys;
+    Layout();
+    m_model.Reset();
+    ASSERT_EQ(layer.m_offsetKeys.size(), 1u);
+    EXPECT_EQ(layer.m_offsetKeys[0]->m_curved, 1);
+    EXPECT_EQ(m_undo.m_kinds, (std::vector<int>{UNDO_LAYER_BEFORE, UNDO_LAYER_AFTER}));
+    EXPECT_EQ(m_host.m_stageRepaints, 2);
 }
 
 TEST_F(GraphEditingTest, MirrorSwapsPairsUpToTheMiddleAndFlipInvertsValues)
@@ -395,6 +516,19 @@ TEST_F(GraphEditingTest, GoToFrameScrollsTheFrameIntoView)
     CFixedNumber early(100);
     m_model.EnterFrame(early);
     EXPECT_EQ(m_model.m_axes.m_frameOrigin, 80);
+}
+
+TEST_F(GraphEditingTest, GoToFrameStopsAtTheFrameCountersLastFrame)
+{
+    Target(0, {{0, 1.0f}});
+    // The frame counter shows frames 1 ... 32767.
+    CFixedNumber far(65000);
+    m_model.EnterFrame(far);
+    EXPECT_EQ(m_host.m_enteredNumbers, (std::vector<int>{32767}));
+
+    m_model.m_embedded = 1;
+    m_model.EnterFrame(far);
+    EXPECT_EQ(m_app.m_currentFrame, 32766);
 }
 
 } // namespace

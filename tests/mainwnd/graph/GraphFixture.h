@@ -21,16 +21,12 @@ public:
     void MarkProjectModified() override { ++m_modifiedMarks; }
     void ShowFrameNumber(int frame) override { m_shownFrames.push_back(frame); }
     void EnterFrameNumber(int number) override { m_enteredNumbers.push_back(number); }
-    bool LayerOffsetMode() const override { return m_layerOffsetMode; }
-    bool LayerAngleMode() const override { return m_layerAngleMode; }
     void RepaintStage() override { ++m_stageRepaints; }
 
     int m_modifiedMarks = 0;
     int m_stageRepaints = 0;
     std::vector<int> m_shownFrames;
     std::vector<int> m_enteredNumbers;
-    bool m_layerOffsetMode = false;
-    bool m_layerAngleMode = false;
 };
 
 class CRecordingUndo : public CUndoOperations

@@ -155,7 +155,7 @@ TEST_F(GraphFixture, AReferenceOfAnotherUnitIsDrawnInItsOwnSteps)
     m_app.m_graphRefIds[0] = 104;
     m_model.m_refModes[0] = GRAPH_STEPPED_CURVE;
     auto key = std::make_unique<CDataKey>(0.5f);
-    m_app.m_graphRefFrameKeys[0].push_back(std::move(key));
+    std::get<CDataTrack>(m_app.m_graphRefFrameKeys[0]).push_back(std::move(key));
     m_model.m_showRefA = 1;
     Target(0, {{0, 1.0f}});
     const auto references = m_model.ShownReferences();
@@ -167,6 +167,39 @@ TEST_F(GraphFixture, AReferenceOfAnotherUnitIsDrawnInItsOwnSteps)
     // On a Life P graph the same reference keeps its zero line at "mid".
     Target(100, {{0, 1.0f}});
     EXPECT_EQ(m_model.CurvePoints(m_model.ShownReferences()[0])[0].y, kBaseline - 78);
+}
+
+TEST_F(GraphFixture, AReferenceOfPositionKeysKeepsTheirClassAndFields)
+{
+    CKeyTrack& offset = m_stage.m_layers[0]->m_offsetKeys;
+    offset.clear();
+    for (int frame : {0, 12})
+    {
+        auto key = std::make_unique<CKey>();
+        key->m_frame = frame;
+        key->m_x = 3.0f + static_cast<float>(frame);
+        key->m_y = 5.0f + static_cast<float>(frame);
+        key->m_curved = frame == 12 ? 1 : 0;
+        offset.push_back(std::move(key));
+    }
+    m_app.m_graphPropertyId = 51;
+    m_app.m_graphKeys = &offset;
+    Layout();
+    m_model.CreateReference(1);
+    offset[1]->m_frame = 20;
+
+    const auto references = m_model.ShownReferences();
+    ASSERT_EQ(references.size(), 1u);
+    CKeyTrack* const* copy = std::get_if<CKeyTrack*>(&references[0].keys);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ((*copy)->size(), 2u);
+    const CKey& key = *(**copy)[1];
+    EXPECT_EQ(key.m_frame, 12);
+    EXPECT_EQ(key.m_x, 15.0f);
+    EXPECT_EQ(key.m_y, 17.0f);
+    EXPECT_EQ(key.m_curved, 1);
+    EXPECT_TRUE(m_model.CanShowReference(1));
+    EXPECT_FALSE(m_model.CanShowReference(0));
 }
 
 TEST_F(GraphFixture, LifeAxisOfANarrowControlStaysFinite)

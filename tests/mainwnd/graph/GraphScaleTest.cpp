@@ -29,6 +29,15 @@ protected:
     COverLifeCurve m_curve;
 };
 
+TEST_F(GraphScaleTest, TheEditedObjectIsReEvaluatedAtTheCurrentFrame)
+{
+    Target(PROP_ANGLE, {{0, 40.0f}, {10, 80.0f}});
+    m_app.m_currentFrame = 10;
+    m_model.ScaleKeys(50, true);
+    EXPECT_FLOAT_EQ(Emitter().m_angle, 40.0f);
+    EXPECT_EQ(m_host.m_stageRepaints, 1);
+}
+
 TEST_F(GraphScaleTest, FramesKeepTheirOrderOneFrameApart)
 {
     CDataTrack& track = Target(2, {{0, 1.0f}, {3, 2.0f}, {4, 3.0f}, {5, 4.0f}});

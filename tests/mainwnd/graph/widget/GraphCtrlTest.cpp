@@ -89,6 +89,87 @@ TEST_F(GraphCtrlTest, PlaybackMarkerRedrawsTheColumnsFromTheCache)
     EXPECT_EQ(image.pixelColor(57, 1), QColor(Qt::blue));
 }
 
+TEST_F(GraphCtrlTest, BreakTicksAreDrawnOnAReferenceOfOffsetKeys)
+{
+    CKeyTrack& offset = m_stage.m_layers[0]->m_offsetKeys;
+    offset.clear();
+    for (int frame : {0, 40})
+    {
+        offset.push_back(std::make_unique<CKey>());
+        offset.back()->m_frame = frame;
+        offset.back()->m_curved = frame == 40 ? 1 : 0;
+    }
+    m_app.m_graphPropertyId = 51;
+    m_app.m_graphKeys = &offset;
+    Rendered();
+    m_ctrl.Model().CreateReference(0);
+    // The edited keys move on without the Break flag.
+    offset[1]->m_frame = 60;
+    offset[1]->m_curved = 0;
+    const QImage image = Rendered();
+    const auto references = m_ctrl.Model().ShownReferences();
+    ASSERT_EQ(references.size(), 1u);
+    const CGraphPoint key = m_ctrl.Model().CurvePoints(references[0])[1];
+    // The tick runs 5 pixels above and below the key's square (2 pixels).
+    EXPECT_EQ(image.pixelColor(key.x, key.y - 4), QColor(190, 190, 220));
+    EXPECT_EQ(image.pixelColor(key.x, key.y + 4), QColor(190, 190, 220));
+}
+
+// The runs of columns holding a dark pixel between rows top and bottom.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x)
+    {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = image.pixelColor(x, y).lightness() < 128;
+        if (!ink)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+TEST_F(GraphCtrlTest, FrameLabelsNeitherTouchNorRunPastTheEdges)
+{
+    Target(0, {{0, 1.0f}});
+    m_app.m_currentFrame = 0;
+    for (int origin : {990, 9990})
+    {
+        SCOPED_TRACE(origin);
+        m_ctrl.Model().m_axes.m_frameOrigin = origin;
+        const QImage image = Rendered();
+        const auto runs = InkRuns(image, m_ctrl.Model().m_labelRowY + 1, kHeight);
+        ASSERT_FALSE(runs.empty());
+        // Each run is one label, at most five digits wide; none starts or ends at an edge.
+        const int fiveDigits = QFontMetrics(m_ctrl.font()).horizontalAdvance(QStringLiteral("00000"));
+        for (const auto& run : runs)
+            EXPECT_LE(run.second - run.first, fiveDigits) << run.first;
+        EXPECT_GT(runs.front().first, 0);
+        EXPECT_LT(runs.back().second, kWidth - 1);
+    }
+}
+
+TEST_F(GraphCtrlTest, SignedStepLabelsFitLeftOfTheGrid)
+{
+    Target(104, {{0, 0.0f}});
+    const QImage image = Rendered();
+    for (int y = 0; y < m_ctrl.Model().m_labelRowY; ++y)
+        EXPECT_EQ(image.pixelColor(0, y), QColor(Qt::white)) << y;
+    // "+ max" and "- max" are both drawn, at the top and bottom lines.
+    const auto& grid = m_ctrl.Model().ValueGrid();
+    for (const CGraphGridLine* line : {&grid.front(), &grid.back()})
+    {
+        const auto runs = InkRuns(image, line->pixel - 3, line->pixel + 3);
+        ASSERT_FALSE(runs.empty()) << line->label;
+        EXPECT_LT(runs.front().first, kGraphValueLabelRight / 2) << line->label;
+    }
+}
+
 TEST_F(GraphCtrlTest, CtrlDragWithMouseEventsMovesAllKeysWithOneUndoPair)
 {
     CDataTrack& track = Target(0, {{0, 0.5f}, {10, 1.0f}});
