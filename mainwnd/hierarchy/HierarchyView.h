@@ -111,6 +111,8 @@ private:
     // Deletes the current layer's object item of `code` and lowers the codes in (code, end).
     void DeleteObjectItem(int code, int end);
     void RenameObjectItem(int code, const std::string& name);
+    // Makes the item current and applies it, also when it is current already.
+    void MakeCurrent(QTreeWidgetItem* item);
     void ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
     void ClearGraphTarget();
     void MoveSelectedEmitter(int step);
