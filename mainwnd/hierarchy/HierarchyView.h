@@ -113,7 +113,18 @@ private:
     void RenameObjectItem(int code, const std::string& name);
     // Makes the item current and applies it, also when it is current already.
     void MakeCurrent(QTreeWidgetItem* item);
-    void ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
+    // Whether the current item is `item` or lies below it.
+    bool HoldsCurrentItem(const QTreeWidgetItem* item) const;
+    // Deletes the item; when it holds the current item the graph first lets go of that item's
+    // keys. Returns whether it held the current item.
+    bool DeleteItem(QTreeWidgetItem* item);
+    // After the current item was deleted: the item of the layer's selected object for the graph
+    // property shown before is chosen.
+    void ChooseAfterLoss(int propertyId);
+    // The item of `codes`, or the deepest of its parents that the tree still has.
+    QTreeWidgetItem* DeepestItemOf(const std::vector<int>& codes) const;
+    // Replaces the points folder; returns whether the current item went with the old one.
+    bool ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
     void ClearGraphTarget();
     void MoveSelectedEmitter(int step);
     void RunCommand(int command);

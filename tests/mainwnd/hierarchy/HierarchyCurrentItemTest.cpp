@@ -79,4 +79,79 @@ TEST_F(HierarchyCurrentItemTest, ChoosingTheCurrentItemAgainAppliesItToTheReplac
     }
 }
 
+TEST_F(HierarchyCurrentItemTest, DeletingTheCurrentPointMovesTheTreeAndTheGraphToTheNextPoint)
+{
+    CEmitter& rope = *Layer(0).m_emitters[2];
+    Choose({0, 2, HIER_POINTS_FOLDER, HIER_POINT_BASE + 1});
+    ASSERT_EQ(rope.m_selectedPoint, 1);
+    // Delete removes the point and keeps the selection on the point taking its place.
+    const std::unique_ptr<CEPoint> gone = std::move(rope.m_linePoints[1]);
+    rope.m_linePoints.erase(rope.m_linePoints.begin() + 1);
+    m_view->UpdateEmitterShapeItems(rope);
+    EXPECT_EQ(CurrentCodes(), (std::vector<int>{0, 2, HIER_POINTS_FOLDER, HIER_POINT_BASE + 1}));
+    EXPECT_TRUE(m_app.m_graphKeys == CGraphKeys(&rope.m_linePoints[1]->m_keys));
+    EXPECT_EQ(m_app.m_graphPropertyId, PROP_POINT_POSITION);
+}
+
+TEST_F(HierarchyCurrentItemTest, ALineLeftWithOnePointLeavesNoPointInTheGraph)
+{
+    CEmitter& rope = *Layer(0).m_emitters[2];
+    Choose({0, 2, HIER_POINTS_FOLDER, HIER_POINT_BASE + 2});
+    std::vector<std::unique_ptr<CEPoint>> gone = std::move(rope.m_linePoints);
+    rope.m_linePoints.clear();
+    rope.m_shape = EMITTER_SHAPE_POINT;
+    rope.m_selectedPoint = -1;
+    m_view->UpdateEmitterShapeItems(rope);
+    EXPECT_EQ(Item({0, 2, HIER_POINTS_FOLDER}), nullptr);
+    ASSERT_NE(Tree().currentItem(), nullptr);
+    EXPECT_EQ(CurrentCodes().at(1), 2);
+    for (const auto& point : gone)
+        EXPECT_FALSE(m_app.m_graphKeys == CGraphKeys(&point->m_keys));
+}
+
+TEST_F(HierarchyCurrentItemTest, DeletingTheObjectOfTheCurrentItemClearsTheGraphFirst)
+{
+    struct Case
+    {
+        std::vector<int> codes;
+        void (CHierarchyView::*remove)(int);
+        int index;
+    };
+    const Case cases[] = {
+        {{0, 3, 10001, PROP_PT_LIFE}, &CHierarchyView::DeleteEmitterItem, 3},
+        {{0, 10001}, &CHierarchyView::DeleteDeflectorItem, 1},
+        {{0, 20000, HIER_POINTS_FOLDER, HIER_POINT_BASE + 2}, &CHierarchyView::DeleteBlockerItem, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Choose(c.codes);
+        ASSERT_TRUE(HasGraphKeys(m_app.m_graphKeys));
+        (m_view.get()->*c.remove)(c.index);
+        EXPECT_FALSE(HasGraphKeys(m_app.m_graphKeys)) << ::testing::PrintToString(c.codes);
+        EXPECT_EQ(m_app.m_graphPropertyId, -1);
+        ASSERT_NE(Tree().currentItem(), nullptr);
+        EXPECT_EQ(CurrentCodes(), std::vector<int>{0});
+    }
+}
+
+TEST_F(HierarchyCurrentItemTest, RebuildingTheCurrentEmitterKeepsTheItemOnTheNewEmitter)
+{
+    Choose({0, 3, PROP_ANGLE});
+    const std::unique_ptr<CEmitter> old = ReplaceEmitter(3);
+    const CEmitter& now = *Layer(0).m_emitters[3];
+    m_view->RebuildEmitterItem(3, now);
+    EXPECT_EQ(CurrentCodes(), (std::vector<int>{0, 3, PROP_ANGLE}));
+    EXPECT_TRUE(m_app.m_graphKeys == CGraphKeys(const_cast<CDataTrack*>(&now.m_tracks[PROP_ANGLE])));
+}
+
+// A deleted item that does not hold the current one leaves the tree and the graph alone.
+TEST_F(HierarchyCurrentItemTest, DeletingAnotherObjectKeepsTheGraph)
+{
+    Choose({0, 4, PROP_ANGLE});
+    const CGraphKeys before = m_app.m_graphKeys;
+    m_view->DeleteDeflectorItem(1);
+    EXPECT_TRUE(m_app.m_graphKeys == before);
+    EXPECT_EQ(CurrentCodes(), (std::vector<int>{0, 4, PROP_ANGLE}));
+}
+
 } // namespace
