@@ -315,7 +315,17 @@ void CHierarchyView::SelectObjectItem(int layerIndex, int propertyId)
         target = ChildWithCode(ChildWithCode(objectItem, HIER_POINTS_FOLDER), HIER_POINT_BASE + currentPoint);
     if (!target)
         target = objectItem->childCount() > 0 ? objectItem->child(0) : objectItem;
-    m_tree->setCurrentItem(target);
+    MakeCurrent(target);
+}
+
+void CHierarchyView::MakeCurrent(QTreeWidgetItem* item)
+{
+    // The tree reports no change for the item already current, while the object under it may
+    // have been replaced since (undo, redo): the selection is applied again all the same.
+    if (item == m_tree->currentItem())
+        ApplySelection();
+    else
+        m_tree->setCurrentItem(item);
 }
 
 bool CHierarchyView::RenameItem(QTreeWidgetItem* item, const QString& text)

@@ -111,7 +111,20 @@ private:
     // Deletes the current layer's object item of `code` and lowers the codes in (code, end).
     void DeleteObjectItem(int code, int end);
     void RenameObjectItem(int code, const std::string& name);
-    void ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
+    // Makes the item current and applies it, also when it is current already.
+    void MakeCurrent(QTreeWidgetItem* item);
+    // Whether the current item is `item` or lies below it.
+    bool HoldsCurrentItem(const QTreeWidgetItem* item) const;
+    // Deletes the item; when it holds the current item the graph first lets go of that item's
+    // keys. Returns whether it held the current item.
+    bool DeleteItem(QTreeWidgetItem* item);
+    // After the current item was deleted: the item of the layer's selected object for the graph
+    // property shown before is chosen.
+    void ChooseAfterLoss(int propertyId);
+    // The item of `codes`, or the deepest of its parents that the tree still has.
+    QTreeWidgetItem* DeepestItemOf(const std::vector<int>& codes) const;
+    // Replaces the points folder; returns whether the current item went with the old one.
+    bool ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
     void ClearGraphTarget();
     void MoveSelectedEmitter(int step);
     void RunCommand(int command);

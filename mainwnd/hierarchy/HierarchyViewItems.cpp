@@ -12,6 +12,7 @@
 #include "model/keys/PropertyIds.h"
 #include "model/layers/KeyedPolyline.h"
 #include "model/layers/Layer.h"
+#include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "platform/ui/Ui.h"
 
@@ -86,15 +87,57 @@ void CHierarchyView::InsertEmitterItem(const CEmitter& emitter, int index)
     InsertObjectItems(layerItem, EmitterItems(emitter, index));
 }
 
+bool CHierarchyView::HoldsCurrentItem(const QTreeWidgetItem* item) const
+{
+    for (const QTreeWidgetItem* current = m_tree->currentItem(); current; current = current->parent())
+        if (current == item)
+            return true;
+    return false;
+}
+
+bool CHierarchyView::DeleteItem(QTreeWidgetItem* item)
+{
+    if (!item)
+        return false;
+    // The tree reports no change when an item above the current one goes.
+    const bool heldCurrent = HoldsCurrentItem(item);
+    if (heldCurrent)
+        ClearGraphTarget();
+    CRebuildingScope rebuilding(m_rebuilding);
+    delete item;
+    return heldCurrent;
+}
+
+void CHierarchyView::ChooseAfterLoss(int propertyId)
+{
+    if (const CStageContent* content = Content())
+        SelectObjectItem(content->m_currentLayer, propertyId);
+}
+
+QTreeWidgetItem* CHierarchyView::DeepestItemOf(const std::vector<int>& codes) const
+{
+    QTreeWidgetItem* item = codes.empty() ? nullptr : LayerItem(codes.front());
+    for (std::size_t depth = 1; item && depth < codes.size(); ++depth)
+    {
+        QTreeWidgetItem* child = ChildWithCode(item, codes[depth]);
+        if (!child)
+            break;
+        item = child;
+    }
+    return item;
+}
+
 void CHierarchyView::DeleteObjectItem(int code, int end)
 {
     QTreeWidgetItem* layerItem = CurrentLayerItem();
     QTreeWidgetItem* item = ChildWithCode(layerItem, code);
     if (!item)
         return;
+    if (DeleteItem(item))
     {
+        // The layer's objects change after this; the caller chooses among them afterwards.
         CRebuildingScope rebuilding(m_rebuilding);
-        delete item;
+        m_tree->setCurrentItem(layerItem);
     }
     ShiftCodes(layerItem, code, end, -1);
 }
@@ -122,11 +165,15 @@ void CHierarchyView::RebuildEmitterItem(int index, const CEmitter& emitter)
     if (!item || !IsEmitterCode(index))
         return;
     const bool expanded = item->isExpanded();
+    const std::vector<int> currentCodes = CodesOf(m_tree->currentItem());
+    bool lostCurrent = false;
     {
         CRebuildingScope rebuilding(m_rebuilding);
-        delete item;
+        lostCurrent = DeleteItem(item);
         InsertObjectItems(layerItem, EmitterItems(emitter, index))->setExpanded(expanded);
     }
+    if (lostCurrent)
+        MakeCurrent(DeepestItemOf(currentCodes));
 }
 
 void CHierarchyView::InsertDeflectorItem(const CKeyedPolyline& deflector, int index)
@@ -201,12 +248,13 @@ void CHierarchyView::RenameBlockerItem(const std::string& name)
         RenameObjectItem(HIER_BLOCKER_BASE + layer->m_selectedBlocker, name);
 }
 
-void CHierarchyView::ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder)
+bool CHierarchyView::ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder)
 {
     CRebuildingScope rebuilding(m_rebuilding);
-    delete ChildWithCode(objectItem, HIER_POINTS_FOLDER);
+    const bool lostCurrent = DeleteItem(ChildWithCode(objectItem, HIER_POINTS_FOLDER));
     if (keepFolder)
         AddItems(objectItem, objectItem->childCount(), PointsFolderItems(pointCount));
+    return lostCurrent;
 }
 
 void CHierarchyView::UpdateEmitterShapeItems(const CEmitter& emitter)
@@ -217,29 +265,36 @@ void CHierarchyView::UpdateEmitterShapeItems(const CEmitter& emitter)
     QTreeWidgetItem* item = ChildWithCode(CurrentLayerItem(), layer->m_selectedEmitter);
     if (!item)
         return;
-    CRebuildingScope rebuilding(m_rebuilding);
-    // The size items follow "angle" (or "active"); items the new shape also has keep their place.
-    QTreeWidgetItem* previous = ChildWithCode(item, PROP_ANGLE);
-    if (!previous)
-        previous = ChildWithCode(item, PROP_ACTIVE);
-    const CHierarchyItems shapeItems = EmitterShapeItems(emitter);
-    for (int id : {PROP_RADIUS_X, PROP_RADIUS_Y})
+    const int propertyId = m_app.m_graphPropertyId;
+    bool lostCurrent = false;
     {
-        QTreeWidgetItem* existing = ChildWithCode(item, id);
-        auto wanted = std::find_if(shapeItems.begin(), shapeItems.end(),
-                                   [id](const CHierarchyItem& shapeItem) { return shapeItem.data == id; });
-        if (wanted == shapeItems.end())
+        CRebuildingScope rebuilding(m_rebuilding);
+        // The size items follow "angle" (or "active"); items the new shape also has keep their place.
+        QTreeWidgetItem* previous = ChildWithCode(item, PROP_ANGLE);
+        if (!previous)
+            previous = ChildWithCode(item, PROP_ACTIVE);
+        const CHierarchyItems shapeItems = EmitterShapeItems(emitter);
+        for (int id : {PROP_RADIUS_X, PROP_RADIUS_Y})
         {
-            delete existing;
-            continue;
+            QTreeWidgetItem* existing = ChildWithCode(item, id);
+            auto wanted = std::find_if(shapeItems.begin(), shapeItems.end(),
+                                       [id](const CHierarchyItem& shapeItem) { return shapeItem.data == id; });
+            if (wanted == shapeItems.end())
+            {
+                lostCurrent = DeleteItem(existing) || lostCurrent;
+                continue;
+            }
+            if (existing)
+                existing->setText(0, QString::fromStdString(wanted->text));
+            else
+                existing = AddItems(item, previous ? item->indexOfChild(previous) + 1 : item->childCount(), {*wanted});
+            previous = existing;
         }
-        if (existing)
-            existing->setText(0, QString::fromStdString(wanted->text));
-        else
-            existing = AddItems(item, previous ? item->indexOfChild(previous) + 1 : item->childCount(), {*wanted});
-        previous = existing;
+        lostCurrent =
+            ReplacePointsFolder(item, emitter.m_linePoints.size(), emitter.m_shape == EMITTER_SHAPE_LINE) || lostCurrent;
     }
-    ReplacePointsFolder(item, emitter.m_linePoints.size(), emitter.m_shape == EMITTER_SHAPE_LINE);
+    if (lostCurrent)
+        ChooseAfterLoss(propertyId);
 }
 
 void CHierarchyView::UpdateDeflectorShapeItems(const CKeyedPolyline& deflector)
@@ -248,8 +303,10 @@ void CHierarchyView::UpdateDeflectorShapeItems(const CKeyedPolyline& deflector)
     if (!layer)
         return;
     const int code = HIER_DEFLECTOR_BASE + layer->m_selectedDeflector;
+    const int propertyId = m_app.m_graphPropertyId;
     if (QTreeWidgetItem* item = ChildWithCode(CurrentLayerItem(), code))
-        ReplacePointsFolder(item, deflector.m_points.size(), true);
+        if (ReplacePointsFolder(item, deflector.m_points.size(), true))
+            ChooseAfterLoss(propertyId);
 }
 
 void CHierarchyView::UpdateBlockerShapeItems(const CKeyedPolyline& blocker)
@@ -258,6 +315,8 @@ void CHierarchyView::UpdateBlockerShapeItems(const CKeyedPolyline& blocker)
     if (!layer)
         return;
     const int code = HIER_BLOCKER_BASE + layer->m_selectedBlocker;
+    const int propertyId = m_app.m_graphPropertyId;
     if (QTreeWidgetItem* item = ChildWithCode(CurrentLayerItem(), code))
-        ReplacePointsFolder(item, blocker.m_points.size(), true);
+        if (ReplacePointsFolder(item, blocker.m_points.size(), true))
+            ChooseAfterLoss(propertyId);
 }

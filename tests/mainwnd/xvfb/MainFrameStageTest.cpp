@@ -30,6 +30,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
+#include "model/project/UndoHistory.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
@@ -168,6 +169,38 @@ TEST_F(MainFrameStageTest, TreeChoosesTheEmitterThatDeleteRemovesAndUndoPutsBack
     EXPECT_NE(ChildNamed(tree.topLevelItem(0), "Fire"), nullptr);
     m_frame->UpdateCommandStates();
     EXPECT_TRUE(m_frame->RedoAction()->isEnabled());
+}
+
+// Undo replaces the deflector whose item stays current: the graph follows it to the new object.
+TEST_F(MainFrameStageTest, UndoPointsTheGraphAtTheDeflectorItPutsInPlace)
+{
+    WaitForStage();
+    LoadFireProject();
+    CLayer& layer = *m_view->Content().m_layers.front();
+    auto wall = std::make_unique<CDeflector>(100.0f, 80.0f);
+    wall->m_name = "Wall";
+    wall->m_layer = &layer;
+    wall->m_points.push_back(std::make_unique<CEPoint>(0.0f, 0.0f));
+    wall->m_points.push_back(std::make_unique<CEPoint>(40.0f, 0.0f));
+    layer.m_deflectors.push_back(std::move(wall));
+    m_window->panes.InsertDeflectorItem(0);
+    QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+    QTreeWidgetItem* wallItem = ChildNamed(tree.topLevelItem(0), "Wall");
+    ASSERT_NE(wallItem, nullptr);
+    tree.setCurrentItem(wallItem);
+    ASSERT_TRUE(m_app.m_graphKeys == CGraphKeys(&layer.m_deflectors[0]->m_positionKeys));
+
+    CDeflector& edited = *layer.m_deflectors[0];
+    m_window->panes.Undo().PushDeflectorUndo(edited, UNDO_DEFLECTOR_BEFORE, 0, 1);
+    edited.m_name = "Fence";
+    m_window->panes.Undo().PushDeflectorUndo(edited, UNDO_DEFLECTOR_AFTER, 0, 0);
+    m_frame->UpdateCommandStates();
+    m_frame->UndoAction()->trigger();
+
+    CDeflector& restored = *layer.m_deflectors[0];
+    ASSERT_EQ(restored.m_name, "Wall");
+    EXPECT_EQ(tree.currentItem(), wallItem);
+    EXPECT_TRUE(m_app.m_graphKeys == CGraphKeys(&restored.m_positionKeys));
 }
 
 TEST_F(MainFrameStageTest, RewindTakesTheGraphBackToWherePlayStartedThenToFrameZero)
