@@ -103,11 +103,17 @@ TEST_F(PictureWritePoolTest, TheFirstFailureInFrameOrderIsReportedAndTheFramesAf
     constexpr int kFrames = 16;
     std::promise<void> frame5Failed;
     const std::shared_future<void> frame5Done = frame5Failed.get_future().share();
+    // The frames after 5 are held until the pool has refused a frame, so that however the
+    // threads are scheduled, the frames in hand cannot all end before frame 5's failure counts.
+    std::promise<void> refused;
+    const std::shared_future<void> refusalSeen = refused.get_future().share();
     std::mutex mutex;
     std::vector<int> written;
     CPictureWritePool pool(
         [&](const std::string& fileName, const Block& block) -> std::string {
             const int frame = static_cast<int>(block.size()) - 10;
+            if (frame > 5)
+                refusalSeen.wait_for(5s);
             if (frame == 5)
             {
                 frame5Failed.set_value();
@@ -127,6 +133,7 @@ TEST_F(PictureWritePoolTest, TheFirstFailureInFrameOrderIsReportedAndTheFramesAf
     int handedOver = 0;
     while (handedOver < kFrames && pool.Write(FrameFile(handedOver), FrameBlock(handedOver)))
         ++handedOver;
+    refused.set_value();
     EXPECT_EQ(pool.Finish(), "frame 3 failed");
 
     // Once a failure is known, no further frame is taken.
