@@ -100,7 +100,8 @@ TEST_F(MainFrameStageTest, PlayOnThePlaybackBarPlaysTheProjectInTheStagePane)
     m_frame->PlayAction()->trigger();
     EXPECT_TRUE(m_frame->IsPlaybackRunning());
     EXPECT_EQ(m_app.m_playing, 1);
-    QTest::qWait(400);
+    // A few frames, however slowly this build paints them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.m_currentFrame > 2; }, kWindowWaitMs));
     m_frame->OnFrameRateTimer();
 
     EXPECT_GT(m_app.m_currentFrame, 2);
