@@ -22,6 +22,21 @@ void LimitFfmpegAllocations()
     static std::once_flag once;
     std::call_once(once, [] { av_max_alloc(kMaxAllocationBytes); });
 }
+
+// The path as FFmpeg's file protocol names it: whatever the path holds (a colon, "http://", a
+// question mark), it is read as a local file name and never as a URL.
+std::string FileProtocolUrl(const std::string& path)
+{
+    return "file:" + path;
+}
+
+// Options that let FFmpeg open local files only; the caller frees them with av_dict_free.
+AVDictionary* FileOnlyOptions()
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    return options;
+}
 }
 
 std::string FfmpegErrorText(int code)
@@ -29,18 +44,6 @@ std::string FfmpegErrorText(int code)
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
     av_strerror(code, text.data(), text.size());
     return text.data();
-}
-
-std::string FileProtocolUrl(const std::string& path)
-{
-    return "file:" + path;
-}
-
-AVDictionary* FileOnlyOptions()
-{
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    return options;
 }
 
 int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input)

@@ -43,13 +43,6 @@ using CScaleContextPtr = std::unique_ptr<SwsContext, CScaleContextFree>;
 // FFmpeg's text for an AVERROR code.
 std::string FfmpegErrorText(int code);
 
-// The path as FFmpeg's file protocol names it: whatever the path holds (a colon, "http://", a
-// question mark), it is read as a local file name and never as a URL.
-std::string FileProtocolUrl(const std::string& path);
-
-// Options that let FFmpeg open local files only; the caller frees them with av_dict_free.
-AVDictionary* FileOnlyOptions();
-
 // The deepest stored pixels of a movie frame (16-bit red, green, blue and alpha).
 inline constexpr int kMaxStoredBitsPerPixel = 64;
 
