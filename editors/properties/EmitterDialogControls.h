@@ -6,7 +6,8 @@
 struct CEmitterDialogSelection
 {
     bool stageMode = false;
-    bool folderSelected = false;       // library mode
+    // Library mode: a folder is selected, also when the selection lies below its item.
+    bool folderSelected = false;
     bool emitterSelected = false;      // library mode: an emitter type; stage mode: always
     bool belowEmitterSelected = false; // stage mode: any item under the emitter
     bool particleTypeSelected = false; // a particle type or one of its properties
