@@ -209,7 +209,9 @@ void ShowSelectedOnly(CEmitter& emitter, int selected)
 CAddToLibraryResult AddEmitterToLibrary(CGlintmoteApp& app, const CEmitter& stageEmitter, const std::string& name)
 {
     CAddToLibraryResult result;
-    CEmitterGroup* group = LibraryFolder(app, app.m_selectedLibraryFolder);
+    // Read before a new emitter is made: making one may move the library selection.
+    const int folder = app.m_selectedLibraryFolder;
+    CEmitterGroup* group = LibraryFolder(app, folder);
     if (!group || !stageEmitter.m_emitterType)
         return result;
 
@@ -227,7 +229,7 @@ CAddToLibraryResult AddEmitterToLibrary(CGlintmoteApp& app, const CEmitter& stag
     emitter->ResetShapeGeometry(1.0f);
     emitter->ShiftKeysToFirstActiveFrame();
 
-    result.folder = app.m_selectedLibraryFolder;
+    result.folder = folder;
     result.emitter = AppendToFolder(*group, std::move(type), std::move(emitter));
     return result;
 }

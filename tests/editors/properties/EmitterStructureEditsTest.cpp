@@ -399,3 +399,22 @@ TEST_F(EmitterStructureEditsTest, AddToLibraryNeedsASelectedFolder)
     EXPECT_EQ(AddEmitterToLibrary(m_app, stage, "x").emitter, -1);
     EXPECT_EQ(Folder().m_emitterTypes.size(), 1u);
 }
+
+TEST_F(EmitterStructureEditsTest, AddToLibraryReportsTheFolderItAppendedTo)
+{
+    // A library emitter selection that folder 0 cannot hold but folder 1 can: making a new
+    // emitter moves the selected folder to 1.
+    AppendLibraryFolder(m_app);
+    AppendLibraryEmitter(m_app, 1, -1, "one");
+    AppendLibraryEmitter(m_app, 1, -1, "two");
+    CEmitterType& type = ProjectType({{"spark", ProjectShape(0)}});
+    CEmitter stage;
+    stage.m_emitterType = &type;
+    m_app.m_selectedLibraryFolder = 0;
+    m_app.m_selectedLibraryEmitter = 1;
+
+    const CAddToLibraryResult result = AddEmitterToLibrary(m_app, stage, "kept");
+    EXPECT_EQ(result.folder, 0);
+    EXPECT_EQ(result.emitter, 1);
+    EXPECT_EQ(Folder().m_emitterTypes[1]->m_name, "kept");
+}
