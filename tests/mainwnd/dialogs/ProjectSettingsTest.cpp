@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +10,8 @@
 #include <QSpinBox>
 #include <functional>
 
+#include "mainwnd/dialogs/ChooseColorDlg.h"
+#include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
 #include "model/layers/Layer.h"
@@ -142,6 +146,33 @@ TEST_F(ProjectSettingsDlgTest, MotionBlurControlsShowTheirValuesAndHideTogether)
     EXPECT_EQ(m_dialog.m_blurAmount, 7);
     EXPECT_EQ(m_dialog.m_blurIntensity, 20);
     EXPECT_EQ(m_dialog.m_blurPreview, 1);
+}
+
+TEST_F(ProjectSettingsDlgTest, TheBackgroundSwatchChoosesTheBackgroundColour)
+{
+    m_dialog.m_bgRed = 10;
+    m_dialog.m_bgGreen = 20;
+    m_dialog.m_bgBlue = 30;
+    m_dialog.show();
+    CColorSwatch& swatch = *m_dialog.BackgroundSwatch();
+    EXPECT_EQ(swatch.Color(), qRgb(10, 20, 30));
+    swatch.ChooseOnClick([](CChooseColorDlg& chooser) {
+        EXPECT_EQ(chooser.m_red, 10);
+        EXPECT_EQ(chooser.m_blue, 30);
+        chooser.m_red = 200;
+        chooser.m_green = 100;
+        chooser.m_blue = 50;
+        chooser.accept();
+        return true;
+    });
+    const QPointF inside(2, 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, swatch.mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&swatch, &release);
+    EXPECT_EQ(m_dialog.m_bgRed, 200);
+    EXPECT_EQ(m_dialog.m_bgGreen, 100);
+    EXPECT_EQ(m_dialog.m_bgBlue, 50);
+    EXPECT_EQ(swatch.Color(), qRgb(200, 100, 50));
 }
 
 class CRecordedViews : public CProjectSettingsViews
