@@ -159,7 +159,6 @@ void CMainFrame::OnProjectSettings()
 {
     if (m_app.m_playing)
         return;
-    SuspendPreview();
     RunHook(m_hooks.editProjectSettings);
 }
 
