@@ -61,6 +61,7 @@ bool CMainFrame::Create(bool showSplash)
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();
+    CreateViewMenu();
     CreateHelpMenu();
     UpdateCommandStates();
     // The library pane's selection starts at the first emitter of the first folder.
@@ -168,6 +169,14 @@ void CMainFrame::CreateFileMenu()
     add("Project &Notes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
     file->addSeparator();
     add("E&xit", QKeySequence(), [this] { close(); });
+}
+
+void CMainFrame::CreateViewMenu()
+{
+    QMenu* view = menuBar()->addMenu("&View");
+    QAction* projectSettings = view->addAction("&Project Settings");
+    m_projectSettingsActions.push_back(projectSettings);
+    connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
 }
 
 void CMainFrame::CreateHelpMenu()

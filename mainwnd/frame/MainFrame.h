@@ -55,8 +55,9 @@ struct CMainFrameHooks
     // The graph's N and F keys.
     std::function<void()> enterGraphValue;
     std::function<void()> enterGraphFrame;
-    // The Project Notes and contact dialogs.
+    // The Project Notes, Project Settings and contact dialogs.
     std::function<void()> showProjectNotes;
+    std::function<void()> editProjectSettings;
     std::function<void()> showContact;
     // The stage's select mode (A) and its state.
     std::function<void()> toggleSelectMode;
@@ -127,6 +128,8 @@ public:
     // The Add Deflector and Add Blocker modes: each switches the other off when it comes on.
     void OnAddDeflector();
     void OnAddBlocker();
+    // Project Settings, while stopped.
+    void OnProjectSettings();
     // Small (true) or large toolbar buttons; nothing happens when the size does not change.
     void OnButtonSize(bool small);
     // The Play button shows the stop picture while playback runs.
@@ -155,6 +158,8 @@ public:
     QAction* AddDeflectorAction() const { return m_addDeflectorAction; }
     QAction* AddBlockerAction() const { return m_addBlockerAction; }
     QAction* RewindAction() const { return m_rewindAction; }
+    // The toolbar button and the View menu's entry.
+    const std::vector<QAction*>& ProjectSettingsActions() const { return m_projectSettingsActions; }
 
     int m_hardwareGL = 0;
     int m_useHWOpenGL = 0;
@@ -180,6 +185,7 @@ private:
     void CreateStatusBar();
     void CreatePanes();
     void CreateFileMenu();
+    void CreateViewMenu();
     void CreateHelpMenu();
     // A window-wide key that runs the hook.
     void AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);
@@ -218,6 +224,7 @@ private:
     QAction* m_addBlockerAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
+    std::vector<QAction*> m_projectSettingsActions;
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;

@@ -65,7 +65,9 @@ void CMainFrame::CreateToolBars()
     connect(m_undoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.undo); });
     connect(m_redoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.redo); });
     m_mainToolBar->addSeparator();
-    AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
+    QAction* projectSettings = AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
+    m_projectSettingsActions.push_back(projectSettings);
+    connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
     m_selectAction = AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
     m_addDeflectorAction = AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
     m_addBlockerAction = AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
@@ -153,6 +155,13 @@ void CMainFrame::CreateFrameEdit()
     ApplyButtonSize();
 }
 
+void CMainFrame::OnProjectSettings()
+{
+    if (m_app.m_playing)
+        return;
+    RunHook(m_hooks.editProjectSettings);
+}
+
 void CMainFrame::OnAddDeflector()
 {
     m_app.m_addDeflectorMode = m_app.m_addDeflectorMode ? 0 : 1;
@@ -233,6 +242,8 @@ void CMainFrame::UpdateCommandStates()
     m_addBlockerAction->setChecked(m_app.m_addBlockerMode != 0);
     const bool showParticles = m_hooks.showParticles && m_hooks.showParticles();
     m_showParticlesAction->setEnabled(!state.playing);
+    for (QAction* action : m_projectSettingsActions)
+        action->setEnabled(!state.playing);
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);

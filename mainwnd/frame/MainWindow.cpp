@@ -2,10 +2,39 @@
 
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
+#include "mainwnd/dialogs/ProjectSettingsDlg.h"
+#include "mainwnd/frame/ProjectSettingsCommand.h"
+#include "mainwnd/layers/LayersView.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
+
+namespace
+{
+class CMainWindowSettingsViews final : public CProjectSettingsViews
+{
+public:
+    explicit CMainWindowSettingsViews(CMainWindow& window) : m_window(window) {}
+
+    void PlaceStage() override { m_window.view->PlaceStage(); }
+    void InvalidateLayersPane() override { m_window.layers.Layers().viewport()->update(); }
+    void RepaintWithNewBackgrounds() override
+    {
+        m_window.view->State().m_paint.refreshBackgrounds = true;
+        m_window.panes.RedrawFully();
+    }
+    void InvalidatePreview() override
+    {
+        if (QWidget* preview = m_window.frame->PaneWidget(FramePane::Preview))
+            preview->update();
+    }
+    void MarkModified() override { m_window.document.SetModified(true); }
+
+private:
+    CMainWindow& m_window;
+};
+}
 
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
     : frame(std::move(createdFrame)),
@@ -45,6 +74,11 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.showProjectNotes = [this] {
         CProjectNotesDlg dialog(doc.m_notes, [this] { document.SetModified(true); }, frame.get());
         dialog.exec();
+    };
+    hooks.editProjectSettings = [this] {
+        CMainWindowSettingsViews settingsViews(*this);
+        CProjectSettingsContext context{m_app, view->Content(), doc.m_notes, settingsViews, frame.get()};
+        EditProjectSettings(context, [](CProjectSettingsDlg& dialog) { return dialog.exec() == QDialog::Accepted; });
     };
     hooks.showContact = [this] {
         CContactDlg dialog(frame.get());

@@ -357,3 +357,34 @@ TEST_F(MainFrameTest, RewindAndFrameStepsFollowTheirRules)
     m_frame.UpdateCommandStates();
     EXPECT_FALSE(m_frame.PlayAction()->isEnabled());
 }
+
+TEST_F(MainFrameTest, ProjectSettingsRunsFromTheToolbarAndTheViewMenuOnlyWhileStopped)
+{
+    int runs = 0;
+    CMainFrameHooks hooks;
+    hooks.editProjectSettings = [&runs] { ++runs; };
+    m_frame.SetHooks(hooks);
+    const std::vector<QAction*>& actions = m_frame.ProjectSettingsActions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->text(), "Project Settings");
+    EXPECT_TRUE(m_frame.MainToolBar()->actions().contains(actions[0]));
+    EXPECT_EQ(actions[1]->text(), "&Project Settings");
+    for (QAction* action : actions)
+    {
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+    EXPECT_EQ(runs, 2);
+
+    m_app.m_playing = 1;
+    m_frame.UpdateCommandStates();
+    for (QAction* action : actions)
+    {
+        EXPECT_FALSE(action->isEnabled());
+        action->trigger();
+    }
+    EXPECT_EQ(runs, 2);
+    m_app.m_playing = 0;
+    m_frame.UpdateCommandStates();
+    EXPECT_TRUE(actions[1]->isEnabled());
+}
