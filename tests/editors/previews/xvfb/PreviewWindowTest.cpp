@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QOpenGLContext>
 #include <QTest>
 #include <QVBoxLayout>
@@ -269,5 +272,69 @@ TEST_F(PreviewPaneTest, ZoomAndEdgesPlaceTheBorderForTheScene)
     EXPECT_FLOAT_EQ(pane.Emitter().m_y, 25.0f);
     EXPECT_EQ(controls.Border()->m_hits, 1.0f);
     EXPECT_FLOAT_EQ(controls.Border()->m_points[2]->m_x, 50.0f);
+}
+} // namespace
+
+namespace
+{
+// The checked item of the menu's submenu titled `title`; empty when none.
+QString CheckedIn(const QMenu& menu, const QString& title)
+{
+    for (const QAction* action : menu.actions())
+        if (action->menu() != nullptr && action->text() == title)
+            for (const QAction* item : action->menu()->actions())
+                if (item->isChecked())
+                    return item->text();
+    return {};
+}
+
+TEST_F(PreviewPaneTest, TheMenuPausesThePreviewTicksThePresentChoicesAndRunsTheChosenOne)
+{
+    CETPreviewView pane(m_app, [] { return 1; });
+    Show(pane, 200, 150);
+    ASSERT_TRUE(pane.IsPlaying());
+    pane.Preview().m_repeatSeconds = 6;
+    m_app.m_previewColorSel = 2;
+
+    int pausedInMenu = -1;
+    bool discardsClosingClick = false;
+    QStringList items;
+    QStringList checked;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        pausedInMenu = pane.Preview().m_paused;
+        discardsClosingClick = menu->testAttribute(Qt::WA_NoMouseReplay);
+        for (const QAction* action : menu->actions())
+            items << action->text();
+        checked << CheckedIn(*menu, "&Zoom") << CheckedIn(*menu, "&Repeat") << CheckedIn(*menu, "&Color");
+        QTest::keyClick(menu, Qt::Key_E);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), pane.mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&pane, &event);
+
+    EXPECT_EQ(pausedInMenu, 1);
+    EXPECT_TRUE(discardsClosingClick);
+    EXPECT_EQ(items, (QStringList{"&Edges", "Motion &Blur", "&Zoom", "&Repeat", "&Color"}));
+    EXPECT_EQ(checked, (QStringList{"&100 %", "&6 s", "&Grey"}));
+    EXPECT_EQ(pane.Preview().m_paused, 0);
+    EXPECT_TRUE(pane.Controls().Edges());
+    EXPECT_EQ(pane.Controls().Border()->m_hits, 1.0f);
+}
+
+TEST_F(PreviewWindowTest, ColourStageIsTheProjectBackgroundWhenChosen)
+{
+    CEmitterPreviewWnd preview(m_app, [] { return 1; });
+    CPreviewControls controls(m_app, preview);
+    m_app.m_bgColor = {12, 34, 56};
+    ASSERT_TRUE(controls.RunCommand(ID_PREVIEW_COLOR_STAGE));
+    EXPECT_EQ(m_app.m_previewColorSel, 0);
+    EXPECT_EQ(m_app.m_previewColor, (CRgbColor{12, 34, 56}));
+    m_app.m_bgColor = {1, 2, 3};
+    EXPECT_EQ(m_app.m_previewColor, (CRgbColor{12, 34, 56}));
+    ASSERT_TRUE(controls.RunCommand(ID_PREVIEW_COLOR_WHITE - 1)); // Grey
+    EXPECT_EQ(m_app.m_previewColorSel, 2);
+    EXPECT_EQ(m_app.m_previewColor, (CRgbColor{128, 128, 128}));
 }
 } // namespace
