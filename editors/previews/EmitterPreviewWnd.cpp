@@ -77,7 +77,9 @@ void CEmitterPreviewWnd::DoneCurrent()
 
 void CEmitterPreviewWnd::initializeGL()
 {
-    BuildTexturesInContext();
+    m_texturesPending = true;
+    if (m_ready)
+        BuildTexturesInContext();
 }
 
 void CEmitterPreviewWnd::resizeEvent(QResizeEvent* event)
@@ -94,6 +96,8 @@ void CEmitterPreviewWnd::resizeGL(int, int)
 
 void CEmitterPreviewWnd::paintGL()
 {
+    if (m_ready && m_texturesPending)
+        BuildTexturesInContext();
     if (m_paused || !m_ready)
     {
         ClearTo(m_app.m_previewColor);
@@ -160,6 +164,7 @@ void CEmitterPreviewWnd::ApplyProjection()
 
 void CEmitterPreviewWnd::BuildTexturesInContext()
 {
+    m_texturesPending = false;
     if (m_libraryTextures)
         m_app.BuildLibraryTextures();
     else

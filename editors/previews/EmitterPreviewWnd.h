@@ -72,4 +72,6 @@ private:
 
     CGlintmoteApp& m_app;
     std::function<int()> m_motionBlurFrames;
+    // The context came before the owner set m_ready: the textures are built at the first paint after.
+    bool m_texturesPending = false;
 };
