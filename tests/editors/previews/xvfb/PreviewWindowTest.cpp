@@ -111,6 +111,32 @@ TEST_F(PreviewWindowTest, PlayingPaintDrawsParticlesOverAnOpaqueWindow)
     EXPECT_GT(lit, 20);
 }
 
+TEST_F(PreviewWindowTest, AWindowShownBeforeItIsReadyGetsItsTexturesAtItsFirstReadyPaint)
+{
+    m_app.m_previewColor = {0, 0, 0};
+    CEmitterPreviewWnd preview(m_app, [] { return 1; });
+    Show(preview, 96, 96);
+    ASSERT_TRUE(preview.context() != nullptr && preview.context()->isValid()) << "no OpenGL context";
+    preview.grabFramebuffer();
+    EXPECT_TRUE(m_app.m_shapeTextures.m_libAlphaTextures.empty());
+
+    CEmitter emitter;
+    ASSERT_TRUE(LoadLibraryEmitterInto(m_app, emitter, m_effect.first, m_effect.second));
+    preview.m_emitter = &emitter;
+    preview.m_ready = 1;
+    preview.m_paused = 0;
+    preview.SetupProjection();
+    QImage image;
+    for (int i = 0; i < 30; ++i)
+        image = preview.grabFramebuffer();
+    EXPECT_FALSE(m_app.m_shapeTextures.m_libAlphaTextures.empty());
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 20);
+}
+
 TEST_F(PreviewWindowTest, BlurredPaintLeavesTheStageBlurWeight)
 {
     CEmitterPreviewWnd preview(m_app, [this] { return m_motionBlurFrames; });
