@@ -2,6 +2,7 @@
 
 #include "editors/properties/EmitterPropertiesDlg.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
