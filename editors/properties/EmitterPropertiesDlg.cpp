@@ -208,6 +208,7 @@ void CEmitterPropertiesDlg::StartPreview()
                        QString::fromStdString(m_app.m_libraryName) + QStringLiteral("\""));
 
     auto* preview = new CEmitterPreviewWnd(m_app, m_hooks.motionBlurFrames, m_previewFrame->parentWidget());
+    preview->setFixedSize(m_previewFrame->size());
     preview->setGeometry(m_previewFrame->geometry());
     if (auto* box = m_previewFrame->parentWidget()->layout())
         box->replaceWidget(m_previewFrame, preview);
@@ -225,8 +226,8 @@ void CEmitterPropertiesDlg::StartPreview()
     m_savedY = m_emitter->m_y;
     m_savedPrevX = m_emitter->m_prevX;
     m_savedPrevY = m_emitter->m_prevY;
-    const int halfWidth = kPreviewSize / 2;
-    const int halfHeight = kPreviewSize / 2;
+    const int halfWidth = m_preview->width() / 2;
+    const int halfHeight = m_preview->height() / 2;
     m_emitter->m_x = m_emitter->m_prevX = static_cast<float>(halfWidth);
     m_emitter->m_y = m_emitter->m_prevY = static_cast<float>(halfHeight);
     m_preview->m_emitter = m_emitter;
@@ -238,7 +239,8 @@ void CEmitterPropertiesDlg::StartPreview()
 
     m_previewControls = std::make_unique<CPreviewControls>(m_app, *m_preview);
     m_previewControls->SetEdges(false);
-    m_previewControls->MakeBorderLayer(kPreviewSize, kPreviewSize);
+    // The preview starts at zoom 1: its scene is the window.
+    m_previewControls->MakeBorderLayer(m_preview->width(), m_preview->height());
 
     m_lastTimerTick = CurrentClock().Milliseconds();
     m_rateTimer->start(kRateTimerMs);
@@ -257,12 +259,13 @@ void CEmitterPropertiesDlg::StopPreview()
     m_emitter->m_y = m_savedY;
     m_emitter->m_prevX = m_savedPrevX;
     m_emitter->m_prevY = m_savedPrevY;
-    if (m_preview->MakeCurrent())
+    // The textures live in the share group: the project's set the preview rebuilt is the
+    // stage's too and stays; the library's set goes, and the library pane rebuilds it when it
+    // resumes.
+    if (m_preview->m_libraryTextures && m_preview->MakeCurrent())
     {
-        if (m_app.m_editingLibraryEmitter)
-            m_app.FreeLibraryTextures();
-        else
-            m_app.FreeProjectTextures();
+        m_app.FreeLibraryTextures();
+        m_app.m_previewOwnsTextures = 0;
         m_preview->DoneCurrent();
     }
     m_preview->m_emitter = nullptr;
