@@ -3,7 +3,9 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <optional>
 
+#include "editors/previews/ETPreviewView.h"
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainWindow.h"
 #include "model/ArchivedClasses.h"
@@ -12,7 +14,22 @@
 #include "platform/ui/QtUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Ui.h"
+#include "stage/view/GlintmoteView.h"
 #include "stage/view/OpenGLRenderer.h"
+
+namespace
+{
+// The library preview in the main window's preview pane, reached through the frame's hooks.
+void AttachLibraryPreview(CGlintmoteApp& app, CMainWindow& window)
+{
+    CGlintmoteView& stage = *window.view;
+    auto* preview = new CETPreviewView(app, [&stage] { return stage.Content().m_motionBlurFrames; });
+    window.frame->SetPaneWidget(FramePane::Preview, preview);
+    window.frame->SetPreviewHooks([preview] { return preview->SuspendPreview() != 0; },
+                                  [preview] { return std::optional<unsigned>(preview->TakeFramesDrawn()); },
+                                  [preview] { preview->ShutDownPreview(); });
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,6 +59,7 @@ int main(int argc, char** argv)
             return false;
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
+        AttachLibraryPreview(app, *mainWindow);
         return true;
     };
 

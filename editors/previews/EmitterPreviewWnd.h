@@ -56,6 +56,7 @@ public:
 
 protected:
     void initializeGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,6 +64,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // m_sceneWidth and m_sceneHeight for the window's size and m_zoom.
+    void UpdateSceneSize();
+    // Viewport over the window, the scene shown with y growing downwards; needs the context current.
+    void ApplyProjection();
+    void BuildTexturesInContext();
+
     CGlintmoteApp& m_app;
     std::function<int()> m_motionBlurFrames;
 };

@@ -31,12 +31,14 @@ void DeleteLibraryEmitter(CGlintmoteApp& app, int folder, int emitter);
 // shape.
 std::unique_ptr<CEmParticleType> NewParticleType(const CGlintmoteApp& app);
 // Appends a new particle type (source -1) or a copy of particle type `source` sharing its shape,
-// named "Copy of " + its name. In stage mode a new type's shape becomes a project shape. Returns
-// the new index.
+// named "Copy of " + its name. In stage mode a new type's shape becomes a project shape (which
+// rebuilds the project textures once OpenGL is ready: a context must be current). Returns the
+// new index, -1 when `source` names nothing.
 int AppendParticleType(CGlintmoteApp& app, CEmitterType& type, int source, bool stageMode);
-// Deletes particle type `index`. In stage mode its shape leaves the project shapes unless
-// another particle type of a project emitter type uses it; returns true when the project shapes
-// changed (the caller rebuilds the project textures with a context current).
+// Deletes particle type `index` (an index that names none does nothing). In stage mode its shape
+// leaves the project shapes unless another particle type of a project emitter type uses it;
+// returns true when the project shapes changed (the caller rebuilds the project textures with a
+// context current).
 bool DeleteParticleType(CGlintmoteApp& app, CEmitterType& type, int index, bool stageMode);
 // Swaps particle types a and b of the type.
 void SwapParticleTypes(CEmitterType& type, int a, int b);
@@ -51,7 +53,8 @@ void ShowSelectedOnly(CEmitter& emitter, int selected);
 // Add to Library: a copy of the stage emitter's type (shapes shared, then matched to or copied
 // into the library's shapes) and a library emitter with its settings and tracks, keys shifted to
 // the first Active frame, appended to the selected library folder under `name` ("unnamed" when
-// empty).
+// empty). A library without shape folders gets one for the copied shapes. Nothing happens (folder
+// and emitter -1) when the selected library folder names none or the emitter has no type.
 struct CAddToLibraryResult
 {
     int folder = -1;

@@ -60,7 +60,7 @@ bool CLayersPaneLink::IsPointEditing() const
 
 void CLayersPaneLink::SuspendPreview()
 {
-    m_frame.SuspendPreview();
+    m_frame.PausePreview();
 }
 
 bool CLayersPaneLink::UsesBackgroundTiles() const

@@ -72,6 +72,8 @@ struct CMainFrameHooks
     // The stage's Show Particles switch and its state.
     std::function<void()> toggleShowParticles;
     std::function<bool()> showParticles;
+    // Stops the library preview for good; called at close before releaseGraphics.
+    std::function<void()> shutDownPreview;
     // Writes the emitter library; called at close when it was modified.
     std::function<void()> saveLibrary;
     // Frees the OpenGL resources of the stage and the preview while their contexts still
@@ -101,6 +103,10 @@ public:
     bool RestoreToolbarState();
 
     void SetHooks(CMainFrameHooks hooks) { m_hooks = std::move(hooks); }
+    // The library preview's hooks, set once the preview pane exists.
+    void SetPreviewHooks(std::function<bool()> suspendPreview,
+                         std::function<std::optional<unsigned>()> takePreviewFramesDrawn,
+                         std::function<void()> shutDownPreview);
     // The stage view, put into the stage pane in place of its placeholder.
     void SetStageView(CStageViewLink* stage);
     // A later view, put into its pane in place of the empty one.
@@ -118,7 +124,12 @@ public:
     void SetFrameNumber(int frame);
     int GetFrameNumber() const;
     void OnFrameNumberChange();
+    // Pauses the library preview before a command changes the frame, the selection or the
+    // objects; when it did pause, the stage takes the keyboard focus.
     void SuspendPreview();
+    // Pauses the library preview where a pane takes the focus, which stays there; true when
+    // it did pause.
+    bool PausePreview();
 
     // The stage's first paint: from now on a click closes the splash.
     void SetStageReady();

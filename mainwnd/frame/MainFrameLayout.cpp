@@ -115,6 +115,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     m_frameRateTimer.stop();
     m_commandStateTimer.stop();
     SaveOnClose();
+    if (m_hooks.shutDownPreview)
+        m_hooks.shutDownPreview();
     if (m_hooks.releaseGraphics)
         m_hooks.releaseGraphics();
     event->accept();

@@ -55,8 +55,22 @@ void CMainFrame::OnFrameNumberChange()
 
 void CMainFrame::SuspendPreview()
 {
-    if (m_hooks.suspendPreview && m_hooks.suspendPreview() && m_stage && m_stage->Widget())
+    if (PausePreview() && m_stage && m_stage->Widget())
         m_stage->Widget()->setFocus();
+}
+
+bool CMainFrame::PausePreview()
+{
+    return m_hooks.suspendPreview && m_hooks.suspendPreview();
+}
+
+void CMainFrame::SetPreviewHooks(std::function<bool()> suspendPreview,
+                                 std::function<std::optional<unsigned>()> takePreviewFramesDrawn,
+                                 std::function<void()> shutDownPreview)
+{
+    m_hooks.suspendPreview = std::move(suspendPreview);
+    m_hooks.takePreviewFramesDrawn = std::move(takePreviewFramesDrawn);
+    m_hooks.shutDownPreview = std::move(shutDownPreview);
 }
 
 void CMainFrame::SetStageReady()

@@ -119,7 +119,7 @@ void CProjectPanes::DeleteSelection()
 
 void CProjectPanes::TreeFocused()
 {
-    m_frame.SuspendPreview();
+    m_frame.PausePreview();
     RepaintGraph();
 }
 
@@ -163,6 +163,11 @@ bool CProjectPanes::LayerAngleMode() const
 void CProjectPanes::RestoreStageCursor()
 {
     m_view.ChooseCursor();
+}
+
+void CProjectPanes::GraphFocused()
+{
+    m_frame.PausePreview();
 }
 
 // --- CUndoViews ---

@@ -69,6 +69,7 @@ public:
     void ShowFrameNumber(int frame) override;
     void EnterFrameNumber(int number) override;
     void RestoreStageCursor() override;
+    void GraphFocused() override;
 
     // CUndoViews
     void DeleteCurrentEmitter(int updateTree) override;

@@ -243,6 +243,12 @@ void CGraphCtrl::DrawFrameMarker()
     repaint(changed);
 }
 
+void CGraphCtrl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    m_model.m_host.GraphFocused();
+}
+
 void CGraphCtrl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();

@@ -30,6 +30,8 @@ public:
     virtual bool KeyEntryEnabled() const { return true; }
     // The drag ended: the application's first stage cursor comes back.
     virtual void RestoreStageCursor() {}
+    // The graph took the keyboard focus.
+    virtual void GraphFocused() {}
 };
 
 // The small dialog of the N and F keys: an integer, or nothing when cancelled.

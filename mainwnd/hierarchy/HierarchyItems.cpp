@@ -102,22 +102,32 @@ CHierarchyItems EmitterShapeItems(const CEmitter& emitter)
     return items;
 }
 
-CHierarchyItems EmitterChildItems(const CEmitter& emitter)
+CHierarchyItems EmitterPropertyItems(const CEmitter& emitter)
 {
     CHierarchyItems items;
     for (const PropertyImage& property : kEmitterProperties)
         items.push_back(PropertyItem(HIER_DEPTH_PROPERTY, property.id, property.image));
     Append(items, EmitterShapeItems(emitter));
+    return items;
+}
+
+CHierarchyItems ParticleTypeItems(const CEmParticleType& particleType, int index)
+{
+    CHierarchyItems items{{HIER_DEPTH_PROPERTY, particleType.m_name, HIER_IMAGE_PARTICLE_TYPE,
+                           HIER_PARTICLE_TYPE_BASE + index}};
+    for (const PropertyImage& property : kParticleTypeProperties)
+        items.push_back(PropertyItem(HIER_DEPTH_SUBPROPERTY, property.id, property.image));
+    return items;
+}
+
+CHierarchyItems EmitterChildItems(const CEmitter& emitter)
+{
+    CHierarchyItems items = EmitterPropertyItems(emitter);
     if (emitter.m_emitterType)
     {
         const auto& particleTypes = emitter.m_emitterType->m_particleTypes;
         for (int i = static_cast<int>(particleTypes.size()) - 1; i >= 0; --i)
-        {
-            items.push_back({HIER_DEPTH_PROPERTY, particleTypes[i]->m_name, HIER_IMAGE_PARTICLE_TYPE,
-                             HIER_PARTICLE_TYPE_BASE + i});
-            for (const PropertyImage& property : kParticleTypeProperties)
-                items.push_back(PropertyItem(HIER_DEPTH_SUBPROPERTY, property.id, property.image));
-        }
+            Append(items, ParticleTypeItems(*particleTypes[i], i));
     }
     if (emitter.m_shape == EMITTER_SHAPE_LINE)
         Append(items, PointsFolderItems(emitter.m_linePoints.size()));

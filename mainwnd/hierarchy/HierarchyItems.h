@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CEmParticleType;
 class CEmitter;
 class CKeyedPolyline;
 class CLayer;
@@ -35,6 +36,11 @@ CHierarchyItems DeflectorItems(const CKeyedPolyline& deflector, int index);
 CHierarchyItems BlockerItems(const CKeyedPolyline& blocker, int index);
 // The items under an emitter (depth 3 and 4).
 CHierarchyItems EmitterChildItems(const CEmitter& emitter);
+// The emitter's property items of ids 0 to 14 followed by its size items (depth 3).
+CHierarchyItems EmitterPropertyItems(const CEmitter& emitter);
+// The particle type's item (depth 3, data HIER_PARTICLE_TYPE_BASE + index) and its property
+// items (depth 4).
+CHierarchyItems ParticleTypeItems(const CEmParticleType& particleType, int index);
 // The size items of the emitter's shape: none, "radius", "x radius" and "y radius", or "width"
 // and "height" (depth 3).
 CHierarchyItems EmitterShapeItems(const CEmitter& emitter);

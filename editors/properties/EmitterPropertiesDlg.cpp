@@ -1,0 +1,375 @@
+#include "editors/properties/EmitterPropertiesDlg.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "editors/previews/EmitterPreviewWnd.h"
+#include "editors/previews/PreviewControls.h"
+#include "editors/previews/PreviewRedrawTimer.h"
+#include "editors/properties/DialogTreeItems.h"
+#include "editors/properties/EPPage1.h"
+#include "editors/properties/ETPage1.h"
+#include "editors/properties/PreviewPause.h"
+#include "editors/properties/EmitterDialogTree.h"
+#include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "model/OwnedArrays.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/clock/Clock.h"
+
+namespace
+{
+
+constexpr int kPreviewSize = 200;
+constexpr int kRateTimerMs = 1000;
+
+QPushButton* SmallButton(const QString& text, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setToolTip(tip);
+    button->setFixedWidth(24);
+    return button;
+}
+
+} // namespace
+
+CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stageEmitter, CEmitterDialogHooks hooks,
+                                             QWidget* parent)
+    : QDialog(parent), m_app(app), m_hooks(std::move(hooks))
+{
+    m_stageMode = stageEmitter ? 1 : 0;
+    setWindowTitle(tr("Emitter Properties"));
+    BuildWidgets();
+
+    if (m_stageMode)
+        m_emitter = stageEmitter;
+    else
+    {
+        m_workingCopy = std::make_unique<CEmitter>();
+        m_emitter = m_workingCopy.get();
+        LoadSelectedLibraryEmitter();
+    }
+    m_page1->m_emitter = m_emitter;
+    m_behaviorPage->m_emitter = m_emitter;
+
+    FillTree();
+    UpdateControlStates();
+    UpdateTextureFigures();
+    m_fpsSpin->setValue(std::clamp(m_app.m_frameRate, 1, 120));
+}
+
+CEmitterPropertiesDlg::~CEmitterPropertiesDlg()
+{
+    StopPreview();
+}
+
+void CEmitterPropertiesDlg::BuildWidgets()
+{
+    m_tree = new CEditTreeCtrl(this);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { OnTreeSelChanged(); });
+    connect(m_tree, &CEditTreeCtrl::labelEdited, this, &CEmitterPropertiesDlg::OnLabelEdited);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!m_stageMode && !item->parent())
+            if (CEmitterGroup* folder = ElementAt(m_app.m_emitterFolders, ItemData(item)))
+                folder->m_expanded = 1;
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!m_stageMode && !item->parent())
+            if (CEmitterGroup* folder = ElementAt(m_app.m_emitterFolders, ItemData(item)))
+                folder->m_expanded = 0;
+    });
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &CEmitterPropertiesDlg::ShowTreeMenu);
+
+    m_btnNewFolder = SmallButton(QStringLiteral("+"), tr("New Folder"), this);
+    m_btnDeleteFolder = SmallButton(QStringLiteral("X"), tr("Delete Folder"), this);
+    m_btnNewEmitter = SmallButton(QStringLiteral("+"), tr("New Emitter"), this);
+    m_btnDeleteEmitter = SmallButton(QStringLiteral("X"), tr("Delete Emitter"), this);
+    m_btnNewParticleType = SmallButton(QStringLiteral("+"), tr("New Particle Type"), this);
+    m_btnDeleteParticleType = SmallButton(QStringLiteral("X"), tr("Delete Particle Type"), this);
+    connect(m_btnNewFolder, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnNewFolder);
+    connect(m_btnDeleteFolder, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnDeleteFolder);
+    connect(m_btnNewEmitter, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnNewEmitter);
+    connect(m_btnDeleteEmitter, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnDeleteEmitter);
+    connect(m_btnNewParticleType, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnNewParticleType);
+    connect(m_btnDeleteParticleType, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnDeleteParticleType);
+    auto* treeButtons = new QHBoxLayout;
+    for (QPushButton* button : {m_btnNewFolder, m_btnDeleteFolder, m_btnNewEmitter, m_btnDeleteEmitter,
+                                m_btnNewParticleType, m_btnDeleteParticleType})
+        treeButtons->addWidget(button);
+    treeButtons->addStretch(1);
+
+    m_previewFrame = new QFrame(this);
+    m_previewFrame->setFrameShape(QFrame::Box);
+    m_previewFrame->setFixedSize(kPreviewSize, kPreviewSize);
+    m_fpsText = new QLabel(QStringLiteral("  0  fps"), this);
+    m_btnPreviewEnabled = new QCheckBox(tr("Enabled"), this);
+    m_btnPreviewEnabled->setChecked(true);
+    connect(m_btnPreviewEnabled, &QCheckBox::toggled, this, &CEmitterPropertiesDlg::OnPreviewEnabled);
+    m_fpsSpin = new QSpinBox(this);
+    m_fpsSpin->setRange(1, 120);
+    connect(m_fpsSpin, &QSpinBox::valueChanged, this, &CEmitterPropertiesDlg::OnFrameRateChanged);
+    m_totalKB = new QLabel(this);
+    m_shapesKB = new QLabel(this);
+    m_bgKB = new QLabel(this);
+    auto* figures = new QGridLayout;
+    figures->addWidget(new QLabel(tr("Total:"), this), 0, 0);
+    figures->addWidget(m_totalKB, 0, 1);
+    figures->addWidget(new QLabel(tr("Shapes:"), this), 1, 0);
+    figures->addWidget(m_shapesKB, 1, 1);
+    figures->addWidget(new QLabel(tr("Bg Image:"), this), 2, 0);
+    figures->addWidget(m_bgKB, 2, 1);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(m_fpsText);
+    rateRow->addWidget(m_btnPreviewEnabled);
+    rateRow->addWidget(new QLabel(tr("Frame rate:"), this));
+    rateRow->addWidget(m_fpsSpin);
+
+    m_page1 = new CEPPage1(m_app, this);
+    m_behaviorPage = new CETPage1(m_app, this);
+    m_shapePage = new QWidget(this);
+    m_colorsPage = new QWidget(this);
+    m_particlesPage = new QWidget(this);
+    m_particleSheet = new QTabWidget(m_particlesPage);
+    m_particleSheet->addTab(m_behaviorPage, tr("Behavior"));
+    m_particleSheet->addTab(m_shapePage, tr("Change Shape"));
+    m_particleSheet->addTab(m_colorsPage, tr("Colors"));
+    auto* particlesLayout = new QVBoxLayout(m_particlesPage);
+    particlesLayout->addWidget(m_particleSheet);
+    m_sheet = new QTabWidget(this);
+    m_sheet->addTab(m_page1, tr("Properties"));
+    m_sheet->addTab(m_particlesPage, tr("Particles"));
+
+    m_btnAddToLibrary = new QPushButton(tr("Add to Library"), this);
+    m_btnOk = new QPushButton(tr("OK"), this);
+    m_btnOk->setDefault(true);
+    m_btnCancel = new QPushButton(tr("Cancel"), this);
+    connect(m_btnAddToLibrary, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnAddToLibrary);
+    connect(m_btnOk, &QPushButton::clicked, this, &CEmitterPropertiesDlg::accept);
+    connect(m_btnCancel, &QPushButton::clicked, this, &CEmitterPropertiesDlg::reject);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_previewFrame, 0, Qt::AlignHCenter);
+    left->addLayout(rateRow);
+    left->addLayout(figures);
+    left->addWidget(m_tree, 1);
+    left->addLayout(treeButtons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_btnAddToLibrary);
+    bottom->addStretch(1);
+    bottom->addWidget(m_btnOk);
+    bottom->addWidget(m_btnCancel);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addWidget(m_sheet, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(bottom);
+
+    auto* enterValue = new QShortcut(QKeySequence(Qt::Key_N), this);
+    connect(enterValue, &QShortcut::activated, this, &CEmitterPropertiesDlg::OnEnterValue);
+    auto* enterFrame = new QShortcut(QKeySequence(Qt::Key_F), this);
+    connect(enterFrame, &QShortcut::activated, this, &CEmitterPropertiesDlg::OnEnterFrame);
+
+    m_rateTimer = new QTimer(this);
+    connect(m_rateTimer, &QTimer::timeout, this, &CEmitterPropertiesDlg::OnTimer);
+}
+
+void CEmitterPropertiesDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_btnCancel->setEnabled(!m_cancelDisabled);
+    StartPreview();
+}
+
+void CEmitterPropertiesDlg::StartPreview()
+{
+    m_initialising = 0;
+    if (!m_stageMode)
+        setWindowTitle(windowTitle() + QStringLiteral(" in Library: \"") +
+                       QString::fromStdString(m_app.m_libraryName) + QStringLiteral("\""));
+
+    auto* preview = new CEmitterPreviewWnd(m_app, m_hooks.motionBlurFrames, m_previewFrame->parentWidget());
+    preview->setFixedSize(m_previewFrame->size());
+    preview->setGeometry(m_previewFrame->geometry());
+    if (auto* box = m_previewFrame->parentWidget()->layout())
+        box->replaceWidget(m_previewFrame, preview);
+    m_previewFrame->hide();
+    m_preview = preview;
+    m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_preview, &QWidget::customContextMenuRequested, this, &CEmitterPropertiesDlg::ShowPreviewMenu);
+    m_preview->m_paused = 0;
+    m_preview->m_ready = 1;
+    m_preview->m_libraryTextures = m_app.m_editingLibraryEmitter;
+    m_preview->show();
+
+    m_emitter->ResetParticles();
+    m_savedX = m_emitter->m_x;
+    m_savedY = m_emitter->m_y;
+    m_savedPrevX = m_emitter->m_prevX;
+    m_savedPrevY = m_emitter->m_prevY;
+    const int halfWidth = m_preview->width() / 2;
+    const int halfHeight = m_preview->height() / 2;
+    m_emitter->m_x = m_emitter->m_prevX = static_cast<float>(halfWidth);
+    m_emitter->m_y = m_emitter->m_prevY = static_cast<float>(halfHeight);
+    m_preview->m_emitter = m_emitter;
+    m_preview->m_motionBlur = m_hooks.motionBlur;
+
+    m_redrawTimer = std::make_unique<CPreviewRedrawTimer>(m_app, *m_preview, [this] { return m_previewRedraw != 0; });
+    m_redrawTimer->Start();
+    m_preview->m_frame = CEmitterPreviewWnd::StartFrameOf(m_emitter);
+
+    m_previewControls = std::make_unique<CPreviewControls>(m_app, *m_preview);
+    m_previewControls->SetEdges(false);
+    // The preview starts at zoom 1: its scene is the window.
+    m_previewControls->MakeBorderLayer(m_preview->width(), m_preview->height());
+
+    m_lastTimerTick = CurrentClock().Milliseconds();
+    m_rateTimer->start(kRateTimerMs);
+}
+
+void CEmitterPropertiesDlg::StopPreview()
+{
+    // In library mode the graph may point into the working copy, which dies with the dialog.
+    m_app.m_graphKeys = {};
+    m_app.m_graphPropertyId = -1;
+    if (!m_preview)
+        return;
+    m_rateTimer->stop();
+    m_redrawTimer->Stop();
+    m_emitter->m_x = m_savedX;
+    m_emitter->m_y = m_savedY;
+    m_emitter->m_prevX = m_savedPrevX;
+    m_emitter->m_prevY = m_savedPrevY;
+    // The textures live in the share group: the project's set the preview rebuilt is the
+    // stage's too and stays; the library's set goes, and the library pane rebuilds it when it
+    // resumes.
+    if (m_preview->m_libraryTextures && m_preview->MakeCurrent())
+    {
+        m_app.FreeLibraryTextures();
+        m_app.m_previewOwnsTextures = 0;
+        m_preview->DoneCurrent();
+    }
+    m_preview->m_emitter = nullptr;
+    m_redrawTimer.reset();
+    m_preview = nullptr;
+}
+
+void CEmitterPropertiesDlg::done(int result)
+{
+    StopPreview();
+    QDialog::done(result);
+}
+
+void CEmitterPropertiesDlg::accept()
+{
+    m_emitter->m_preloadFrames = m_page1->PreloadFrames();
+    WriteBack();
+    QDialog::accept();
+}
+
+void CEmitterPropertiesDlg::OnFrameRateChanged(int value)
+{
+    if (m_initialising)
+        return;
+    m_app.m_frameRate = std::clamp(value > 65000 ? 1 : value, 1, 120);
+}
+
+void CEmitterPropertiesDlg::OnPreviewEnabled(bool checked)
+{
+    m_previewRedraw = checked ? 1 : 0;
+}
+
+void CEmitterPropertiesDlg::OnTimer()
+{
+    std::uint32_t now = CurrentClock().Milliseconds();
+    if (now == m_lastTimerTick)
+        ++now;
+    const int frames = m_preview ? m_preview->m_framesDrawn : 0;
+    const double rate = 1000.0 * frames / static_cast<double>(now - m_lastTimerTick);
+    char text[32];
+    std::snprintf(text, sizeof text, "%2.1f fps", rate);
+    m_fpsText->setText(QString::fromLatin1(text));
+    if (m_preview)
+        m_preview->m_framesDrawn = 0;
+    m_lastTimerTick = now;
+}
+
+void CEmitterPropertiesDlg::UpdateTextureFigures()
+{
+    const std::int64_t shapes = GetShapesTextureKB(m_app.m_projectShapes);
+    const std::int64_t background =
+        m_hooks.stageLayers ? GetBackgroundTextureKB(*m_hooks.stageLayers, m_hooks.backgroundOptions) : 0;
+    const auto kb = [](std::int64_t value) { return QStringLiteral("%1 KB").arg(value); };
+    m_shapesKB->setText(kb(shapes));
+    m_bgKB->setText(kb(background));
+    m_totalKB->setText(kb(shapes + background));
+}
+
+bool CEmitterPropertiesDlg::LabelEditorOpen() const
+{
+    const QModelIndex current = m_tree->currentIndex();
+    return current.isValid() && m_tree->indexWidget(current) != nullptr;
+}
+
+void CEmitterPropertiesDlg::OnEnterValue()
+{
+    if (LabelEditorOpen())
+        return;
+    CEmbeddedGraphPage* page = m_app.m_graphPropertyId < 100 ? static_cast<CEmbeddedGraphPage*>(m_page1)
+                                                             : static_cast<CEmbeddedGraphPage*>(m_behaviorPage);
+    page->Graph().OnEnterValue();
+}
+
+void CEmitterPropertiesDlg::OnEnterFrame()
+{
+    if (LabelEditorOpen())
+        return;
+    CEmbeddedGraphPage* page = m_app.m_graphPropertyId < 100 ? static_cast<CEmbeddedGraphPage*>(m_page1)
+                                                             : static_cast<CEmbeddedGraphPage*>(m_behaviorPage);
+    page->Graph().OnEnterFrame();
+}
+
+void CEmitterPropertiesDlg::ShowPreviewMenu(const QPoint& pos)
+{
+    if (m_previewControls)
+        m_previewControls->ExecMenu(m_preview->mapToGlobal(pos));
+}
+
+void CEmitterPropertiesDlg::ShowTreeMenu(const QPoint& pos)
+{
+    if (m_selParticleType < 0)
+        return;
+    QMenu menu(this);
+    QAction* up = menu.addAction(tr("Move &Up"));
+    up->setEnabled(CanMoveUp());
+    QAction* down = menu.addAction(tr("Move &Down"));
+    down->setEnabled(CanMoveDown());
+    QAction* chosen = nullptr;
+    {
+        CPreviewPause pause(m_preview);
+        chosen = menu.exec(m_tree->viewport()->mapToGlobal(pos));
+    }
+    if (chosen == up)
+        OnMoveUp();
+    else if (chosen == down)
+        OnMoveDown();
+}
