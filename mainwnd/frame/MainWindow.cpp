@@ -167,7 +167,7 @@ CMainFrameHooks CMainWindow::Hooks()
 void CMainWindow::EditProperties()
 {
     CMainWindowPropertiesViews propertiesViews(*this, m_app);
-    CPropertiesContext context{m_app, view->Content(), panes.Undo(), snapshots, propertiesViews, m_emitterDialog,
+    CPropertiesContext context{m_app, view->Content(), panes.Undo(), snapshots, propertiesViews, m_emitterDialog.get(),
                                objectDialogs};
     EditStageObjectProperties(context);
 }

@@ -26,9 +26,8 @@ struct CMainWindow
     CMainWindow(const CMainWindow&) = delete;
     CMainWindow& operator=(const CMainWindow&) = delete;
 
-    // The Emitter Properties dialog (not owned); until one is set an emitter's properties do
-    // not open.
-    void SetEmitterDialogRunner(CEmitterDialogRunner* runner) { m_emitterDialog = runner; }
+    // The Emitter Properties dialog; until one is set an emitter's properties do not open.
+    void SetEmitterDialogRunner(std::unique_ptr<CEmitterDialogRunner> runner) { m_emitterDialog = std::move(runner); }
     // The Properties command on the stage's selection.
     void EditProperties();
 
@@ -53,5 +52,5 @@ private:
     void ReleaseGraphics();
 
     CGlintmoteApp& m_app;
-    CEmitterDialogRunner* m_emitterDialog = nullptr;
+    std::unique_ptr<CEmitterDialogRunner> m_emitterDialog;
 };
