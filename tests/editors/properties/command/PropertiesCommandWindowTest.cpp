@@ -1,5 +1,6 @@
-// The Properties command in the program's window: the selected emitter's dialog changes the
-// emitter; Cancel gives back the project and the stage image of before, OK keeps the change.
+// The Properties command in the program's window, from Alt+Enter and from the project tree: the
+// selected emitter's dialog changes the emitter; Cancel gives back the project and the stage
+// image of before, OK keeps the change.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 #include "editors/properties/EmitterPropertiesDlg.h"
@@ -71,9 +73,9 @@ protected:
         return m_view->grabFramebuffer();
     }
 
-    // Opens the selected object's properties with Alt+Enter; once the dialog shows, its emitter
+    // Opens the selected object's properties with `open`; once the dialog shows, its emitter
     // moves across the stage and the dialog closes with OK or Cancel.
-    void EditInTheDialog(bool ok)
+    void EditInTheDialog(const std::function<void()>& open, bool ok)
     {
         bool seen = false;
         auto* poll = new QTimer(m_window->frame.get());
@@ -90,7 +92,7 @@ protected:
             (ok ? dialog->m_btnOk : dialog->m_btnCancel)->click();
         });
         poll->start(20);
-        m_window->frame->PropertiesAction()->trigger();
+        open();
         delete poll;
         EXPECT_TRUE(seen) << "the dialog did not open";
     }
@@ -111,14 +113,15 @@ TEST_F(PropertiesCommandWindowTest, CancelGivesBackTheStageImageAndOkKeepsTheCha
     const QImage before = StageImage();
     const std::vector<std::uint8_t> project = m_window->doc.SaveToBytes();
 
-    EditInTheDialog(false);
+    EditInTheDialog([this] { m_window->frame->PropertiesAction()->trigger(); }, false);
     EXPECT_EQ(m_window->doc.SaveToBytes(), project);
     EXPECT_FALSE(m_window->document.IsModified());
     EXPECT_EQ(m_view->Content().m_selEmitter, 1);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(StageImage() == before) << "Cancel left another stage image";
 
-    EditInTheDialog(true);
+    // This time from the project tree's Properties entry.
+    EditInTheDialog([this] { m_window->panes.ShowProperties(); }, true);
     EXPECT_TRUE(m_window->document.IsModified());
     EXPECT_FALSE(StageImage() == before) << "the moved emitter does not show";
 }
