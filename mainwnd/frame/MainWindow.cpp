@@ -4,10 +4,10 @@
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "model/layers/Layer.h"
-#include "mainwnd/hierarchy/HierarchyView.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
 
