@@ -49,7 +49,7 @@ public:
     CEmitterPreviewWnd& Preview() { return *m_preview; }
     CPreviewControls& Controls() { return m_controls; }
     CEmitter& Emitter() { return *m_emitter; }
-    bool IsPlaying() const { return m_suspended == 0; }
+    bool IsPlaying() const { return m_timerExists && m_suspended == 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;

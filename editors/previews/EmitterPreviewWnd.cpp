@@ -122,8 +122,7 @@ void CEmitterPreviewWnd::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || m_emitter == nullptr)
         return;
     const QPoint pos = event->position().toPoint();
-    PressPreviewEmitter(*m_emitter, static_cast<float>(pos.x()) / m_zoom, static_cast<float>(pos.y()) / m_zoom,
-                        m_frame);
+    PressPreviewEmitter(*m_emitter, pos.x(), pos.y(), m_zoom, m_frame);
     m_dragging = 1;
 }
 
@@ -132,7 +131,7 @@ void CEmitterPreviewWnd::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging || m_emitter == nullptr)
         return;
     const QPoint pos = event->position().toPoint();
-    DragPreviewEmitter(*m_emitter, static_cast<float>(pos.x()) / m_zoom, static_cast<float>(pos.y()) / m_zoom);
+    DragPreviewEmitter(*m_emitter, pos.x(), pos.y(), m_zoom);
 }
 
 void CEmitterPreviewWnd::mouseReleaseEvent(QMouseEvent* event)

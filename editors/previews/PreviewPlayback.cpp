@@ -58,10 +58,10 @@ bool AdvancePreviewFrame(CEmitter* emitter, int& frame, int repeatSeconds, int f
     return true;
 }
 
-void PressPreviewEmitter(CEmitter& emitter, float x, float y, int& frame)
+void PressPreviewEmitter(CEmitter& emitter, int x, int y, float zoom, int& frame)
 {
-    emitter.m_x = emitter.m_prevX = x;
-    emitter.m_y = emitter.m_prevY = y;
+    emitter.m_x = emitter.m_prevX = static_cast<float>(x) / zoom;
+    emitter.m_y = emitter.m_prevY = static_cast<float>(y) / zoom;
     emitter.ResetParticles();
     frame = PreviewStartFrame(&emitter);
     emitter.RebuildSingleParticleStates();
@@ -70,12 +70,14 @@ void PressPreviewEmitter(CEmitter& emitter, float x, float y, int& frame)
     emitter.EvaluateAtFrame(frame, 0, 1.0f);
 }
 
-void DragPreviewEmitter(CEmitter& emitter, float x, float y)
+void DragPreviewEmitter(CEmitter& emitter, int x, int y, float zoom)
 {
-    const float dx = x - emitter.m_x;
-    const float dy = y - emitter.m_y;
-    emitter.m_x = x;
-    emitter.m_y = y;
+    const float sceneX = static_cast<float>(x) / zoom;
+    const float sceneY = static_cast<float>(y) / zoom;
+    const float dx = sceneX - emitter.m_x;
+    const float dy = sceneY - emitter.m_y;
+    emitter.m_x = sceneX;
+    emitter.m_y = sceneY;
     for (CParticle& p : emitter.m_particles)
     {
         if (p.m_life <= 0.0f || p.m_type == nullptr)

@@ -31,13 +31,15 @@ void RestartPreviewEmitter(CEmitter& emitter, int frame);
 // whether it restarted.
 bool AdvancePreviewFrame(CEmitter* emitter, int& frame, int repeatSeconds, int frameRate);
 
-// The button went down at scene point (x, y): the emitter is placed there and restarts from
-// PreviewStartFrame, which `frame` becomes.
-void PressPreviewEmitter(CEmitter& emitter, float x, float y, int& frame);
-// The emitter is dragged to scene point (x, y). The living particles follow the move: attached
-// ones by their type's attach amount, single ones that are not attached wholly (turning along
-// it when their type keeps them aligned); others stay.
-void DragPreviewEmitter(CEmitter& emitter, float x, float y);
+// The mouse is at window pixel (x, y) of a preview at `zoom`, the scene point (x / zoom, y / zoom).
+
+// The button went down: the emitter is placed at the mouse and restarts from PreviewStartFrame,
+// which `frame` becomes.
+void PressPreviewEmitter(CEmitter& emitter, int x, int y, float zoom, int& frame);
+// The emitter is dragged to the mouse. The living particles follow the move: attached ones by
+// their type's attach amount, single ones that are not attached wholly (turning along it when
+// their type keeps them aligned); others stay.
+void DragPreviewEmitter(CEmitter& emitter, int x, int y, float zoom);
 
 class CGlintmoteApp;
 

@@ -151,8 +151,9 @@ private:
     void FillTree();
     void StartPreview();
     void StopPreview();
-    // The six small buttons and Add to Library follow UpdateControlStates.
+    // The Move Up / Move Down menu of a selected particle type.
     void ShowTreeMenu(const QPoint& pos);
+    // The preview's menu (Edges, Motion Blur, Zoom, Repeat, Colour).
     void ShowPreviewMenu(const QPoint& pos);
     bool LibraryEmitterSelected() const;
     void PreviewTakesEmitter();
@@ -162,7 +163,6 @@ private:
     QTreeWidgetItem* SelectedEmitterItem() const;
     QTreeWidgetItem* SelectedParticleTypeItem() const;
     QTreeWidgetItem* FirstParticleTypeItem(QTreeWidgetItem* emitterItem) const;
-    void FinishRestore();
 
     CGlintmoteApp& m_app;
     CEmitterDialogHooks m_hooks;

@@ -193,6 +193,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
         else
         {
             const int index = ItemData(p1) - HIER_PARTICLE_TYPE_BASE;
+            m_sheet->show();
             m_app.m_selectedLibraryFolder = ItemData(p3);
             m_app.m_selectedLibraryEmitter = ItemData(p2);
             m_app.m_selectedParticleType = index;

@@ -62,6 +62,7 @@ private:
     void ValueScrollChanged() override { UpdateVertScrollBar(); }
     void FrameScrollChanged() override { UpdateHorzScrollBar(); }
     void RestoreStageCursor() override { m_frameHost.RestoreStageCursor(); }
+    void GraphFocused() override { m_frameHost.GraphFocused(); }
 
     CGraphHost& m_frameHost;
     CGraphCtrl* m_graph = nullptr;

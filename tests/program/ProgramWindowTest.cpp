@@ -26,6 +26,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/GlintmoteDoc.h"
 #include "model/project/StageContent.h"
+#include "platform/settings/SettingsStore.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "tests/support/LibraryEmitters.h"
 
@@ -80,6 +81,11 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         for (const char* folder : {"runtime", "config", "data"})
             ASSERT_TRUE(QDir(m_root.path()).mkdir(folder));
+        // The library preview plays on black, so that only the stage shows the project's
+        // background colour.
+        CSettingsStore settings(m_root.filePath("config/Corvath/Sparvane.ini").toStdString());
+        settings.WriteInt("Settings", "PreviewColorSel", 1);
+        settings.Sync();
         ASSERT_TRUE(QFile::setPermissions(m_root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const std::vector<std::uint8_t> project = CampfireProject();
         ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";

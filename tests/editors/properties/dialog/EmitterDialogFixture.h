@@ -48,27 +48,27 @@ protected:
         EmitterFixture::TearDown();
     }
 
-    struct CLibraryEmitterSpec
+    struct CLibraryEmitterRecipe
     {
         std::string name;
         std::vector<std::string> particleTypes;
         float size;
     };
 
-    void AddLibraryFolder(const std::string& name, std::initializer_list<CLibraryEmitterSpec> emitters)
+    void AddLibraryFolder(const std::string& name, std::initializer_list<CLibraryEmitterRecipe> emitters)
     {
         auto folder = std::make_unique<CEmitterGroup>();
         folder->m_name = name;
-        for (const CLibraryEmitterSpec& spec : emitters)
+        for (const CLibraryEmitterRecipe& recipe : emitters)
         {
             auto type = std::make_unique<CEmitterType>();
-            type->m_name = spec.name;
-            for (const std::string& particleType : spec.particleTypes)
+            type->m_name = recipe.name;
+            for (const std::string& particleType : recipe.particleTypes)
                 type->m_particleTypes.emplace_back(std::make_unique<CEmParticleType>())->m_name = particleType;
             auto emitter = std::make_unique<CEmitter>();
             emitter->m_emitterType = type.get();
             emitter->m_tracks[kSizeTrack].clear();
-            SetValueKey(emitter->m_tracks[kSizeTrack], 0, spec.size);
+            SetValueKey(emitter->m_tracks[kSizeTrack], 0, recipe.size);
             folder->m_emitterTypes.push_back(std::move(type));
             folder->m_emitters.push_back(std::move(emitter));
         }

@@ -1,5 +1,10 @@
 #include "tests/editors/properties/dialog/EmitterDialogFixture.h"
 
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "editors/properties/EPPage1.h"
+#include "editors/properties/ETPage1.h"
 #include "model/keys/PropertyIds.h"
 #include "model/keys/GraphTarget.h"
 
@@ -81,6 +86,56 @@ TEST_F(EmitterPropertiesSelectionTest, ChoosingItemsSetsTheSelectionAndTheGraphT
     EXPECT_EQ(m_app.m_selectedLibraryFolder, 1);
     EXPECT_EQ(m_app.m_selectedLibraryEmitter, -1);
     EXPECT_TRUE(m_dialog->m_sheet->isHidden());
+}
+
+TEST_F(EmitterPropertiesSelectionTest, ChoosingAPropertyShowsItsHelpTextAndScrollBars)
+{
+    CEPPage1& properties = *m_dialog->m_page1;
+    CETPage1& behavior = *m_dialog->m_behaviorPage;
+
+    Choose({0, 0, PROP_ACTIVE});
+    EXPECT_EQ(properties.HelpText().toStdString(), "Determines when an emitter is On or Off.  When an emitter turns "
+                                                   "off, all of its particles disappear instantly.");
+    EXPECT_TRUE(properties.ValueBar()->isHidden());
+    EXPECT_FALSE(properties.FrameBar()->isHidden());
+
+    Choose({0, 0, PROP_ZOOM});
+    EXPECT_EQ(properties.HelpText().toStdString(),
+              "Emitter zoom scale percentage.  Affects the size and velocity of all particle types of this emitter to "
+              "make them appear closer or further from the viewer.");
+    EXPECT_FALSE(properties.ValueBar()->isHidden());
+
+    Choose({0, 0, 10001, PROP_PT_SPIN});
+    EXPECT_EQ(behavior.HelpText().toStdString(), "Determines the relative spin of particles of this type.  Negative "
+                                                 "values spin counter-clockwise, positive values spin clockwise.");
+    EXPECT_EQ(m_dialog->m_sheet->currentWidget(), m_dialog->m_particlesPage);
+    EXPECT_EQ(m_dialog->m_particleSheet->currentWidget(), &behavior);
+    EXPECT_FALSE(behavior.FrameBar()->isHidden());
+
+    Choose({0, 0, 10001, PROP_PT_BOUNCE_OVER_LIFE});
+    EXPECT_EQ(behavior.HelpText().toStdString(), "Particle type bounce over the life of the particle.");
+    EXPECT_TRUE(behavior.FrameBar()->isHidden());
+
+    Choose({0, 0, 10000});
+    EXPECT_EQ(behavior.HelpText().toStdString(), "No graphable property selected.");
+    Choose({0, 1});
+    EXPECT_EQ(properties.HelpText().toStdString(), "No graphable property selected.");
+    EXPECT_TRUE(properties.ValueBar()->isHidden());
+    EXPECT_TRUE(properties.FrameBar()->isHidden());
+    EXPECT_EQ(m_dialog->m_sheet->currentWidget(), &properties);
+}
+
+TEST_F(EmitterPropertiesSelectionTest, TheFrameRateSpinSetsTheProjectRateOnceInitialised)
+{
+    m_app.m_frameRate = 30;
+    m_dialog->m_initialising = 1;
+    m_dialog->m_fpsSpin->setValue(45);
+    EXPECT_EQ(m_app.m_frameRate, 30);
+    m_dialog->m_initialising = 0;
+    m_dialog->m_fpsSpin->setValue(120);
+    EXPECT_EQ(m_app.m_frameRate, 120);
+    m_dialog->OnFrameRateChanged(65001);
+    EXPECT_EQ(m_app.m_frameRate, 1);
 }
 
 // In library mode the graph may point into the working copy, which the dialog owns.

@@ -40,6 +40,11 @@ TEST_F(EmitterPropertiesStageModeTest, TheTreeShowsTheEmitterAndOnlyStageCommand
     EXPECT_TRUE(m_dialog->m_btnNewFolder->isHidden());
     EXPECT_TRUE(m_dialog->m_btnNewEmitter->isHidden());
 
+    EXPECT_FALSE(m_dialog->LabelEditorOpen());
+    Tree().setCurrentItem(Item({0}));
+    Tree().editItem(Item({0}));
+    EXPECT_TRUE(m_dialog->LabelEditorOpen());
+
     m_dialog->OnLabelEdited(Item({0}), "Renamed");
     m_dialog->OnLabelEdited(Item({0, PROP_ANGLE}), "turn");
     EXPECT_EQ(m_stageEmitter.m_name, "Renamed");
