@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "editors/previews/ETPreviewView.h"
+#include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainWindow.h"
 #include "model/ArchivedClasses.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         AttachLibraryPreview(app, *mainWindow);
+        mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
         return true;
     };
 

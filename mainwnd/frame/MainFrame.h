@@ -58,6 +58,8 @@ struct CMainFrameHooks
     // The Project Notes, Project Settings and contact dialogs.
     std::function<void()> showProjectNotes;
     std::function<void()> editProjectSettings;
+    // The Properties command on the stage's selection.
+    std::function<void()> editProperties;
     std::function<void()> showContact;
     // The stage's select mode (A) and its state.
     std::function<void()> toggleSelectMode;
@@ -141,6 +143,8 @@ public:
     void OnAddBlocker();
     // Project Settings, while stopped.
     void OnProjectSettings();
+    // Properties of the stage's selected object (Alt+Enter), while stopped.
+    void OnEmitterProperties();
     // Small (true) or large toolbar buttons; nothing happens when the size does not change.
     void OnButtonSize(bool small);
     // The Play button shows the stop picture while playback runs.
@@ -171,6 +175,7 @@ public:
     QAction* RewindAction() const { return m_rewindAction; }
     // The toolbar button and the View menu's entry.
     const std::vector<QAction*>& ProjectSettingsActions() const { return m_projectSettingsActions; }
+    QAction* PropertiesAction() const { return m_propertiesAction; }
 
     int m_hardwareGL = 0;
     int m_useHWOpenGL = 0;
@@ -236,6 +241,7 @@ private:
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
     std::vector<QAction*> m_projectSettingsActions;
+    QAction* m_propertiesAction = nullptr;
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;

@@ -110,6 +110,10 @@ void CMainFrame::CreateToolBars()
     AddKeyCommand("Delete", QKeySequence::Delete, [this] { RunHook(m_hooks.deleteSelection); });
     AddKeyCommand("Enter Value", QKeySequence(Qt::Key_N), [this] { RunHook(m_hooks.enterGraphValue); });
     AddKeyCommand("Enter Frame", QKeySequence(Qt::Key_F), [this] { RunHook(m_hooks.enterGraphFrame); });
+    m_propertiesAction = new QAction("&Properties", this);
+    m_propertiesAction->setShortcuts({QKeySequence("Alt+Return"), QKeySequence("Alt+Enter")});
+    connect(m_propertiesAction, &QAction::triggered, this, &CMainFrame::OnEmitterProperties);
+    addAction(m_propertiesAction);
     connect(m_playAction, &QAction::triggered, this, &CMainFrame::OnPlay);
     m_playbackBar->addSeparator();
 
@@ -160,6 +164,13 @@ void CMainFrame::OnProjectSettings()
     if (m_app.m_playing)
         return;
     RunHook(m_hooks.editProjectSettings);
+}
+
+void CMainFrame::OnEmitterProperties()
+{
+    if (m_app.m_playing)
+        return;
+    RunHook(m_hooks.editProperties);
 }
 
 void CMainFrame::OnAddDeflector()
@@ -244,6 +255,7 @@ void CMainFrame::UpdateCommandStates()
     m_showParticlesAction->setEnabled(!state.playing);
     for (QAction* action : m_projectSettingsActions)
         action->setEnabled(!state.playing);
+    m_propertiesAction->setEnabled(!state.playing);
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);

@@ -4,6 +4,7 @@
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "model/layers/Layer.h"
@@ -34,6 +35,66 @@ public:
 private:
     CMainWindow& m_window;
 };
+
+class CMainWindowPropertiesViews final : public CPropertiesViews
+{
+public:
+    CMainWindowPropertiesViews(CMainWindow& window, CGlintmoteApp& app) : m_window(window), m_app(app) {}
+
+    void SuspendPreview() override { m_window.frame->SuspendPreview(); }
+    void FreeStageTextures() override
+    {
+        CGlintmoteView& view = *m_window.view;
+        // Without a context nothing was built.
+        if (!view.context())
+            return;
+        m_window.views.MakeStageContextCurrent();
+        m_app.FreeProjectTextures();
+        if (UsesBackgroundTiles())
+            for (auto& layer : view.Content().m_layers)
+                view.FreeBackgroundTextures(*layer);
+        // The library's textures live in the same share group.
+        m_libraryTexturesFreed = m_app.m_previewOwnsTextures != 0;
+        if (m_libraryTexturesFreed)
+        {
+            m_app.FreeLibraryTextures();
+            m_app.m_previewOwnsTextures = 0;
+        }
+        m_window.views.ReleaseStageContext();
+    }
+    void RebuildStageTextures() override
+    {
+        CGlintmoteView& view = *m_window.view;
+        if (!view.context())
+            return;
+        m_window.views.MakeStageContextCurrent();
+        m_app.BuildProjectTextures();
+        if (m_libraryTexturesFreed && !m_app.m_previewOwnsTextures)
+        {
+            m_app.BuildLibraryTextures();
+            m_app.m_previewOwnsTextures = 1;
+        }
+        m_window.views.ReleaseStageContext();
+        if (UsesBackgroundTiles())
+            for (auto& layer : view.Content().m_layers)
+                if (layer->m_imageLoaded)
+                    view.BuildBackgroundTextures(*layer);
+    }
+    void SetStageFillOnly(bool fillOnly) override { m_window.view->State().m_openingStartupFile = fillOnly; }
+    void ShowFrameNumber(int frame) override { m_window.frame->SetFrameNumber(frame); }
+    void RedrawStage() override { m_window.panes.RedrawFully(); }
+    void RebuildTree() override { m_window.panes.ProjectReplaced(); }
+    void RenameDeflectorItem(const std::string& name) override { m_window.panes.Hierarchy().RenameDeflectorItem(name); }
+    void RenameBlockerItem(const std::string& name) override { m_window.panes.Hierarchy().RenameBlockerItem(name); }
+    void MarkModified() override { m_window.document.SetModified(true); }
+
+private:
+    bool UsesBackgroundTiles() const { return m_window.view->HardwareGL() && m_app.m_hwBgUseTextureRAM != 0; }
+
+    CMainWindow& m_window;
+    CGlintmoteApp& m_app;
+    bool m_libraryTexturesFreed = false;
+};
 }
 
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
@@ -45,10 +106,13 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
       stage(*view, *frame, &document),
       panes(app, *frame, *view, document),
       layers(app, *frame, *view, document, panes),
+      snapshots(doc),
+      objectDialogs(frame.get(), [this] { panes.RedrawFully(); }),
       m_app(app)
 {
     panes.SetLayersView(&layers.Layers());
     panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
+    panes.SetPropertiesCommand([this] { frame->OnEmitterProperties(); });
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
     views.SetProjectReplaced([this] { panes.ProjectReplaced(); });
@@ -80,6 +144,7 @@ CMainFrameHooks CMainWindow::Hooks()
         CProjectSettingsContext context{m_app, view->Content(), doc.m_notes, settingsViews, frame.get()};
         EditProjectSettings(context, [](CProjectSettingsDlg& dialog) { return dialog.exec() == QDialog::Accepted; });
     };
+    hooks.editProperties = [this] { EditProperties(); };
     hooks.showContact = [this] {
         CContactDlg dialog(frame.get());
         dialog.exec();
@@ -97,6 +162,14 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.saveLibrary = [this] { SaveLibrary(); };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
     return hooks;
+}
+
+void CMainWindow::EditProperties()
+{
+    CMainWindowPropertiesViews propertiesViews(*this, m_app);
+    CPropertiesContext context{m_app, view->Content(), panes.Undo(), snapshots, propertiesViews, m_emitterDialog.get(),
+                               objectDialogs};
+    EditStageObjectProperties(context);
 }
 
 void CMainWindow::SaveLibrary()

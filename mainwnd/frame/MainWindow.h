@@ -9,6 +9,8 @@
 #include "mainwnd/frame/LayersPaneLink.h"
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
+#include "mainwnd/frame/PropertiesCommand.h"
+#include "mainwnd/frame/StageObjectDialogs.h"
 #include "mainwnd/frame/StageViewAdapter.h"
 #include "model/project/GlintmoteDoc.h"
 #include "platform/ui/DocumentController.h"
@@ -24,6 +26,11 @@ struct CMainWindow
     CMainWindow(const CMainWindow&) = delete;
     CMainWindow& operator=(const CMainWindow&) = delete;
 
+    // The Emitter Properties dialog; until one is set an emitter's properties do not open.
+    void SetEmitterDialogRunner(std::unique_ptr<CEmitterDialogRunner> runner) { m_emitterDialog = std::move(runner); }
+    // The Properties command on the stage's selection.
+    void EditProperties();
+
     std::unique_ptr<CMainFrame> frame;
     // Owned by the frame's stage pane.
     CGlintmoteView* view;
@@ -33,6 +40,8 @@ struct CMainWindow
     CStageViewAdapter stage;
     CProjectPanes panes;
     CLayersPaneLink layers;
+    CDocumentSnapshotStore snapshots;
+    CQtStageObjectDialogs objectDialogs;
 
 private:
     CMainFrameHooks Hooks();
@@ -43,4 +52,5 @@ private:
     void ReleaseGraphics();
 
     CGlintmoteApp& m_app;
+    std::unique_ptr<CEmitterDialogRunner> m_emitterDialog;
 };

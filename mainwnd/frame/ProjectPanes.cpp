@@ -109,7 +109,7 @@ void CProjectPanes::SelectLayerRow(int layer)
 
 void CProjectPanes::ShowProperties()
 {
-    // The Emitter Properties dialog is not part of the program yet.
+    OnEmitterProperties();
 }
 
 void CProjectPanes::DeleteSelection()
@@ -299,4 +299,10 @@ void CProjectPanes::OnAddBlocker()
 {
     if (m_addBlocker)
         m_addBlocker();
+}
+
+void CProjectPanes::OnEmitterProperties()
+{
+    if (m_properties)
+        m_properties();
 }

@@ -40,6 +40,9 @@ public:
 
     // The main frame's commands that mouse editing runs.
     void SetCommands(std::function<void()> addDeflector, std::function<void()> addBlocker);
+    // The Properties command, which the tree's Properties entry and a double click on a stage
+    // object run.
+    void SetPropertiesCommand(std::function<void()> properties) { m_properties = std::move(properties); }
 
     // The stage's layers were replaced (new or loaded project, first paint): the tree is built
     // again and chooses the current layer's selected object; the layers pane shows the rows.
@@ -89,6 +92,7 @@ public:
     void UpdateBlockerShapeItems(int index) override;
     void OnAddDeflector() override;
     void OnAddBlocker() override;
+    void OnEmitterProperties() override;
 
 private:
     CLayer* CurrentLayer();
@@ -110,4 +114,5 @@ private:
     CLayersView* m_layers = nullptr;
     std::function<void()> m_addDeflector;
     std::function<void()> m_addBlocker;
+    std::function<void()> m_properties;
 };

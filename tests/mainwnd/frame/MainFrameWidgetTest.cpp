@@ -388,3 +388,24 @@ TEST_F(MainFrameTest, ProjectSettingsRunsFromTheToolbarAndTheViewMenuOnlyWhileSt
     m_frame.UpdateCommandStates();
     EXPECT_TRUE(actions[1]->isEnabled());
 }
+
+TEST_F(MainFrameTest, PropertiesRunsOnAltEnterOnlyWhileStopped)
+{
+    int runs = 0;
+    CMainFrameHooks hooks;
+    hooks.editProperties = [&runs] { ++runs; };
+    m_frame.SetHooks(hooks);
+    QAction* properties = m_frame.PropertiesAction();
+    EXPECT_TRUE(properties->shortcuts().contains(QKeySequence("Alt+Return")));
+    m_frame.UpdateCommandStates();
+    EXPECT_TRUE(properties->isEnabled());
+    properties->trigger();
+    EXPECT_EQ(runs, 1);
+
+    m_app.m_playing = 1;
+    m_frame.UpdateCommandStates();
+    EXPECT_FALSE(properties->isEnabled());
+    m_frame.OnEmitterProperties();
+    EXPECT_EQ(runs, 1);
+    m_app.m_playing = 0;
+}

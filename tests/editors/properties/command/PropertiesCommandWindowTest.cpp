@@ -1,0 +1,127 @@
+// The Properties command in the program's window, from Alt+Enter and from the project tree: the
+// selected emitter's dialog changes the emitter; Cancel gives back the project and the stage
+// image of before, OK keeps the change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include "editors/properties/EmitterPropertiesDlg.h"
+#include "editors/properties/StageEmitterDialogRunner.h"
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "model/emitters/Emitter.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/view/GlintmoteView.h"
+#include "support/WindowWaits.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+
+class PropertiesCommandWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BuildDefaultLibrary(m_app);
+        m_app.LoadCursors();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        ASSERT_TRUE(frame);
+        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        m_window->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(m_app, *m_window));
+        m_view = m_window->view;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
+        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->frame->IsStageReady(); }, kWindowWaitMs));
+
+        // One layer with the emitter "Fire" at the stage's centre, read from its file, and
+        // chosen in the project tree.
+        AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, *m_view->Content().m_layers.front(), 160.0f,
+                          120.0f)
+            .m_name = "Fire";
+        const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
+        m_window->doc.DeleteContents();
+        ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+        QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+        QTreeWidgetItem* layerItem = tree.topLevelItem(0);
+        for (int i = 0; i < layerItem->childCount(); ++i)
+            if (layerItem->child(i)->text(0) == "Fire")
+                tree.setCurrentItem(layerItem->child(i));
+        ASSERT_EQ(m_view->Content().m_selEmitter, 1);
+    }
+
+    QImage StageImage()
+    {
+        m_window->panes.RedrawFully();
+        return m_view->grabFramebuffer();
+    }
+
+    // Opens the selected object's properties with `open`; once the dialog shows, its emitter
+    // moves across the stage and the dialog closes with OK or Cancel.
+    void EditInTheDialog(const std::function<void()>& open, bool ok)
+    {
+        bool seen = false;
+        auto* poll = new QTimer(m_window->frame.get());
+        QObject::connect(poll, &QTimer::timeout, [&seen, ok, poll] {
+            CEmitterPropertiesDlg* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            if (!dialog)
+                return;
+            poll->stop();
+            seen = true;
+            dialog->m_emitter->SetPositionKey(0, 60.0f, 50.0f);
+            (ok ? dialog->m_btnOk : dialog->m_btnCancel)->click();
+        });
+        poll->start(20);
+        open();
+        delete poll;
+        EXPECT_TRUE(seen) << "the dialog did not open";
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
+    CGlintmoteApp m_app;
+    std::unique_ptr<CMainWindow> m_window;
+    CGlintmoteView* m_view = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertiesCommandWindowTest, CancelGivesBackTheStageImageAndOkKeepsTheChange)
+{
+    const QImage before = StageImage();
+    const std::vector<std::uint8_t> project = m_window->doc.SaveToBytes();
+
+    EditInTheDialog([this] { m_window->frame->PropertiesAction()->trigger(); }, false);
+    EXPECT_EQ(m_window->doc.SaveToBytes(), project);
+    EXPECT_FALSE(m_window->document.IsModified());
+    EXPECT_EQ(m_view->Content().m_selEmitter, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(StageImage() == before) << "Cancel left another stage image";
+
+    // This time from the project tree's Properties entry.
+    EditInTheDialog([this] { m_window->panes.ShowProperties(); }, true);
+    EXPECT_TRUE(m_window->document.IsModified());
+    EXPECT_FALSE(StageImage() == before) << "the moved emitter does not show";
+}
