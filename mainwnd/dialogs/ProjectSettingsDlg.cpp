@@ -85,6 +85,9 @@ CProjectSettingsDlg::CProjectSettingsDlg(std::vector<std::string>& stageSizes, s
     m_widthSpin = NewSpin(kMinStageSide, kMaxStageSide, stage);
     m_heightSpin = NewSpin(kMinStageSide, kMaxStageSide, stage);
     m_stageSizeList = new QComboBox(stage);
+    // Wide enough for the longest entry, "8192 x 8192".
+    m_stageSizeList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_stageSizeList->setMinimumContentsLength(11);
     m_addButton = new QPushButton(QStringLiteral("Add"), stage);
     m_delButton = new QPushButton(QStringLiteral("Del"), stage);
     auto* listRow = new QHBoxLayout;
