@@ -75,6 +75,9 @@ void CETPage5::BuildWidgets()
     for (CGradientStatic* strip : {m_colorStrip, m_alphaStrip})
     {
         strip->setFixedSize(kStripWidth, kStripHeight);
+        // A hidden widget hears of its size only when first shown; the points are measured
+        // before that.
+        strip->m_points.m_width = kStripWidth;
         strip->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     m_btnDeleteColor = NewDeleteButton(tr("Delete the selected color"), this);
