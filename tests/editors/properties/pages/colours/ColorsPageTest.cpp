@@ -212,6 +212,18 @@ TEST_F(ColorsPage, ResetOnALinkedColourStripLeavesOneLinkedPoint)
     EXPECT_THAT(m_ui.Texts(), ElementsAre("Delete all points?"));
 }
 
+TEST_F(ColorsPage, RepeatSlidersStoreOnAStepOrAtTheEndOfADragOnly)
+{
+    Load(0);
+    m_page.m_colorRepeat->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_type.m_colorCycles, 3);
+    m_page.m_alphaRepeat->setSliderDown(true);
+    m_page.m_alphaRepeat->setSliderPosition(9);
+    EXPECT_EQ(m_type.m_alphaCycles, 5);
+    m_page.m_alphaRepeat->setSliderDown(false);
+    EXPECT_EQ(m_type.m_alphaCycles, 9);
+}
+
 class ColorsPageInDialog : public EmitterDialogFixture
 {
 };
