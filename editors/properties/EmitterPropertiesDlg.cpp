@@ -22,6 +22,7 @@
 #include "editors/properties/DialogTreeItems.h"
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage5.h"
 #include "editors/properties/PreviewPause.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "mainwnd/graph/GraphCtrl.h"
@@ -66,6 +67,7 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     }
     m_page1->m_emitter = m_emitter;
     m_behaviorPage->m_emitter = m_emitter;
+    m_colorsPage->m_emitter = m_emitter;
 
     FillTree();
     UpdateControlStates();
@@ -143,7 +145,7 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_page1 = new CEPPage1(m_app, this);
     m_behaviorPage = new CETPage1(m_app, this);
     m_shapePage = new QWidget(this);
-    m_colorsPage = new QWidget(this);
+    m_colorsPage = new CETPage5(m_app, this);
     m_particlesPage = new QWidget(this);
     m_particleSheet = new QTabWidget(m_particlesPage);
     m_particleSheet->addTab(m_behaviorPage, tr("Behavior"));

@@ -15,6 +15,7 @@
 
 class CEPPage1;
 class CETPage1;
+class CETPage5;
 class CEditTreeCtrl;
 class CEmitter;
 class CEmitterPreviewWnd;
@@ -107,7 +108,7 @@ public:
     CETPage1* m_behaviorPage = nullptr;
     QWidget* m_particlesPage = nullptr;
     QWidget* m_shapePage = nullptr;
-    QWidget* m_colorsPage = nullptr;
+    CETPage5* m_colorsPage = nullptr;
     QLabel* m_fpsText = nullptr;
     QSpinBox* m_fpsSpin = nullptr;
     QLabel* m_totalKB = nullptr;

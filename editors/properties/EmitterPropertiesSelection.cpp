@@ -12,6 +12,7 @@
 #include "editors/properties/DialogTreeItems.h"
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage5.h"
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterStructureEdits.h"
@@ -308,6 +309,7 @@ void CEmitterPropertiesDlg::ShowParticleType(int particleType)
     ShowSelectedOnly(*m_emitter, particleType);
     m_behaviorPage->m_particleType =
         m_emitter->m_emitterType ? ElementAt(m_emitter->m_emitterType->m_particleTypes, particleType) : nullptr;
+    m_colorsPage->SetParticleType(m_behaviorPage->m_particleType);
 }
 
 QTreeWidgetItem* CEmitterPropertiesDlg::SelectedEmitterItem() const
