@@ -104,13 +104,17 @@ QWidget* CEPPage1::BuildEmissionBox()
     grid->addWidget(m_btnLine, 1, 0);
     grid->addWidget(m_btnEllipse, 2, 0);
     grid->addWidget(m_btnArea, 3, 0);
-    grid->addWidget(m_pointNote, 0, 1, 2, 3);
+    grid->addWidget(m_pointNote, 0, 1, 2, 1);
     grid->addWidget(m_btnIn, 0, 1);
     grid->addWidget(m_btnOut, 1, 1);
-    grid->addWidget(m_btnEmitAtPoints, 2, 1, 1, 3);
-    grid->addWidget(m_pointsSpin, 3, 1);
-    grid->addWidget(m_byText, 3, 2);
-    grid->addWidget(m_rowsSpin, 3, 3);
+    grid->addWidget(m_btnEmitAtPoints, 2, 1);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(m_pointsSpin);
+    counts->addWidget(m_byText);
+    counts->addWidget(m_rowsSpin);
+    counts->addStretch(1);
+    grid->addLayout(counts, 3, 1);
+    grid->setColumnStretch(1, 1);
     return box;
 }
 
