@@ -68,6 +68,7 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     m_page1->m_emitter = m_emitter;
     m_behaviorPage->m_emitter = m_emitter;
     m_colorsPage->m_emitter = m_emitter;
+    m_page1->LoadControls();
 
     FillTree();
     UpdateControlStates();
@@ -156,6 +157,8 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_sheet = new QTabWidget(this);
     m_sheet->addTab(m_page1, tr("Properties"));
     m_sheet->addTab(m_particlesPage, tr("Particles"));
+    connect(m_sheet, &QTabWidget::currentChanged, this, &CEmitterPropertiesDlg::OnSheetPageChanged);
+    connect(m_page1, &CEPPage1::ShapeChanged, this, [this] { UpdateShapeItems(*m_emitter); });
 
     m_btnAddToLibrary = new QPushButton(tr("Add to Library"), this);
     m_btnOk = new QPushButton(tr("OK"), this);

@@ -68,6 +68,8 @@ public:
     // Rebuilds the shape items (ids 15 and 16) under the emitter's item.
     void UpdateShapeItems(CEmitter& emitter);
     void UpdateControlStates();
+    // A page of the sheet came forward, by the user or by the dialog.
+    void OnSheetPageChanged();
     void LoadSelectedLibraryEmitter();
     // Library mode with an emitter selected: the working copy goes back into the library
     // emitter it was loaded from.
@@ -157,6 +159,8 @@ private:
     // The preview's menu (Edges, Motion Blur, Zoom, Repeat, Colour).
     void ShowPreviewMenu(const QPoint& pos);
     bool LibraryEmitterSelected() const;
+    // Brings the Properties page forward as the dialog's own doing.
+    void ShowPropertiesPage();
     void PreviewTakesEmitter();
     // Rebuilds the textures with the preview's context current (none yet: the preview builds
     // them when it makes its context).

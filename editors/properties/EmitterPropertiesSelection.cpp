@@ -4,7 +4,6 @@
 
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include "editors/previews/EmitterPreviewWnd.h"
@@ -104,8 +103,8 @@ void CEmitterPropertiesDlg::LoadSelectedLibraryEmitter()
     if (m_stageMode)
         return;
     LoadLibraryEmitterInto(m_app, *m_emitter, m_app.m_selectedLibraryFolder, m_app.m_selectedLibraryEmitter);
-    // The spin is read back at the write-back, so it shows the emitter just loaded.
-    m_page1->PreloadSpin()->setValue(m_emitter->m_preloadFrames);
+    // The preload spin is read back at the write-back, so it shows the emitter just loaded.
+    m_page1->LoadControls();
 }
 
 void CEmitterPropertiesDlg::PreviewTakesEmitter()
@@ -213,7 +212,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
     if (!p1)
     {
         m_selParticleType = -1;
-        m_sheet->setCurrentWidget(m_page1);
+        ShowPropertiesPage();
         ShowSelectedOnly(*m_emitter, -1);
         if (m_page1->ValueBar())
             m_page1->ValueBar()->hide();
@@ -226,7 +225,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
         {
             m_selParticleType = -1;
             m_page1->m_selParticleType = -1;
-            m_sheet->setCurrentWidget(m_page1);
+            ShowPropertiesPage();
             SelectEmitterProperty(data);
         }
         else
@@ -254,7 +253,7 @@ void CEmitterPropertiesDlg::SelectLibraryEmitter(QTreeWidgetItem* folderItem, QT
     m_app.m_selectedLibraryFolder = ItemData(folderItem);
     m_app.m_selectedLibraryEmitter = ItemData(emitterItem);
     m_app.m_selectedParticleType = -1;
-    m_sheet->setCurrentWidget(m_page1);
+    ShowPropertiesPage();
     LoadSelectedLibraryEmitter();
     PreviewTakesEmitter();
 }
@@ -310,6 +309,28 @@ void CEmitterPropertiesDlg::ShowParticleType(int particleType)
     m_behaviorPage->m_particleType =
         m_emitter->m_emitterType ? ElementAt(m_emitter->m_emitterType->m_particleTypes, particleType) : nullptr;
     m_colorsPage->SetParticleType(m_behaviorPage->m_particleType);
+}
+
+void CEmitterPropertiesDlg::ShowPropertiesPage()
+{
+    // Only a change of page reaches OnSheetPageChanged, which clears the flag again.
+    if (m_sheet->currentWidget() == m_page1)
+        return;
+    m_page1->m_activatedByDialog = 1;
+    m_sheet->setCurrentWidget(m_page1);
+}
+
+void CEmitterPropertiesDlg::OnSheetPageChanged()
+{
+    if (m_sheet->currentWidget() != m_page1)
+        return;
+    const bool byUser = !m_page1->m_activatedByDialog;
+    m_page1->m_activatedByDialog = 0;
+    // The user went back to the emitter's settings: the tree leaves the particle type for the
+    // emitter, so that tree and page agree.
+    if (byUser && m_selParticleType >= 0)
+        if (QTreeWidgetItem* emitterItem = SelectedEmitterItem())
+            m_tree->setCurrentItem(emitterItem);
 }
 
 QTreeWidgetItem* CEmitterPropertiesDlg::SelectedEmitterItem() const
