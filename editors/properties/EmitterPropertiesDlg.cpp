@@ -21,6 +21,7 @@
 #include "editors/previews/PreviewRedrawTimer.h"
 #include "editors/properties/DialogTreeItems.h"
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
 #include "editors/properties/PreviewPause.h"
 #include "editors/properties/EmitterDialogTree.h"
@@ -66,6 +67,7 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     }
     m_page1->m_emitter = m_emitter;
     m_behaviorPage->m_emitter = m_emitter;
+    m_particlesPage->m_emitter = m_emitter;
 
     FillTree();
     UpdateControlStates();
@@ -144,16 +146,15 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_behaviorPage = new CETPage1(m_app, this);
     m_shapePage = new QWidget(this);
     m_colorsPage = new QWidget(this);
-    m_particlesPage = new QWidget(this);
-    m_particleSheet = new QTabWidget(m_particlesPage);
+    m_particlesPage = new CEPPage2(m_app, this);
+    m_particleSheet = m_particlesPage->Sheet();
     m_particleSheet->addTab(m_behaviorPage, tr("Behavior"));
     m_particleSheet->addTab(m_shapePage, tr("Change Shape"));
     m_particleSheet->addTab(m_colorsPage, tr("Colors"));
-    auto* particlesLayout = new QVBoxLayout(m_particlesPage);
-    particlesLayout->addWidget(m_particleSheet);
     m_sheet = new QTabWidget(this);
     m_sheet->addTab(m_page1, tr("Properties"));
     m_sheet->addTab(m_particlesPage, tr("Particles"));
+    connect(m_sheet, &QTabWidget::currentChanged, this, &CEmitterPropertiesDlg::OnSheetPageChanged);
 
     m_btnAddToLibrary = new QPushButton(tr("Add to Library"), this);
     m_btnOk = new QPushButton(tr("OK"), this);
@@ -275,6 +276,7 @@ void CEmitterPropertiesDlg::StopPreview()
 
 void CEmitterPropertiesDlg::done(int result)
 {
+    m_particlesPage->OnDialogClosing();
     StopPreview();
     QDialog::done(result);
 }
