@@ -13,8 +13,11 @@
 
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/ParticlePageValues.h"
+#include "editors/shapes/ShapeFrames.h"
+#include "editors/shapes/ShapePreviewStatic.h"
+#include "editors/shapes/ShapeRefPointDlg.h"
 #include "model/OwnedArrays.h"
-#include "model/drawing/MultiTexture.h"
+#include "model/drawing/Texture.h"
 #include "model/emitters/Emitter.h"
 #include "model/library/EmParticleType.h"
 #include "model/library/EmitterType.h"
@@ -71,7 +74,7 @@ CEPPage2::CEPPage2(CGlintmoteApp& app, QWidget* parent) : QWidget(parent), m_app
     m_btnPreserve = new QCheckBox(tr("Preserve Color"), this);
     m_btnIntense = new QCheckBox(tr("Intense"), this);
     m_btnAttached = new QCheckBox(tr("Attached to Emitter"), this);
-    m_shapePreview = new QWidget(this);
+    m_shapePreview = new CShapePreviewStatic(m_app.m_showShapeAlpha, this);
     m_shapePreview->setFixedSize(kShapePreviewSize, kShapePreviewSize);
     m_shapePreview->setToolTip(tr("Particle shape"));
     m_sheet = new QTabWidget(this);
@@ -121,6 +124,7 @@ CEPPage2::CEPPage2(CGlintmoteApp& app, QWidget* parent) : QWidget(parent), m_app
     connect(m_btnRandomStartFrame, &QCheckBox::clicked, this, &CEPPage2::OnRandomStartFrame);
     connect(m_btnPrevFrame, &QPushButton::clicked, this, &CEPPage2::OnPrevFrame);
     connect(m_btnNextFrame, &QPushButton::clicked, this, &CEPPage2::OnNextFrame);
+    connect(m_btnRefPoint, &QPushButton::clicked, this, &CEPPage2::OnRefPoint);
     OnScrollEnd(m_attachSlider, [this](int position) { OnAttachScrollEnd(position); });
     OnScrollEnd(m_frameSpeed, [this](int position) { OnFrameSpeedScrollEnd(position); });
 }
@@ -160,16 +164,15 @@ void CEPPage2::ShowParticleType()
 void CEPPage2::ShowFrame(int index)
 {
     const CEmParticleType* type = SelectedType();
-    const CMultiTexture* shape = type ? type->m_shape : nullptr;
-    const CTexture* frame = shape ? ElementAt(shape->m_frames, index) : nullptr;
+    const CTexture* frame = type ? ShapeFrame(type->m_shape, index) : nullptr;
     m_frameIndex = frame ? index : 0;
     m_previewTexture = frame;
-    m_shapePreview->update();
+    m_shapePreview->SetShownFrame(frame);
 }
 
 void CEPPage2::ApplyControlStates(const CEmitterDialogControls& controls)
 {
-    for (QWidget* control : {m_shapePreview, static_cast<QWidget*>(m_btnIntense), static_cast<QWidget*>(m_btnSingle),
+    for (QWidget* control : {static_cast<QWidget*>(m_shapePreview), static_cast<QWidget*>(m_btnIntense), static_cast<QWidget*>(m_btnSingle),
                              static_cast<QWidget*>(m_btnAttached), static_cast<QWidget*>(m_sheet)})
         control->setVisible(controls.particleTypeControls);
     m_btnPreserve->setVisible(controls.preserveColor);
@@ -179,7 +182,7 @@ void CEPPage2::ApplyControlStates(const CEmitterDialogControls& controls)
                              static_cast<QWidget*>(m_btnNextFrame), static_cast<QWidget*>(m_btnRandomStartFrame)})
         control->setVisible(controls.frameControls);
     const CEmParticleType* type = SelectedType();
-    m_btnRefPoint->setEnabled(type && type->m_shape && !type->m_shape->m_frames.empty());
+    m_btnRefPoint->setEnabled(type && FirstShapeFrame(*type));
 }
 
 void CEPPage2::OnDialogClosing()
@@ -308,9 +311,19 @@ void CEPPage2::OnPrevFrame()
 void CEPPage2::OnNextFrame()
 {
     const CEmParticleType* type = SelectedType();
-    if (m_previewTexture && type && type->m_shape &&
-        m_frameIndex + 1 < static_cast<int>(type->m_shape->m_frames.size()))
+    if (m_previewTexture && type && m_frameIndex + 1 < ShapeFrameCount(type->m_shape))
         ShowFrame(m_frameIndex + 1);
+}
+
+void CEPPage2::OnRefPoint()
+{
+    CEmParticleType* type = SelectedType();
+    if (!type || !FirstShapeFrame(*type))
+        return;
+    CShapeRefPointDlg dialog(m_app, this);
+    dialog.m_particleType = type;
+    dialog.m_onStage = m_emitter->m_layerRelative;
+    dialog.exec();
 }
 
 void CEPPage2::KillParticles()

@@ -10,6 +10,7 @@
 class CEmParticleType;
 class CEmitter;
 class CGlintmoteApp;
+class CShapePreviewStatic;
 class CTexture;
 struct CEmitterDialogControls;
 class QCheckBox;
@@ -52,6 +53,8 @@ public:
     void OnFrameSpeedScrollEnd(int position);
     void OnPrevFrame();
     void OnNextFrame();
+    // Sets the selected particle type's reference point on its shape's first frame.
+    void OnRefPoint();
 
     QPushButton* m_btnRefPoint = nullptr;
     QLabel* m_colorMark = nullptr;
@@ -70,7 +73,7 @@ public:
     QCheckBox* m_btnPreserve = nullptr;
     QCheckBox* m_btnIntense = nullptr;
     QCheckBox* m_btnAttached = nullptr;
-    QWidget* m_shapePreview = nullptr;
+    CShapePreviewStatic* m_shapePreview = nullptr;
 
     // The frame the shape preview shows; null when the particle type has no shape or frames.
     const CTexture* m_previewTexture = nullptr;

@@ -17,11 +17,11 @@
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterStructureEdits.h"
 #include "editors/properties/PropertyHelpTexts.h"
+#include "editors/shapes/ShapeFrames.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyCodes.h"
 #include "model/OwnedArrays.h"
-#include "model/drawing/MultiTexture.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/PropertyIds.h"
 #include "model/library/EmitterGroup.h"
@@ -407,7 +407,7 @@ void CEmitterPropertiesDlg::UpdateControlStates()
         selection.attached = type->m_attached != 0;
         selection.alignToMotion = type->m_alignToMotion != 0;
         selection.randomAngle = type->m_randomAngle != 0;
-        selection.shapeFrames = type->m_shape ? static_cast<int>(type->m_shape->m_frames.size()) : 0;
+        selection.shapeFrames = ShapeFrameCount(type->m_shape);
     }
 
     const CEmitterDialogControls controls = EmitterDialogControlStates(selection);
