@@ -12,7 +12,6 @@ CAngleSpinBox::CAngleSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, 359);
     setSingleStep(15);
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
 QValidator::State CAngleSpinBox::validate(QString& text, int& pos) const
@@ -20,9 +19,20 @@ QValidator::State CAngleSpinBox::validate(QString& text, int& pos) const
     const QValidator::State state = QSpinBox::validate(text, pos);
     if (state != QValidator::Invalid)
         return state;
+    return TooLarge(text) ? QValidator::Intermediate : state;
+}
+
+void CAngleSpinBox::fixup(QString& input) const
+{
+    if (TooLarge(input))
+        input = textFromValue(maximum());
+    else
+        QSpinBox::fixup(input);
+}
+
+bool CAngleSpinBox::TooLarge(const QString& text) const
+{
     bool isNumber = false;
     const int typed = text.toInt(&isNumber);
-    if (isNumber && typed > maximum() && text.size() <= kMaxTypedDigits)
-        return QValidator::Intermediate;
-    return state;
+    return isNumber && typed > maximum() && text.size() <= kMaxTypedDigits;
 }

@@ -12,4 +12,9 @@ public:
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& input) const override;
+
+private:
+    // A plain number past the maximum, short enough to be a typed angle.
+    bool TooLarge(const QString& text) const;
 };
