@@ -183,6 +183,9 @@ void CEPPage2::ApplyControlStates(const CEmitterDialogControls& controls)
         control->setVisible(controls.frameControls);
     const CEmParticleType* type = SelectedType();
     m_btnRefPoint->setEnabled(type && FirstShapeFrame(*type));
+    // Without a particle type the frame shown may belong to a shape that is gone.
+    if (!type)
+        ShowFrame(0);
 }
 
 void CEPPage2::OnDialogClosing()

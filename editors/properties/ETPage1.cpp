@@ -121,7 +121,8 @@ void CETPage1::OnAngleChanged(int value)
 {
     if (m_initialising || !m_particleType)
         return;
-    m_particleType->m_specifiedAngle = ClampAngle(value);
+    m_angle = ClampAngle(value);
+    m_particleType->m_specifiedAngle = m_angle;
     KillParticles();
 }
 
@@ -129,7 +130,8 @@ void CETPage1::OnOffsetChanged(int value)
 {
     if (m_initialising || !m_particleType)
         return;
-    m_particleType->m_alignOffset = ClampAngle(value);
+    m_angleOffset = ClampAngle(value);
+    m_particleType->m_alignOffset = m_angleOffset;
     KillParticles();
 }
 

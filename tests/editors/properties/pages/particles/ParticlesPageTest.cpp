@@ -279,6 +279,7 @@ TEST_F(ParticlesPageTest, TheDialogShowsThePageControlsTheTypeHas)
     Choose({0, 0});
     EXPECT_TRUE(Page().m_btnIntense->isHidden());
     EXPECT_TRUE(Page().Sheet()->isHidden());
+    EXPECT_EQ(Page().m_shapePreview->ShownFrame(), nullptr);
 }
 
 TEST_F(ParticlesPageTest, BringingTheTabForwardWithNoTypeChoosesTheFirstTypeItem)
