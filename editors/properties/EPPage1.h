@@ -58,8 +58,6 @@ public:
     int m_emitIn = 0;
     int m_emitOut = 0;
     int m_emitAtPointsOn = 0;
-    // Set by the dialog just before it brings this page forward itself.
-    int m_activatedByDialog = 0;
     int m_selParticleType = -1;
 
 signals:

@@ -21,6 +21,7 @@
 #include "editors/previews/PreviewRedrawTimer.h"
 #include "editors/properties/DialogTreeItems.h"
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/PreviewPause.h"
@@ -68,6 +69,7 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     m_page1->m_emitter = m_emitter;
     m_behaviorPage->m_emitter = m_emitter;
     m_colorsPage->m_emitter = m_emitter;
+    m_particlesPage->m_emitter = m_emitter;
     m_page1->LoadControls();
 
     FillTree();
@@ -147,13 +149,11 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_behaviorPage = new CETPage1(m_app, this);
     m_shapePage = new QWidget(this);
     m_colorsPage = new CETPage5(m_app, this);
-    m_particlesPage = new QWidget(this);
-    m_particleSheet = new QTabWidget(m_particlesPage);
+    m_particlesPage = new CEPPage2(m_app, this);
+    m_particleSheet = m_particlesPage->Sheet();
     m_particleSheet->addTab(m_behaviorPage, tr("Behavior"));
     m_particleSheet->addTab(m_shapePage, tr("Change Shape"));
     m_particleSheet->addTab(m_colorsPage, tr("Colors"));
-    auto* particlesLayout = new QVBoxLayout(m_particlesPage);
-    particlesLayout->addWidget(m_particleSheet);
     m_sheet = new QTabWidget(this);
     m_sheet->addTab(m_page1, tr("Properties"));
     m_sheet->addTab(m_particlesPage, tr("Particles"));
@@ -280,6 +280,7 @@ void CEmitterPropertiesDlg::StopPreview()
 
 void CEmitterPropertiesDlg::done(int result)
 {
+    m_particlesPage->OnDialogClosing();
     StopPreview();
     QDialog::done(result);
 }

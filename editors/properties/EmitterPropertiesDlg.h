@@ -14,6 +14,7 @@
 #include "editors/properties/TextureFigures.h"
 
 class CEPPage1;
+class CEPPage2;
 class CETPage1;
 class CETPage5;
 class CEditTreeCtrl;
@@ -68,8 +69,11 @@ public:
     // Rebuilds the shape items (ids 15 and 16) under the emitter's item.
     void UpdateShapeItems(CEmitter& emitter);
     void UpdateControlStates();
-    // A page of the sheet came forward, by the user or by the dialog.
-    void OnSheetPageChanged();
+    // Brings a page of the sheet forward for the dialog's own reasons: the rules for a page the
+    // user brings forward do not run.
+    void ActivatePage(QWidget* page);
+    // A page of the sheet came forward.
+    void OnSheetPageChanged(int index);
     void LoadSelectedLibraryEmitter();
     // Library mode with an emitter selected: the working copy goes back into the library
     // emitter it was loaded from.
@@ -108,7 +112,7 @@ public:
     QTabWidget* m_particleSheet = nullptr;
     CEPPage1* m_page1 = nullptr;
     CETPage1* m_behaviorPage = nullptr;
-    QWidget* m_particlesPage = nullptr;
+    CEPPage2* m_particlesPage = nullptr;
     QWidget* m_shapePage = nullptr;
     CETPage5* m_colorsPage = nullptr;
     QLabel* m_fpsText = nullptr;
@@ -138,6 +142,8 @@ public:
     int m_suppressSelChange = 0;
     int m_folderCount = 0;
     int m_selParticleType = -1;
+    // Set while ActivatePage brings a page forward.
+    int m_pageActivatedByDialog = 0;
     std::uint32_t m_lastTimerTick = 0;
     // Stage mode: the stage emitter; library mode: the working copy, owned by the dialog.
     CEmitter* m_emitter = nullptr;
@@ -159,8 +165,6 @@ private:
     // The preview's menu (Edges, Motion Blur, Zoom, Repeat, Colour).
     void ShowPreviewMenu(const QPoint& pos);
     bool LibraryEmitterSelected() const;
-    // Brings the Properties page forward as the dialog's own doing.
-    void ShowPropertiesPage();
     void PreviewTakesEmitter();
     // Rebuilds the textures with the preview's context current (none yet: the preview builds
     // them when it makes its context).

@@ -10,12 +10,14 @@
 #include "editors/previews/LibraryEmitterLoading.h"
 #include "editors/properties/DialogTreeItems.h"
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterStructureEdits.h"
 #include "editors/properties/PropertyHelpTexts.h"
+#include "editors/shapes/ShapeFrames.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyCodes.h"
@@ -113,6 +115,7 @@ void CEmitterPropertiesDlg::PreviewTakesEmitter()
         m_preview->m_emitter = m_emitter;
     m_page1->m_emitter = m_emitter;
     m_behaviorPage->m_emitter = m_emitter;
+    m_particlesPage->m_emitter = m_emitter;
 }
 
 void CEmitterPropertiesDlg::OnTreeSelChanged()
@@ -183,7 +186,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
                 const int index = data - HIER_PARTICLE_TYPE_BASE;
                 m_app.m_selectedParticleType = index;
                 m_selParticleType = index;
-                m_sheet->setCurrentWidget(m_particlesPage);
+                ActivatePage(m_particlesPage);
                 LoadSelectedLibraryEmitter();
                 PreviewTakesEmitter();
                 ShowParticleType(index);
@@ -198,7 +201,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
             m_app.m_selectedLibraryEmitter = ItemData(p2);
             m_app.m_selectedParticleType = index;
             m_selParticleType = index;
-            m_sheet->setCurrentWidget(m_particlesPage);
+            ActivatePage(m_particlesPage);
             m_particleSheet->setCurrentWidget(m_behaviorPage);
             LoadSelectedLibraryEmitter();
             PreviewTakesEmitter();
@@ -212,7 +215,7 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
     if (!p1)
     {
         m_selParticleType = -1;
-        ShowPropertiesPage();
+        ActivatePage(m_page1);
         ShowSelectedOnly(*m_emitter, -1);
         if (m_page1->ValueBar())
             m_page1->ValueBar()->hide();
@@ -225,20 +228,20 @@ void CEmitterPropertiesDlg::OnTreeSelChanged()
         {
             m_selParticleType = -1;
             m_page1->m_selParticleType = -1;
-            ShowPropertiesPage();
+            ActivatePage(m_page1);
             SelectEmitterProperty(data);
         }
         else
         {
             m_selParticleType = data - HIER_PARTICLE_TYPE_BASE;
-            m_sheet->setCurrentWidget(m_particlesPage);
+            ActivatePage(m_particlesPage);
             ShowParticleType(m_selParticleType);
         }
     }
     else
     {
         m_selParticleType = ItemData(p1) - HIER_PARTICLE_TYPE_BASE;
-        m_sheet->setCurrentWidget(m_particlesPage);
+        ActivatePage(m_particlesPage);
         m_particleSheet->setCurrentWidget(m_behaviorPage);
         ShowParticleType(m_selParticleType);
         SelectParticleTypeProperty(data, m_selParticleType);
@@ -253,7 +256,7 @@ void CEmitterPropertiesDlg::SelectLibraryEmitter(QTreeWidgetItem* folderItem, QT
     m_app.m_selectedLibraryFolder = ItemData(folderItem);
     m_app.m_selectedLibraryEmitter = ItemData(emitterItem);
     m_app.m_selectedParticleType = -1;
-    ShowPropertiesPage();
+    ActivatePage(m_page1);
     LoadSelectedLibraryEmitter();
     PreviewTakesEmitter();
 }
@@ -305,32 +308,34 @@ void CEmitterPropertiesDlg::SelectParticleTypeProperty(int id, int particleType)
 
 void CEmitterPropertiesDlg::ShowParticleType(int particleType)
 {
+    m_particlesPage->m_selParticleType = particleType;
+    m_behaviorPage->ShowParticleType(m_particlesPage->SelectedType());
+    m_particlesPage->ShowParticleType();
     ShowSelectedOnly(*m_emitter, particleType);
-    m_behaviorPage->m_particleType =
-        m_emitter->m_emitterType ? ElementAt(m_emitter->m_emitterType->m_particleTypes, particleType) : nullptr;
     m_colorsPage->SetParticleType(m_behaviorPage->m_particleType);
+    m_page1->PreloadSpin()->setValue(m_emitter->m_preloadFrames);
 }
 
-void CEmitterPropertiesDlg::ShowPropertiesPage()
+void CEmitterPropertiesDlg::ActivatePage(QWidget* page)
 {
-    // Only a change of page reaches OnSheetPageChanged, which clears the flag again.
-    if (m_sheet->currentWidget() == m_page1)
-        return;
-    m_page1->m_activatedByDialog = 1;
-    m_sheet->setCurrentWidget(m_page1);
+    m_pageActivatedByDialog = 1;
+    m_sheet->setCurrentWidget(page);
+    m_pageActivatedByDialog = 0;
 }
 
-void CEmitterPropertiesDlg::OnSheetPageChanged()
+void CEmitterPropertiesDlg::OnSheetPageChanged(int index)
 {
-    if (m_sheet->currentWidget() != m_page1)
+    if (m_pageActivatedByDialog)
         return;
-    const bool byUser = !m_page1->m_activatedByDialog;
-    m_page1->m_activatedByDialog = 0;
+    QWidget* page = m_sheet->widget(index);
     // The user went back to the emitter's settings: the tree leaves the particle type for the
     // emitter, so that tree and page agree.
-    if (byUser && m_selParticleType >= 0)
+    if (page == m_page1 && m_selParticleType >= 0)
         if (QTreeWidgetItem* emitterItem = SelectedEmitterItem())
             m_tree->setCurrentItem(emitterItem);
+    if (page == m_particlesPage && m_selParticleType < 0)
+        if (QTreeWidgetItem* item = FirstParticleTypeItem(SelectedEmitterItem()))
+            m_tree->setCurrentItem(item);
 }
 
 QTreeWidgetItem* CEmitterPropertiesDlg::SelectedEmitterItem() const
@@ -402,6 +407,15 @@ void CEmitterPropertiesDlg::UpdateControlStates()
     }
     if (m_emitter->m_emitterType)
         selection.particleTypeCount = static_cast<int>(m_emitter->m_emitterType->m_particleTypes.size());
+    m_particlesPage->m_selParticleType = m_selParticleType;
+    if (const CEmParticleType* type = m_particlesPage->SelectedType())
+    {
+        selection.intense = type->m_intense != 0;
+        selection.attached = type->m_attached != 0;
+        selection.alignToMotion = type->m_alignToMotion != 0;
+        selection.randomAngle = type->m_randomAngle != 0;
+        selection.shapeFrames = ShapeFrameCount(type->m_shape);
+    }
 
     const CEmitterDialogControls controls = EmitterDialogControlStates(selection);
     m_btnNewFolder->setVisible(controls.newFolder);
@@ -411,5 +425,6 @@ void CEmitterPropertiesDlg::UpdateControlStates()
     m_btnNewParticleType->setVisible(controls.newParticleType);
     m_btnDeleteParticleType->setVisible(controls.deleteParticleType);
     m_btnAddToLibrary->setVisible(controls.addToLibrary);
-    m_particleSheet->setVisible(controls.particleTypeControls);
+    m_particlesPage->ApplyControlStates(controls);
+    m_behaviorPage->ApplyControlStates(controls);
 }

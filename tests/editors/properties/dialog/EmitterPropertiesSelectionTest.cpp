@@ -4,6 +4,7 @@
 #include <QSpinBox>
 
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
 #include "model/keys/PropertyIds.h"
 #include "model/keys/GraphTarget.h"
@@ -108,7 +109,7 @@ TEST_F(EmitterPropertiesSelectionTest, ChoosingAPropertyShowsItsHelpTextAndScrol
     Choose({0, 0, 10001, PROP_PT_SPIN});
     EXPECT_EQ(behavior.HelpText().toStdString(), "Determines the relative spin of particles of this type.  Negative "
                                                  "values spin counter-clockwise, positive values spin clockwise.");
-    EXPECT_EQ(m_dialog->m_sheet->currentWidget(), m_dialog->m_particlesPage);
+    EXPECT_EQ(m_dialog->m_sheet->currentWidget(), static_cast<QWidget*>(m_dialog->m_particlesPage));
     EXPECT_EQ(m_dialog->m_particleSheet->currentWidget(), &behavior);
     EXPECT_FALSE(behavior.FrameBar()->isHidden());
 

@@ -249,7 +249,7 @@ TEST_F(EPPage1Test, TheTintFollowsThePickerLiveAndCancelRestoresIt)
 }
 
 // The user going back to Properties with a particle type selected moves the tree to its emitter;
-// the dialog's own page changes do not, and leave no mark for a later change by the user.
+// the dialog's own page changes do not.
 TEST_F(EPPage1Test, BringingPropertiesForwardSelectsTheEmitterItem)
 {
     Choose({0, 0, PROP_SIZE});
@@ -263,7 +263,6 @@ TEST_F(EPPage1Test, BringingPropertiesForwardSelectsTheEmitterItem)
     Choose({0, 0, 10000});
     Choose({0, 1, PROP_SIZE});
     EXPECT_EQ(Tree().currentItem(), Item({0, 1, PROP_SIZE}));
-    EXPECT_EQ(Page().m_activatedByDialog, 0);
 }
 
 class EPPage1StageTest : public EmitterDialogFixture
