@@ -313,7 +313,6 @@ void CEmitterPropertiesDlg::ShowParticleType(int particleType)
     m_particlesPage->ShowParticleType();
     ShowSelectedOnly(*m_emitter, particleType);
     m_colorsPage->SetParticleType(m_behaviorPage->m_particleType);
-    m_page1->PreloadSpin()->setValue(m_emitter->m_preloadFrames);
 }
 
 void CEmitterPropertiesDlg::ActivatePage(QWidget* page)

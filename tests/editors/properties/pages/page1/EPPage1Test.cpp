@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
 #include "mainwnd/dialogs/ChooseColorDlg.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "model/keys/PropertyIds.h"
@@ -254,7 +255,7 @@ TEST_F(EPPage1Test, BringingPropertiesForwardSelectsTheEmitterItem)
 {
     Choose({0, 0, PROP_SIZE});
     Choose({0, 0, 10001});
-    ASSERT_EQ(m_dialog->m_sheet->currentWidget(), m_dialog->m_particlesPage);
+    ASSERT_EQ(m_dialog->m_sheet->currentWidget(), static_cast<QWidget*>(m_dialog->m_particlesPage));
     m_dialog->m_sheet->setCurrentWidget(&Page());
     EXPECT_EQ(Tree().currentItem(), Item({0, 0}));
     EXPECT_EQ(m_dialog->m_selParticleType, -1);
