@@ -63,7 +63,8 @@ void CLibraryTreeCtrl::mouseMoveEvent(QMouseEvent* event)
             if (!m_canDrag || m_canDrag(item))
                 BeginDrag(item, position);
         }
-        return;
+        if (!m_dragging)
+            return;
     }
     m_pointer = position;
     MoveDragImage(position);
