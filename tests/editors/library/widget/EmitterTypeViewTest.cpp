@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -186,6 +187,53 @@ TEST_F(EmitterTypeViewTest, DragMovesTheDraggedTypeEvenWhenTheSelectionDidNotFol
     EXPECT_FALSE(pane.Tree().IsDragging());
     EXPECT_FALSE(pane.Tree().AutoScrollTimer().isActive());
     EXPECT_EQ(pane.Tree().DropTarget(), nullptr);
+}
+
+TEST_F(EmitterTypeViewTest, DragShowsItsImageBesideThePointerAndHighlightsTheTarget)
+{
+    MakeLibrary(m_app, {3});
+    Pane();
+    CLibraryTreeCtrl& tree = m_pane->Tree();
+    const QPoint over = At(TypeItem(0, 2));
+    Mouse(QEvent::MouseButtonPress, At(TypeItem(0, 0)), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(tree.IsDragging());
+    EXPECT_EQ(tree.currentItem(), TypeItem(0, 0));
+    EXPECT_EQ(tree.DropTarget(), TypeItem(0, 2));
+    EXPECT_TRUE(tree.AutoScrollTimer().isActive());
+    EXPECT_EQ(tree.AutoScrollTimer().interval(), 75);
+    // The image's hot spot lies at (-15, -15) of the image: the image starts 15 pixels past the
+    // pointer in both directions.
+    const QLabel* image = tree.viewport()->findChild<QLabel*>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pos(), over + QPoint(15, 15));
+    Mouse(QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(tree.viewport()->findChild<QLabel*>(), nullptr);
+}
+
+TEST_F(EmitterTypeViewTest, FirstFocusEndsTheFillingAndResumesThePreviewUnlessHeld)
+{
+    MakeLibrary(m_app, {1});
+    Pane();
+    QWidget outside;
+    outside.show();
+    QApplication::setActiveWindow(&outside);
+    outside.setFocus();
+    m_pane->m_filling = 1;
+    m_pane->m_holdPreview = 1;
+    m_preview.m_calls.clear();
+    QApplication::setActiveWindow(m_pane.get());
+    m_pane->Tree().setFocus();
+    ASSERT_TRUE(m_pane->Tree().hasFocus());
+    EXPECT_EQ(m_pane->m_filling, 0);
+    EXPECT_TRUE(m_preview.m_calls.empty());
+
+    QApplication::setActiveWindow(&outside);
+    outside.setFocus();
+    m_pane->m_holdPreview = 0;
+    QApplication::setActiveWindow(m_pane.get());
+    m_pane->Tree().setFocus();
+    EXPECT_EQ(m_preview.m_calls, std::vector<std::string>{"resume -1,-1"});
 }
 
 TEST_F(EmitterTypeViewTest, RightButtonReleaseDropsAndFoldersMoveAfterTheTarget)
