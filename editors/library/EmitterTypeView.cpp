@@ -205,12 +205,11 @@ void CEmitterTypeView::OnNewFolder()
         auto folder = std::make_unique<CEmitterGroup>();
         folder->m_name = name;
         const int index = static_cast<int>(m_app.m_emitterFolders.size());
-        auto* item = new QTreeWidgetItem({QString::fromStdString(name)});
+        m_app.m_emitterFolders.push_back(std::move(folder));
+        auto* item = new QTreeWidgetItem(m_tree, {QString::fromStdString(name)});
         item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
         SetLibraryItemData(item, index);
-        folder->m_treeItem = item;
-        m_app.m_emitterFolders.push_back(std::move(folder));
-        m_tree->addTopLevelItem(item);
+        m_app.m_emitterFolders.back()->m_treeItem = item;
         if (index == 0)
             m_firstFolderItem = item;
         MarkLibraryModified();
