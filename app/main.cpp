@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "editors/library/EmitterTypeView.h"
 #include "editors/previews/ETPreviewView.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
@@ -30,6 +31,20 @@ void AttachLibraryPreview(CGlintmoteApp& app, CMainWindow& window)
                                   [preview] { return std::optional<unsigned>(preview->TakeFramesDrawn()); },
                                   [preview] { preview->ShutDownPreview(); });
 }
+
+// The library pane beside the preview, which it drives; its focus does not reload the preview.
+void AttachLibraryPane(CGlintmoteApp& app, CMainWindow& window, std::unique_ptr<CPreviewPaneLink>& previewLink)
+{
+    auto* preview = static_cast<CETPreviewView*>(window.frame->PaneWidget(FramePane::Preview));
+    previewLink = std::make_unique<CPreviewPaneLink>(*preview, app);
+    CLibraryPaneLinks links;
+    links.preview = previewLink.get();
+    links.libraryModified = &window.frame->m_libraryModified;
+    auto* pane = new CEmitterTypeView(app, std::move(links));
+    window.frame->SetPaneWidget(FramePane::Library, pane);
+    preview->SetLibraryPane(pane);
+    pane->FillTree();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +60,8 @@ int main(int argc, char** argv)
     CSettingsStore settings;
     CGlintmoteApp app;
 
+    // Outlives the window whose panes use it.
+    std::unique_ptr<CPreviewPaneLink> previewLink;
     std::unique_ptr<CMainWindow> mainWindow;
     CStartupContext context;
     context.executablePath = QCoreApplication::applicationFilePath().toStdString();
@@ -61,6 +78,7 @@ int main(int argc, char** argv)
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         AttachLibraryPreview(app, *mainWindow);
+        AttachLibraryPane(app, *mainWindow, previewLink);
         mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
         return true;
     };
