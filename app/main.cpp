@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "editors/exchange/LibraryExchangeWindow.h"
 #include "editors/previews/ETPreviewView.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
@@ -30,6 +31,13 @@ void AttachLibraryPreview(CGlintmoteApp& app, CMainWindow& window)
                                   [preview] { return std::optional<unsigned>(preview->TakeFramesDrawn()); },
                                   [preview] { preview->ShutDownPreview(); });
 }
+
+// The library editor and the exchange of emitters between the stage and the library.
+std::unique_ptr<CLibraryExchangeWindow> AttachLibraryExchange(CGlintmoteApp& app, CMainWindow& window)
+{
+    auto* preview = static_cast<CETPreviewView*>(window.frame->PaneWidget(FramePane::Preview));
+    return std::make_unique<CLibraryExchangeWindow>(app, window, *preview, std::function<void()>());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,6 +53,8 @@ int main(int argc, char** argv)
     CSettingsStore settings;
     CGlintmoteApp app;
 
+    // Outlives the window whose panes use it.
+    std::unique_ptr<CLibraryExchangeWindow> libraryExchange;
     std::unique_ptr<CMainWindow> mainWindow;
     CStartupContext context;
     context.executablePath = QCoreApplication::applicationFilePath().toStdString();
@@ -61,6 +71,7 @@ int main(int argc, char** argv)
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         AttachLibraryPreview(app, *mainWindow);
+        libraryExchange = AttachLibraryExchange(app, *mainWindow);
         mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
         return true;
     };

@@ -57,8 +57,7 @@ public:
     virtual void RedrawStage() = 0;
     // The graph shows that it has no target.
     virtual void RepaintGraph() = 0;
-    // The library changed: its pane refills the tree and the preview shows the selected
-    // library emitter.
+    // The library changed: its pane refills the tree.
     virtual void LibraryChanged() = 0;
     // The project tree selects the current layer's selected object.
     virtual void ApplyTreeSelection() = 0;

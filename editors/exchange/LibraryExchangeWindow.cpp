@@ -135,7 +135,9 @@ void CLibraryExchangeWindow::Run(Command command)
 
 void CLibraryExchangeWindow::EditStyleLibrary()
 {
+    m_preview.SuspendPreview();
     Run([](CLibraryExchangeContext& context) { ::EditStyleLibrary(context); });
+    m_preview.ResumePreview();
 }
 
 void CLibraryExchangeWindow::AddToLibrary()

@@ -12,12 +12,11 @@ struct CMainWindow;
 class CLibraryExchangeWindow
 {
 public:
-    // `libraryChanged` makes the library pane refill its tree and the preview show the selected
-    // library emitter.
+    // `libraryChanged` makes the library pane refill its tree.
     CLibraryExchangeWindow(CGlintmoteApp& app, CMainWindow& window, CETPreviewView& preview,
                            std::function<void()> libraryChanged);
 
-    // The caller pauses the library preview first and resumes it after.
+    // The library preview pauses while the editor runs and then shows the selected emitter.
     void EditStyleLibrary();
     void AddToLibrary();
     void ReplaceEmitter();
