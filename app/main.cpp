@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "editors/exchange/LibraryExchangeWindow.h"
+#include "editors/library/EmitterTypeView.h"
 #include "editors/previews/ETPreviewView.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
@@ -32,11 +33,29 @@ void AttachLibraryPreview(CGlintmoteApp& app, CMainWindow& window)
                                   [preview] { preview->ShutDownPreview(); });
 }
 
-// The library editor and the exchange of emitters between the stage and the library.
+// The library pane beside the preview, which it drives; its focus does not reload the preview.
+void AttachLibraryPane(CGlintmoteApp& app, CMainWindow& window, std::unique_ptr<CPreviewPaneLink>& previewLink)
+{
+    auto* preview = static_cast<CETPreviewView*>(window.frame->PaneWidget(FramePane::Preview));
+    previewLink = std::make_unique<CPreviewPaneLink>(*preview, app);
+    CLibraryPaneLinks links;
+    links.preview = previewLink.get();
+    links.libraryModified = &window.frame->m_libraryModified;
+    auto* pane = new CEmitterTypeView(app, std::move(links));
+    window.frame->SetPaneWidget(FramePane::Library, pane);
+    preview->SetLibraryPane(pane);
+    pane->FillTree();
+}
+
+// The library editor, which the library pane opens, and the exchange of emitters between the
+// stage and the library.
 std::unique_ptr<CLibraryExchangeWindow> AttachLibraryExchange(CGlintmoteApp& app, CMainWindow& window)
 {
     auto* preview = static_cast<CETPreviewView*>(window.frame->PaneWidget(FramePane::Preview));
-    return std::make_unique<CLibraryExchangeWindow>(app, window, *preview, std::function<void()>());
+    auto* pane = static_cast<CEmitterTypeView*>(window.frame->PaneWidget(FramePane::Library));
+    auto exchange = std::make_unique<CLibraryExchangeWindow>(app, window, *preview, [pane] { pane->FillTree(); });
+    pane->SetLibraryEditor([editor = exchange.get()] { editor->EditStyleLibrary(); });
+    return exchange;
 }
 } // namespace
 
@@ -53,7 +72,8 @@ int main(int argc, char** argv)
     CSettingsStore settings;
     CGlintmoteApp app;
 
-    // Outlives the window whose panes use it.
+    // These outlive the window whose panes use them.
+    std::unique_ptr<CPreviewPaneLink> previewLink;
     std::unique_ptr<CLibraryExchangeWindow> libraryExchange;
     std::unique_ptr<CMainWindow> mainWindow;
     CStartupContext context;
@@ -71,6 +91,7 @@ int main(int argc, char** argv)
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         AttachLibraryPreview(app, *mainWindow);
+        AttachLibraryPane(app, *mainWindow, previewLink);
         libraryExchange = AttachLibraryExchange(app, *mainWindow);
         mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
         return true;

@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "editors/library/EmitterTypeView.h"
+#include "editors/library/LibraryTreeCtrl.h"
+#include "model/emitters/Emitter.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/ui/ScriptedUserInterface.h"
+
+namespace
+{
+// Records what the pane asks of the preview, with the selection at that moment.
+class CRecordingPreview final : public CLibraryPreviewLink
+{
+public:
+    explicit CRecordingPreview(CGlintmoteApp& app) : m_app(app) {}
+    void SuspendPreview() override { m_calls.push_back("suspend"); }
+    void ResumePreview() override { m_calls.push_back("resume " + Selection()); }
+    void LoadLibraryEmitter() override { m_calls.push_back("load " + Selection()); }
+    void FreeLibraryTextures() override { m_calls.push_back("free"); }
+
+    std::string Selection() const
+    {
+        return std::to_string(m_app.m_selectedLibraryFolder) + "," + std::to_string(m_app.m_selectedLibraryEmitter);
+    }
+
+    CGlintmoteApp& m_app;
+    std::vector<std::string> m_calls;
+};
+
+// Folder f holds types named after its letter and their index; counts give the types per folder.
+void MakeLibrary(CGlintmoteApp& app, const std::vector<int>& counts, char firstLetter = 'a')
+{
+    app.m_emitterFolders.clear();
+    for (std::size_t f = 0; f < counts.size(); ++f)
+    {
+        const std::string letter(1, static_cast<char>(firstLetter + f));
+        auto folder = std::make_unique<CEmitterGroup>();
+        folder->m_name = "Folder " + letter;
+        for (int t = 0; t < counts[f]; ++t)
+        {
+            auto type = std::make_unique<CEmitterType>();
+            type->m_name = letter + std::to_string(t);
+            folder->m_emitterTypes.push_back(std::move(type));
+            folder->m_emitters.push_back(std::make_unique<CEmitter>(static_cast<float>(t), 0.0f));
+        }
+        app.m_emitterFolders.push_back(std::move(folder));
+    }
+}
+
+std::string Describe(const CGlintmoteApp& app)
+{
+    std::string text;
+    for (const auto& folder : app.m_emitterFolders)
+    {
+        text += (text.empty() ? "" : "|") + folder->m_name + ":";
+        for (std::size_t t = 0; t < folder->m_emitterTypes.size(); ++t)
+            text += (t ? "," : "") + folder->m_emitterTypes[t]->m_name;
+    }
+    return text;
+}
+
+class EmitterTypeViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_app.m_programFolder = m_folder.path().toStdString();
+        m_app.m_libraryPath = m_folder.path().toStdString() + "/";
+        m_app.m_libraryName = "Old";
+    }
+
+    // The pane over the library, shown, with its first focus behind it.
+    CEmitterTypeView& Pane()
+    {
+        CLibraryPaneLinks links;
+        links.preview = &m_preview;
+        links.libraryModified = &m_libraryModified;
+        links.askName = [this](const std::string& prompt, const std::string& name) {
+            m_asked.push_back(prompt + ": " + name);
+            std::optional<std::string> answer = m_nameAnswer;
+            return answer;
+        };
+        m_pane = std::make_unique<CEmitterTypeView>(m_app, std::move(links));
+        m_pane->resize(300, 400);
+        m_pane->FillTree();
+        m_pane->Tree().expandAll();
+        m_pane->show();
+        m_pane->m_filling = 0;
+        return *m_pane;
+    }
+
+    QTreeWidgetItem* TypeItem(int folder, int type)
+    {
+        return static_cast<QTreeWidgetItem*>(m_app.m_emitterFolders[folder]->m_emitterTypes[type]->m_treeItem);
+    }
+    QTreeWidgetItem* FolderItem(int folder)
+    {
+        return static_cast<QTreeWidgetItem*>(m_app.m_emitterFolders[folder]->m_treeItem);
+    }
+    QPoint At(QTreeWidgetItem* item) { return m_pane->Tree().visualItemRect(item).center(); }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QWidget* viewport = m_pane->Tree().viewport();
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+    // Presses the left button on `from`, moves over each point and releases with `release`.
+    void Drag(QTreeWidgetItem* from, const std::vector<QPoint>& path, Qt::MouseButton release = Qt::LeftButton)
+    {
+        Mouse(QEvent::MouseButtonPress, At(from), Qt::LeftButton, Qt::LeftButton);
+        for (const QPoint& point : path)
+            Mouse(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, path.back(), release, Qt::NoButton);
+    }
+
+    std::string LibraryFile(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
+
+    // Writes the library held as `name`.sel and gives the held one back.
+    void WriteLibraryFile(const std::string& name, const std::vector<int>& counts)
+    {
+        auto held = std::move(m_app.m_emitterFolders);
+        MakeLibrary(m_app, counts, 'p');
+        const std::string heldName = m_app.m_libraryName;
+        m_app.m_libraryName = name;
+        ASSERT_TRUE(m_app.SaveEmitterLibrary());
+        m_app.m_libraryName = heldName;
+        m_app.m_emitterFolders = std::move(held);
+    }
+
+    QTemporaryDir m_folder;
+    CGlintmoteApp m_app;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CRecordingPreview m_preview{m_app};
+    int m_libraryModified = 0;
+    std::optional<std::string> m_nameAnswer;
+    std::vector<std::string> m_asked;
+    std::unique_ptr<CEmitterTypeView> m_pane;
+};
+
+TEST_F(EmitterTypeViewTest, FillSelectsTheCurrentTypeAndAFolderSelectsAType)
+{
+    MakeLibrary(m_app, {0, 0, 2});
+    m_app.m_selectedLibraryFolder = 2;
+    m_app.m_selectedLibraryEmitter = 1;
+    CEmitterTypeView& pane = Pane();
+    EXPECT_EQ(pane.Tree().currentItem(), TypeItem(2, 1));
+    EXPECT_EQ(pane.m_firstFolderItem, FolderItem(0));
+    EXPECT_EQ(TypeItem(2, 1)->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(FolderItem(2)->data(0, Qt::UserRole).toInt(), 2);
+
+    // A folder without types selects the first type of the next folder that has one.
+    m_preview.m_calls.clear();
+    pane.Tree().setCurrentItem(FolderItem(1));
+    EXPECT_EQ(pane.Tree().currentItem(), TypeItem(2, 0));
+    EXPECT_EQ(m_preview.Selection(), "2,0");
+    EXPECT_EQ(m_preview.m_calls, std::vector<std::string>{"load 2,0"});
+}
+
+TEST_F(EmitterTypeViewTest, DragMovesTheDraggedTypeEvenWhenTheSelectionDidNotFollow)
+{
+    MakeLibrary(m_app, {4, 1});
+    m_app.m_selectedLibraryFolder = 0;
+    m_app.m_selectedLibraryEmitter = 0;
+    CEmitterTypeView& pane = Pane();
+    // Before the pane's first focus the selection handler is skipped: a0 stays selected.
+    pane.m_filling = 1;
+    Drag(TypeItem(0, 1), {At(TypeItem(0, 2)), At(TypeItem(0, 3))});
+    EXPECT_EQ(Describe(m_app), "Folder a:a0,a2,a3,a1|Folder b:b0");
+    EXPECT_EQ(m_libraryModified, 1);
+    EXPECT_EQ(m_preview.Selection(), "0,3");
+    EXPECT_EQ(pane.Tree().currentItem(), TypeItem(0, 3));
+    EXPECT_FALSE(pane.Tree().IsDragging());
+    EXPECT_FALSE(pane.Tree().AutoScrollTimer().isActive());
+    EXPECT_EQ(pane.Tree().DropTarget(), nullptr);
+}
+
+TEST_F(EmitterTypeViewTest, RightButtonReleaseDropsAndFoldersMoveAfterTheTarget)
+{
+    MakeLibrary(m_app, {1, 1, 1});
+    Pane();
+    Drag(FolderItem(0), {At(FolderItem(1)), At(TypeItem(2, 0))}, Qt::RightButton);
+    EXPECT_EQ(Describe(m_app), "Folder b:b0|Folder c:c0|Folder a:a0");
+    EXPECT_EQ(m_pane->m_firstFolderItem, FolderItem(0));
+    EXPECT_EQ(m_libraryModified, 1);
+}
+
+TEST_F(EmitterTypeViewTest, DropOnNothingOrOnItselfChangesNothing)
+{
+    MakeLibrary(m_app, {3});
+    Pane();
+    const QPoint below(20, 390);
+    ASSERT_EQ(m_pane->Tree().itemAt(below), nullptr);
+    // Passing over an item and leaving the items clears the drop target.
+    Drag(TypeItem(0, 0), {At(TypeItem(0, 2)), below});
+    Drag(TypeItem(0, 1), {At(TypeItem(0, 2)), At(TypeItem(0, 1))});
+    // A single folder cannot be dragged at all.
+    Drag(FolderItem(0), {At(TypeItem(0, 2))});
+    EXPECT_EQ(Describe(m_app), "Folder a:a0,a1,a2");
+    EXPECT_EQ(m_libraryModified, 0);
+}
+
+TEST_F(EmitterTypeViewTest, LoadLibrarySavesTheModifiedLibraryFirstWithABackup)
+{
+    WriteLibraryFile("New", {0, 2, 1});
+    MakeLibrary(m_app, {1});
+    m_app.m_selectedLibraryFolder = 0;
+    m_app.m_selectedLibraryEmitter = 0;
+    m_libraryModified = 1;
+    Pane();
+    m_ui.QueueFile(LibraryFile("New.sel"));
+    m_pane->OnLoadLibrary();
+
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(LibraryFile("Old.sel"))));
+    EXPECT_EQ(QDir(m_folder.filePath("library_backups")).entryList({"Old_*.bak"}).size(), 1);
+    EXPECT_EQ(m_libraryModified, 0);
+    ASSERT_EQ(m_ui.FileDialogs().size(), 1u);
+    EXPECT_EQ(m_ui.FileDialogs()[0].options.filter, "Sparvane Emitter Library files (*.sel)|*.sel||");
+    EXPECT_EQ(m_ui.FileDialogs()[0].options.defaultExtension, "sel");
+    EXPECT_EQ(Describe(m_app), "Folder p:|Folder q:q0,q1|Folder r:r0");
+    EXPECT_EQ(m_app.m_libraryName, "New");
+    EXPECT_EQ(m_app.m_libraryPath, m_folder.path().toStdString() + "/");
+    // The first root item is selected last, which selects the first type found from it.
+    EXPECT_EQ(m_preview.Selection(), "1,0");
+    EXPECT_EQ(m_pane->Tree().currentItem(), TypeItem(1, 0));
+    EXPECT_EQ(m_pane->m_holdPreview, 0);
+    EXPECT_EQ(m_preview.m_calls.back(), "resume 1,0");
+}
+
+TEST_F(EmitterTypeViewTest, UnreadableLibraryLeavesTheOldOneUsable)
+{
+    QFile corrupt(QString::fromStdString(LibraryFile("Corrupt.sel")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("\x07" "CRVlib1\xff\xff\xff\xff\x01\x02", 14);
+    corrupt.close();
+    for (const std::string& file : {LibraryFile("Missing.sel"), LibraryFile("Corrupt.sel")})
+    {
+        MakeLibrary(m_app, {1, 2});
+        m_app.m_libraryName = "Old";
+        m_app.m_selectedLibraryFolder = 1;
+        m_app.m_selectedLibraryEmitter = 1;
+        Pane();
+        m_ui.QueueFile(file);
+        m_pane->OnLoadLibrary();
+        EXPECT_EQ(Describe(m_app), "Folder a:a0|Folder b:b0,b1") << file;
+        EXPECT_EQ(m_app.m_libraryName, "Old") << file;
+        EXPECT_EQ(m_app.m_libraryPath, m_folder.path().toStdString() + "/") << file;
+        EXPECT_EQ(m_preview.Selection(), "1,1") << file;
+        EXPECT_EQ(m_pane->Tree().currentItem(), TypeItem(1, 1)) << file;
+        EXPECT_EQ(m_preview.m_calls.back(), "resume 1,1") << file;
+    }
+    EXPECT_EQ(m_ui.Shown().size(), 2u);
+}
+
+TEST_F(EmitterTypeViewTest, LibraryWithoutTypesLeavesNoSelection)
+{
+    WriteLibraryFile("Empty", {0, 0});
+    MakeLibrary(m_app, {1, 3});
+    m_app.m_selectedLibraryFolder = 1;
+    m_app.m_selectedLibraryEmitter = 2;
+    Pane();
+    m_ui.QueueFile(LibraryFile("Empty.sel"));
+    m_pane->OnLoadLibrary();
+    EXPECT_EQ(Describe(m_app), "Folder p:|Folder q:");
+    EXPECT_EQ(m_preview.Selection(), "-1,-1");
+    EXPECT_EQ(m_preview.m_calls.back(), "resume -1,-1");
+}
+
+TEST_F(EmitterTypeViewTest, SaveLibraryAsNamesTheLibraryAfterTheFile)
+{
+    MakeLibrary(m_app, {2});
+    m_libraryModified = 1;
+    Pane();
+    m_ui.QueueFile(LibraryFile("Copy.sel"));
+    m_pane->OnSaveLibraryAs();
+    EXPECT_EQ(m_app.m_libraryName, "Copy");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(LibraryFile("Copy.sel"))));
+    EXPECT_EQ(QDir(m_folder.filePath("library_backups")).entryList({"Copy_*.bak"}).size(), 1);
+    EXPECT_EQ(m_libraryModified, 0);
+}
+
+TEST_F(EmitterTypeViewTest, NewFolderAfterCancelAndRenames)
+{
+    MakeLibrary(m_app, {2});
+    Pane();
+    m_pane->OnNewFolder();
+    EXPECT_EQ(Describe(m_app), "Folder a:a0,a1|New Folder:");
+    EXPECT_EQ(FolderItem(1)->text(0), "New Folder");
+    EXPECT_EQ(m_libraryModified, 1);
+
+    m_libraryModified = 0;
+    m_pane->Tree().setCurrentItem(TypeItem(0, 1));
+    m_nameAnswer = "Sparks";
+    m_pane->OnRename();
+    m_nameAnswer = "Fire";
+    m_pane->OnRenameFolder();
+    EXPECT_EQ(Describe(m_app), "Fire:a0,Sparks|New Folder:");
+    EXPECT_EQ(TypeItem(0, 1)->text(0), "Sparks");
+    EXPECT_EQ(FolderItem(0)->text(0), "Fire");
+    EXPECT_EQ(m_libraryModified, 1);
+    EXPECT_EQ(m_asked, (std::vector<std::string>{"New Library Emitter Name: New Folder", "New Library Emitter Name: a1",
+                                                 "New Library Folder Name: Folder a"}));
+}
+
+TEST_F(EmitterTypeViewTest, ContextMenuShowsTheLibraryNameAndGreysRenameOnAFolder)
+{
+    MakeLibrary(m_app, {1});
+    Pane();
+    // A selected folder with types passes the selection on to its first type unless the pane is
+    // still filling.
+    m_pane->m_filling = 1;
+    m_pane->Tree().setCurrentItem(FolderItem(0));
+    std::unique_ptr<QMenu> menu = m_pane->CreateContextMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 7);
+    EXPECT_EQ(actions[0]->text(), "\"Old\"");
+    EXPECT_FALSE(actions[0]->isEnabled());
+    EXPECT_EQ(actions[5]->text(), "&Rename");
+    EXPECT_FALSE(actions[5]->isEnabled());
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_NoMouseReplay));
+
+    m_pane->Tree().setCurrentItem(TypeItem(0, 0));
+    EXPECT_TRUE(m_pane->CreateContextMenu()->actions()[5]->isEnabled());
+}
+
+TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)
+{
+    MakeLibrary(m_app, {1});
+    Pane();
+    int opened = 0;
+    m_pane->SetLibraryEditor([&opened] { ++opened; });
+    const QPoint at = At(TypeItem(0, 0));
+    Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    m_app.m_playing = 1;
+    Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    m_app.m_playing = 0;
+    EXPECT_EQ(opened, 1);
+}
+} // namespace
