@@ -161,6 +161,9 @@ void ReplaceStageEmitter(CLibraryExchangeContext& context)
     if (const std::optional<std::string> name = context.dialogs.AskStageEmitterName(replacement->m_name))
         replacement->m_name = *name;
 
+    // The graph may show a track of the emitter that goes; the tree's selection sets it again.
+    app.m_graphKeys = {};
+    app.m_graphPropertyId = -1;
     context.undoViews.DeleteCurrentEmitter(0);
     CEmitter& emitter = *replacement;
     layer->m_emitters.insert(layer->m_emitters.begin() + index, std::move(replacement));

@@ -163,7 +163,12 @@ TEST_F(StageLibraryExchangeTest, ReplaceKeepsTheStageEmittersNameSettingsPathAnd
 
 TEST_F(StageLibraryExchangeTest, ReplaceIsOneUndoGroupBeforeAndOneAfterAndUndoBringsBackTheStageEmitter)
 {
+    m_app.m_graphKeys = &StageEmitter(1).m_tracks[2];
+    m_app.m_graphPropertyId = 2;
     Replace(0);
+    // The graph no longer points into the emitter that was deleted.
+    EXPECT_FALSE(HasGraphKeys(m_app.m_graphKeys));
+    EXPECT_EQ(m_app.m_graphPropertyId, -1);
 
     EXPECT_EQ(m_app.m_undoHistory.m_undoKinds, (std::vector<int>{UNDO_EMITTER_BEFORE, UNDO_EMITTER_AFTER}));
     EXPECT_EQ(m_app.m_undoHistory.m_undoGroupStarts, (std::vector<std::uint8_t>{1, 1}));
