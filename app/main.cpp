@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "editors/exchange/LibraryExchangeWindow.h"
 #include "editors/library/EmitterTypeView.h"
 #include "editors/previews/ETPreviewView.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
@@ -45,6 +46,17 @@ void AttachLibraryPane(CGlintmoteApp& app, CMainWindow& window, std::unique_ptr<
     preview->SetLibraryPane(pane);
     pane->FillTree();
 }
+
+// The library editor, which the library pane opens, and the exchange of emitters between the
+// stage and the library.
+std::unique_ptr<CLibraryExchangeWindow> AttachLibraryExchange(CGlintmoteApp& app, CMainWindow& window)
+{
+    auto* preview = static_cast<CETPreviewView*>(window.frame->PaneWidget(FramePane::Preview));
+    auto* pane = static_cast<CEmitterTypeView*>(window.frame->PaneWidget(FramePane::Library));
+    auto exchange = std::make_unique<CLibraryExchangeWindow>(app, window, *preview, [pane] { pane->FillTree(); });
+    pane->SetLibraryEditor([editor = exchange.get()] { editor->EditStyleLibrary(); });
+    return exchange;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,8 +72,9 @@ int main(int argc, char** argv)
     CSettingsStore settings;
     CGlintmoteApp app;
 
-    // Outlives the window whose panes use it.
+    // These outlive the window whose panes use them.
     std::unique_ptr<CPreviewPaneLink> previewLink;
+    std::unique_ptr<CLibraryExchangeWindow> libraryExchange;
     std::unique_ptr<CMainWindow> mainWindow;
     CStartupContext context;
     context.executablePath = QCoreApplication::applicationFilePath().toStdString();
@@ -79,6 +92,7 @@ int main(int argc, char** argv)
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
         AttachLibraryPreview(app, *mainWindow);
         AttachLibraryPane(app, *mainWindow, previewLink);
+        libraryExchange = AttachLibraryExchange(app, *mainWindow);
         mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
         return true;
     };

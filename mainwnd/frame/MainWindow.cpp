@@ -172,6 +172,11 @@ void CMainWindow::EditProperties()
     EditStageObjectProperties(context);
 }
 
+std::unique_ptr<CPropertiesViews> CMainWindow::MakePropertiesViews()
+{
+    return std::make_unique<CMainWindowPropertiesViews>(*this, m_app);
+}
+
 void CMainWindow::SaveLibrary()
 {
     if (m_app.SaveEmitterLibrary())

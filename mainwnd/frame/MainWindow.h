@@ -30,6 +30,8 @@ struct CMainWindow
     void SetEmitterDialogRunner(std::unique_ptr<CEmitterDialogRunner> runner) { m_emitterDialog = std::move(runner); }
     // The Properties command on the stage's selection.
     void EditProperties();
+    // The windows as the commands that open the Emitter Properties dialog use them.
+    std::unique_ptr<CPropertiesViews> MakePropertiesViews();
 
     std::unique_ptr<CMainFrame> frame;
     // Owned by the frame's stage pane.

@@ -1,0 +1,137 @@
+// The library editor in the program's window, opened from the library pane: Cancel in the
+// Emitter Properties dialog gives back the library and the stage image of before, OK writes the
+// library under its own name.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "editors/exchange/LibraryExchangeWindow.h"
+#include "editors/library/EmitterTypeView.h"
+#include "editors/library/LibraryTreeCtrl.h"
+#include "editors/previews/ETPreviewView.h"
+#include "editors/properties/EmitterPropertiesDlg.h"
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/MainWindow.h"
+#include "model/library/EmitterGroup.h"
+#include "model/library/LibrarySnapshot.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/archive/Archive.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/view/GlintmoteView.h"
+#include "support/WindowWaits.h"
+
+namespace
+{
+
+class LibraryEditorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BuildDefaultLibrary(m_app);
+        m_app.m_libraryName = "Sparks";
+        m_app.m_libraryPath = m_dir.path().toStdString() + "/library/";
+        m_app.m_programFolder = m_dir.path().toStdString() + "/program/";
+        QDir().mkpath(m_dir.filePath("library"));
+        m_app.m_selectedLibraryFolder = 0;
+        m_app.m_selectedLibraryEmitter = 0;
+        m_app.LoadCursors();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        ASSERT_TRUE(frame);
+        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        CGlintmoteView& stage = *m_window->view;
+        auto* preview = new CETPreviewView(m_app, [&stage] { return stage.Content().m_motionBlurFrames; });
+        m_window->frame->SetPaneWidget(FramePane::Preview, preview);
+        m_previewLink = std::make_unique<CPreviewPaneLink>(*preview, m_app);
+        CLibraryPaneLinks links;
+        links.preview = m_previewLink.get();
+        links.libraryModified = &m_window->frame->m_libraryModified;
+        m_pane = new CEmitterTypeView(m_app, std::move(links));
+        m_window->frame->SetPaneWidget(FramePane::Library, m_pane);
+        preview->SetLibraryPane(m_pane);
+        m_pane->FillTree();
+        m_exchange = std::make_unique<CLibraryExchangeWindow>(m_app, *m_window, *preview, [this] { m_pane->FillTree(); });
+        m_pane->SetLibraryEditor([this] { m_exchange->EditStyleLibrary(); });
+
+        m_view = m_window->view;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
+        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->frame->IsStageReady(); }, kWindowWaitMs));
+    }
+
+    QImage StageImage()
+    {
+        m_window->panes.RedrawFully();
+        return m_view->grabFramebuffer();
+    }
+
+    // Opens the library editor from the pane; once the dialog shows, it adds a folder and closes
+    // with OK or Cancel.
+    void EditInTheDialog(bool ok)
+    {
+        bool seen = false;
+        auto* poll = new QTimer(m_window->frame.get());
+        QObject::connect(poll, &QTimer::timeout, [&seen, ok, poll] {
+            CEmitterPropertiesDlg* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
+                    dialog = shown;
+            if (!dialog)
+                return;
+            poll->stop();
+            seen = true;
+            dialog->m_btnNewFolder->click();
+            (ok ? dialog->m_btnOk : dialog->m_btnCancel)->click();
+        });
+        poll->start(20);
+        m_pane->OnProperties();
+        delete poll;
+        EXPECT_TRUE(seen) << "the dialog did not open";
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
+    CGlintmoteApp m_app;
+    std::unique_ptr<CPreviewPaneLink> m_previewLink;
+    std::unique_ptr<CLibraryExchangeWindow> m_exchange;
+    std::unique_ptr<CMainWindow> m_window;
+    CEmitterTypeView* m_pane = nullptr;
+    CGlintmoteView* m_view = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibraryEditorWindowTest, CancelGivesBackTheLibraryAndTheStageImageAndOkWritesTheLibrary)
+{
+    const QImage before = StageImage();
+    const std::vector<std::uint8_t> library = SaveLibrarySnapshot(m_app);
+    const int folders = static_cast<int>(m_app.m_emitterFolders.size());
+    ASSERT_EQ(m_pane->Tree().topLevelItemCount(), folders);
+
+    EditInTheDialog(false);
+    EXPECT_EQ(SaveLibrarySnapshot(m_app), library);
+    EXPECT_EQ(m_window->frame->m_libraryModified, 0);
+    EXPECT_EQ(m_pane->Tree().topLevelItemCount(), folders);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(StageImage() == before) << "Cancel left another stage image";
+    EXPECT_FALSE(QDir(m_dir.filePath("program")).exists()) << "the editor wrote into the program folder";
+
+    EditInTheDialog(true);
+    ASSERT_EQ(static_cast<int>(m_app.m_emitterFolders.size()), folders + 1);
+    EXPECT_EQ(m_pane->Tree().topLevelItemCount(), folders + 1);
+    EXPECT_EQ(ReadArchiveFile(m_dir.filePath("library/Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
+    EXPECT_EQ(m_window->frame->m_libraryModified, 0);
+}
