@@ -79,14 +79,14 @@ CShapeRefPointDlg::CShapeRefPointDlg(CGlintmoteApp& app, QWidget* parent) : QDia
     connect(m_view, &CShapeGLView::TextureFailed, this, &CShapeRefPointDlg::ReportTextureFailure);
 }
 
-void CShapeRefPointDlg::showEvent(QShowEvent* event)
+void CShapeRefPointDlg::setVisible(bool visible)
 {
-    if (!m_opened)
+    if (visible && !m_opened)
     {
         m_opened = true;
         OnOpening();
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CShapeRefPointDlg::OnOpening()
