@@ -171,6 +171,10 @@ TEST(ShapePreviewImage, FramesWithNothingToShowLeaveThePictureGrey)
     CTexture shortPixels = ColourFrame(8, 8);
     shortPixels.m_pixels.resize(8 * 8 * 4 - 1);
     ExpectAllGrey(RenderShapePreview(&shortPixels, QSize(20, 20), true));
+    CTexture splitPixels = ColourFrame(8, 8);
+    splitPixels.m_bytesPerLine = 33;
+    splitPixels.m_pixels.resize(33 * 8);
+    ExpectAllGrey(RenderShapePreview(&splitPixels, QSize(20, 20), true));
     const CTexture frame = AlphaFrame(8, 8, 0);
     ExpectAllGrey(RenderShapePreview(&frame, QSize(4, 4), true));
 }
