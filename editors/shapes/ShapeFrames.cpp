@@ -1,5 +1,6 @@
 #include "editors/shapes/ShapeFrames.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/drawing/MultiTexture.h"
@@ -27,8 +28,9 @@ bool HasDrawablePixels(const CTexture& frame)
 {
     if (frame.m_width <= 0 || frame.m_height <= 0)
         return false;
-    const std::int64_t rowBytes = std::int64_t{frame.m_width} * frame.BytesPerPixel();
-    if (frame.m_bytesPerLine < rowBytes)
+    const int bytesPerPixel = frame.BytesPerPixel();
+    const std::int64_t rowBytes = std::int64_t{frame.m_width} * bytesPerPixel;
+    if (frame.m_bytesPerLine < rowBytes || frame.m_bytesPerLine % bytesPerPixel != 0)
         return false;
     const std::int64_t lastByte = (frame.m_height - std::int64_t{1}) * frame.m_bytesPerLine + rowBytes;
     return static_cast<std::int64_t>(frame.m_pixels.size()) >= lastByte;

@@ -15,6 +15,6 @@ const CTexture* FirstShapeFrame(const CEmParticleType& particleType);
 // The number of frames of the shape; 0 without one.
 int ShapeFrameCount(const CMultiTexture* shape);
 
-// Whether the frame has pixels to show: a width and a height above 0 and a pixel block that
-// covers every row at its stated bytes per line.
+// Whether the frame has pixels to show: a width and a height above 0, rows a whole number of
+// pixels apart and a pixel block that covers every row at its stated bytes per line.
 bool HasDrawablePixels(const CTexture& frame);

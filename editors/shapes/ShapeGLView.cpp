@@ -34,11 +34,6 @@ QPointF CShapeGLView::FramePointAt(QPointF position) const
     return {(position.x() - width() * 0.5) / m_zoom, (position.y() - height() * 0.5) / m_zoom};
 }
 
-void CShapeGLView::initializeGL()
-{
-    m_hasTexture = BuildTexture();
-}
-
 bool CShapeGLView::BuildTexture()
 {
     const CTexture* frame = m_particleType != nullptr ? FirstShapeFrame(*m_particleType) : nullptr;
@@ -71,6 +66,11 @@ bool CShapeGLView::BuildTexture()
 
 void CShapeGLView::paintGL()
 {
+    if (m_firstPaint)
+    {
+        m_firstPaint = 0;
+        m_hasTexture = BuildTexture();
+    }
     const int clientWidth = width();
     const int clientHeight = height();
     glMatrixMode(GL_PROJECTION);

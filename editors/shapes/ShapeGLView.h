@@ -23,6 +23,8 @@ public:
 
     // The frame point under a position in the view, at the current zoom.
     QPointF FramePointAt(QPointF position) const;
+    // The texture of the frame shown; 0 before the first paint and when there is no frame.
+    std::uint32_t TextureName() const { return m_texture; }
 
     // Read at the first paint for the frame to show; not owned.
     CEmParticleType* m_particleType = nullptr;
@@ -39,7 +41,6 @@ signals:
     void TextureFailed();
 
 protected:
-    void initializeGL() override;
     void paintGL() override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,6 +49,8 @@ private:
     // Uploads the first frame into m_texture; false when there is no frame to show.
     bool BuildTexture();
 
+    // The texture is built at the first paint, from the particle type set by then.
+    int m_firstPaint = 1;
     std::uint32_t m_texture = 0;
     bool m_hasTexture = false;
     float m_frameWidth = 0.0f;

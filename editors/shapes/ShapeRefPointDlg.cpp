@@ -54,7 +54,7 @@ CShapeRefPointDlg::CShapeRefPointDlg(CGlintmoteApp& app, QWidget* parent) : QDia
     figures->addWidget(m_shapeSizeText, 0, 1);
     figures->addWidget(new QLabel(QStringLiteral("Reference point:"), this), 1, 0);
     figures->addWidget(m_referencePointText, 1, 1);
-    figures->addWidget(new QLabel(QStringLiteral("Mouse position:"), this), 2, 0);
+    figures->addWidget(new QLabel(QStringLiteral("Mouse positon:"), this), 2, 0);
     figures->addWidget(m_mousePositionText, 2, 1);
     column->addLayout(figures);
     connect(AddButton(column, QStringLiteral("Reset"), "resetButton", this), &QPushButton::clicked, this,
@@ -79,14 +79,14 @@ CShapeRefPointDlg::CShapeRefPointDlg(CGlintmoteApp& app, QWidget* parent) : QDia
     connect(m_view, &CShapeGLView::TextureFailed, this, &CShapeRefPointDlg::ReportTextureFailure);
 }
 
-void CShapeRefPointDlg::showEvent(QShowEvent* event)
+void CShapeRefPointDlg::setVisible(bool visible)
 {
-    if (!m_opened)
+    if (visible && !m_opened)
     {
         m_opened = true;
         OnOpening();
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CShapeRefPointDlg::OnOpening()

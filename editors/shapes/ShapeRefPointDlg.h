@@ -20,6 +20,8 @@ class CShapeRefPointDlg : public QDialog
 public:
     explicit CShapeRefPointDlg(CGlintmoteApp& app, QWidget* parent = nullptr);
 
+    // Showing the dialog the first time reads the particle type, before the view first paints.
+    void setVisible(bool visible) override;
     void reject() override;
 
     void OnCenter();
@@ -33,9 +35,6 @@ public:
     float m_savedRefX = 0.0f;
     float m_savedRefY = 0.0f;
     CShapeGLView* m_view = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Fills the texts and hands the particle type and its point to the view.
