@@ -75,6 +75,11 @@ CEmitterTypeView::CEmitterTypeView(CGlintmoteApp& app, CLibraryPaneLinks links, 
         };
 }
 
+CEmitterTypeView::~CEmitterTypeView()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &CEmitterTypeView::OnFocusChanged);
+}
+
 void CEmitterTypeView::FillTree()
 {
     const int wasFilling = m_filling;

@@ -23,6 +23,8 @@ class CEmitterTypeView : public QWidget
 
 public:
     CEmitterTypeView(CGlintmoteApp& app, CLibraryPaneLinks links, QWidget* parent = nullptr);
+    // Leaves the application's focus notifications, which still arrive while the window goes.
+    ~CEmitterTypeView() override;
 
     // The library editor, opened by Properties and by a double click while the project is stopped.
     void SetLibraryEditor(std::function<void()> editLibrary) { m_links.editLibrary = std::move(editLibrary); }

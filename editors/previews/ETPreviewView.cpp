@@ -21,7 +21,11 @@ CETPreviewView::CETPreviewView(CGlintmoteApp& app, std::function<int()> motionBl
     connect(qApp, &QApplication::focusChanged, this, &CETPreviewView::OnFocusChanged);
 }
 
-CETPreviewView::~CETPreviewView() = default;
+CETPreviewView::~CETPreviewView()
+{
+    // The application's focus notifications still arrive while the window goes.
+    disconnect(qApp, &QApplication::focusChanged, this, &CETPreviewView::OnFocusChanged);
+}
 
 int CETPreviewView::SuspendPreview()
 {
