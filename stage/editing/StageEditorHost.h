@@ -45,6 +45,11 @@ public:
     virtual void InsertBlockerItem(int /*index*/) {}
     virtual void DeleteDeflectorItem(int /*index*/) {}
     virtual void DeleteBlockerItem(int /*index*/) {}
+    // The main frame's delete operations on the stage's selected object of the current layer;
+    // with `updateTree` its tree item goes too.
+    virtual void DeleteCurrentEmitter(int /*updateTree*/) {}
+    virtual void DeleteCurrentDeflector(int /*updateTree*/) {}
+    virtual void DeleteCurrentBlocker(int /*updateTree*/) {}
     virtual void UpdateEmitterShapeItems(int /*index*/) {}
     virtual void UpdateDeflectorShapeItems(int /*index*/) {}
     virtual void UpdateBlockerShapeItems(int /*index*/) {}

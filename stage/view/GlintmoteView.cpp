@@ -7,6 +7,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -18,6 +19,7 @@
 #include "stage/painting/gl/GlBackground.h"
 #include "stage/painting/gl/GlStageProjection.h"
 #include "stage/view/OpenGLRenderer.h"
+#include "stage/view/StageClipboardKeys.h"
 
 namespace
 {
@@ -58,6 +60,7 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
       m_output(std::make_unique<CSaveOutput>(app, static_cast<COutputStage&>(*this), m_qtOutputDialogs))
 {
     m_editor.SetWindow(*this);
+    m_clipboard.SetWindow(*this);
     // The follow modes move with no button held.
     setMouseTracking(true);
     setFormat(StageSurfaceFormat());
@@ -319,6 +322,26 @@ void CGlintmoteView::mouseDoubleClickEvent(QMouseEvent* event)
 void CGlintmoteView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_editor.OnContextMenu();
+    event->accept();
+}
+
+void CGlintmoteView::keyPressEvent(QKeyEvent* event)
+{
+    switch (ClipboardCommandForKey(event->key(), event->modifiers()))
+    {
+    case StageClipboardCommand::Copy:
+        OnEditCopy();
+        break;
+    case StageClipboardCommand::Cut:
+        OnEditCut();
+        break;
+    case StageClipboardCommand::Paste:
+        OnEditPaste();
+        break;
+    case StageClipboardCommand::None:
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }
 

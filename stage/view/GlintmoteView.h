@@ -21,6 +21,7 @@
 #include "stage/painting/StagePaintServices.h"
 #include "stage/painting/gl/GlStageDrawing.h"
 #include "stage/output/OutputStage.h"
+#include "stage/editing/StageClipboard.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
@@ -53,7 +54,11 @@ public:
     CStageViewState& State() override { return m_state; }
     // Mouse editing; its host is the main window's (not owned), none until set.
     CStageEditor& Editor() { return m_editor; }
-    void SetEditorHost(CStageEditorHost& host) { m_editor.SetHost(host); }
+    void SetEditorHost(CStageEditorHost& host)
+    {
+        m_editor.SetHost(host);
+        m_clipboard.SetHost(host);
+    }
     CStageContent& Content() { return m_state.m_content; }
 
     // After a new or loaded project or a new stage size: the stage is placed again and drawn fully.
@@ -68,6 +73,13 @@ public:
     void OnZoom100();
     void OnScrollRecenter();
     void OnZoomToFit();
+
+    // The clipboard commands; Paste at the click places the objects at the last right click.
+    void OnEditCopy() { m_clipboard.Copy(); }
+    void OnEditCut() { m_clipboard.Cut(); }
+    void OnEditPaste() { m_clipboard.Paste(); }
+    void OnContextPaste() { m_clipboard.PasteAtClick(); }
+    const CStageClipboard& Clipboard() const { return m_clipboard; }
 
     void TogglePlayback() override;
     void ToggleShowParticles();
@@ -112,6 +124,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // CPaintTargets
@@ -148,6 +161,7 @@ private:
     CStageViewHost* m_host = &m_noHost;
     CStagePaintServices* m_services = this;
     CStageEditor m_editor;
+    CStageClipboard m_clipboard{m_app, m_state, m_editor.m_rightClickPoint};
     CGlStageDrawing m_drawing;
     CDeferredMessages m_deferredMessages;
     std::unique_ptr<QOpenGLFramebufferObject> m_alphaImage;
