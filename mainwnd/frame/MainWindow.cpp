@@ -113,6 +113,7 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
     panes.SetLayersView(&layers.Layers());
     panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
     panes.SetPropertiesCommand([this] { frame->OnEmitterProperties(); });
+    panes.SetPlaybackCommand([this] { stage.TogglePlayback(); });
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
     views.SetProjectReplaced([this] { panes.ProjectReplaced(); });

@@ -1,5 +1,6 @@
 #include "mainwnd/frame/ProjectPanes.h"
 
+#include "mainwnd/dialogs/PointSmoothingDlg.h"
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/graph/GraphView.h"
@@ -305,4 +306,16 @@ void CProjectPanes::OnEmitterProperties()
 {
     if (m_properties)
         m_properties();
+}
+
+void CProjectPanes::TogglePlayback()
+{
+    if (m_togglePlayback)
+        m_togglePlayback();
+}
+
+void CProjectPanes::SmoothRecordedPath(CEmitter& emitter, int startFrame)
+{
+    CPointSmoothingDlg dialog(emitter, startFrame, [this] { RedrawFully(); }, &m_view);
+    dialog.exec();
 }

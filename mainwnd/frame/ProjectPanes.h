@@ -43,6 +43,8 @@ public:
     // The Properties command, which the tree's Properties entry and a double click on a stage
     // object run.
     void SetPropertiesCommand(std::function<void()> properties) { m_properties = std::move(properties); }
+    // The main frame's playback toggle, which mouse recording starts and stops.
+    void SetPlaybackCommand(std::function<void()> togglePlayback) { m_togglePlayback = std::move(togglePlayback); }
 
     // The stage's layers were replaced (new or loaded project, first paint): the tree is built
     // again and chooses the current layer's selected object; the layers pane shows the rows.
@@ -93,6 +95,8 @@ public:
     void OnAddDeflector() override;
     void OnAddBlocker() override;
     void OnEmitterProperties() override;
+    void TogglePlayback() override;
+    void SmoothRecordedPath(CEmitter& emitter, int startFrame) override;
 
 private:
     CLayer* CurrentLayer();
@@ -115,4 +119,5 @@ private:
     std::function<void()> m_addDeflector;
     std::function<void()> m_addBlocker;
     std::function<void()> m_properties;
+    std::function<void()> m_togglePlayback;
 };

@@ -58,8 +58,7 @@ bool CStageViewAdapter::IsRecording() const
 
 void CStageViewAdapter::SampleRecordedPosition()
 {
-    // The stage's mouse editing keeps the recorded position itself; there is nothing to sample
-    // until it records.
+    m_view.SampleRecordedPosition();
 }
 
 bool CStageViewAdapter::IsWritingOutput() const

@@ -53,9 +53,11 @@ public:
     void StageStarted() override;
     void OpenStartupFile(const std::string& path) override;
 
-private:
+    // Play on the Playback bar, and the start and stop of mouse recording: the view's playback
+    // with the bar's button following it.
     void TogglePlayback();
 
+private:
     CGlintmoteView& m_view;
     CMainFrame& m_frame;
     CDocumentController* m_document;

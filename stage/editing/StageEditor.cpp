@@ -88,12 +88,23 @@ void CStageEditor::OnLButtonDown(unsigned flags, CStagePoint point)
 {
     if (PressZoomOrScroll(point) || !CurrentLayer())
         return;
+    if (m_state.m_paint.recording)
+    {
+        if (m_recordingStarted)
+            StopRecording();
+        else if (RecordedEmitterIndex() != -1 && RecordedEmitterIndex() == Content().m_selEmitter)
+            StartRecording(ToCurrentLayer(point));
+        else
+            Disarm();
+        m_window->ChooseCursor();
+        return;
+    }
     const CStagePoint stage = ToCurrentLayerUnrotated(point);
     if (m_state.m_paint.layerOffsetMode)
         PressLayerOffset(stage);
     else if (m_state.m_paint.layerAngleMode)
         PressLayerAngle(stage);
-    else if (!m_state.m_paint.recording && !m_app.m_playing)
+    else if (!m_app.m_playing)
     {
         const CStagePoint layerPoint = SubtractLayerOffset(stage, *CurrentLayer());
         CObjectEditModes& modes = m_state.m_editModes;

@@ -58,6 +58,17 @@ public:
     // "before" entries.
     void BeginMoveMode(CStagePoint client);
 
+    // The Record Position command on the lead emitter: arms mouse recording once the user has
+    // read how the clicks record (OK), or disarms it when that emitter's record flag is set. The armed emitter is
+    // the only one that takes keys; the first click starts recording and playback, the second
+    // stops both and smooths the path.
+    void RecordPosition();
+    // The playback tick's cursor sample at `client`, mapped to the current layer like a click.
+    void SampleRecordedPosition(CStagePoint client);
+    bool RecordingStarted() const { return m_recordingStarted; }
+    // The current frame at the first click.
+    int RecordStartFrame() const { return m_recordStartFrame; }
+
     // --- Editing state ---
     // The button, the edit modes, select mode and the armed zoom and scroll drags live in the
     // view state (m_mouseDown, m_editModes, ...), the rubber band and the layer offset and angle
@@ -106,6 +117,13 @@ private:
     // Stage point turned for the current layer (steps 1 and 2), and its layer coordinates.
     CStagePoint ToCurrentLayerUnrotated(CStagePoint client) const;
     CStagePoint ToCurrentLayer(CStagePoint client) const;
+
+    // Recording.
+    // The armed emitter's index in the current layer, or -1 when it is no longer there.
+    int RecordedEmitterIndex() const;
+    void Disarm();
+    void StartRecording(CStagePoint layerPoint);
+    void StopRecording();
 
     // Press.
     bool PressZoomOrScroll(CStagePoint point);
@@ -167,6 +185,9 @@ private:
     void FullRedraw();
     void Modified();
     void ClearGestureFlags();
+
+    bool m_recordingStarted = false;
+    int m_recordStartFrame = 0;
 
     CGlintmoteApp& m_app;
     CStageViewState& m_state;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class CEmitter;
 class CUndoOperations;
 
 // The stage window's part.
@@ -61,4 +62,9 @@ public:
     virtual void OnEmitterProperties() {}
     // No cancel applied to a right click: the stage's context menu at the client point.
     virtual void ShowContextMenu(int /*x*/, int /*y*/) {}
+
+    // Mouse recording: playback starts with the first click and stops with the second, after
+    // which the user smooths the path recorded from `startFrame` on.
+    virtual void TogglePlayback() {}
+    virtual void SmoothRecordedPath(CEmitter& /*emitter*/, int /*startFrame*/) {}
 };

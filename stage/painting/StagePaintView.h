@@ -6,6 +6,8 @@
 
 #include "stage/painting/StageGeometry.h"
 
+class CEmitter;
+
 struct CStagePaintView
 {
     CStagePlacement placement;
@@ -24,9 +26,11 @@ struct CStagePaintView
     bool layerAngleMode = false;
     // The layers pane's All Objects on top option.
     bool allObjectsOnTop = false;
-    // Mouse recording is running: the selected emitter of the current layer takes a position key
-    // at (recordX, recordY) every played frame.
+    // Mouse recording is armed: recordEmitter, while it is an emitter of the current layer,
+    // takes a position key at (recordX, recordY) every played frame. It is only compared with
+    // the layer's emitters, never reached through itself, so one that was deleted is never touched.
     bool recording = false;
+    const CEmitter* recordEmitter = nullptr;
     int recordX = 0;
     int recordY = 0;
     bool rubberBand = false;

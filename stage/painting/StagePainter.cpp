@@ -211,11 +211,13 @@ void CStagePainter::RecordPosition(CLayer& layer, std::size_t index)
 {
     if (!m_view.recording || static_cast<int>(index) != m_content.m_currentLayer)
         return;
-    const int selected = m_content.m_selEmitter;
-    if (selected < static_cast<int>(layer.FirstStageEmitter()) || selected >= static_cast<int>(layer.m_emitters.size()))
-        return;
-    layer.m_emitters[static_cast<std::size_t>(selected)]->SetPositionKey(
-        m_app.m_currentFrame, static_cast<float>(m_view.recordX), static_cast<float>(m_view.recordY));
+    for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size(); ++i)
+    {
+        CEmitter& emitter = *layer.m_emitters[i];
+        if (&emitter == m_view.recordEmitter)
+            emitter.SetPositionKey(m_app.m_currentFrame, static_cast<float>(m_view.recordX),
+                                   static_cast<float>(m_view.recordY));
+    }
 }
 
 void CStagePainter::DrawOutlines(CLayer& layer, std::size_t index)

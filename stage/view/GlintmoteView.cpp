@@ -7,6 +7,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -117,6 +118,17 @@ void CGlintmoteView::RequestFullRedraw()
 {
     m_state.m_needsFullRedraw = true;
     update();
+}
+
+void CGlintmoteView::RecordPosition()
+{
+    m_editor.RecordPosition();
+    ChooseCursor();
+}
+
+void CGlintmoteView::SampleRecordedPosition()
+{
+    m_editor.SampleRecordedPosition(ClientPoint(mapFromGlobal(QCursor::pos())));
 }
 
 void CGlintmoteView::OnZoom()

@@ -84,6 +84,13 @@ public:
     void TogglePlayback() override;
     void ToggleShowParticles();
 
+    // The Record Position command of the object menus: arms or disarms mouse recording of the
+    // selected emitter.
+    void RecordPosition();
+    // The playback tick's sample of the cursor while recording is armed, taken where the pointer
+    // is now and mapped to the current layer like a click.
+    void SampleRecordedPosition();
+
     // Shows the cursor of the stage's modes; call after changing one.
     void ChooseCursor() override;
     // Shows the zoom cursor labelled with the text (at most 31 characters), in place of the

@@ -322,18 +322,19 @@ TEST_F(StagePainterTest, AFillOnlyPaintClearsAndNothingElse)
     EXPECT_EQ(LiveParticles(Emitter(0, 1)), 0);
 }
 
-TEST_F(StagePainterTest, RecordingKeysTheSelectedEmitterOfTheCurrentLayerAtThePlayedFrame)
+TEST_F(StagePainterTest, RecordingKeysTheRecordedEmitterOfTheCurrentLayerAtThePlayedFrame)
 {
     m_view.recording = true;
     m_view.recordX = 17;
     m_view.recordY = -23;
-    m_content.m_selEmitter = 2;
+    m_view.recordEmitter = &Emitter(0, 2);
+    m_content.m_selEmitter = 1;
     Paint(Playing());
     const CKey* key = Emitter(0, 2).FindPositionKey(10);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->m_x, 17.0f);
     EXPECT_EQ(key->m_y, -23.0f);
-    EXPECT_EQ(Emitter(0, 1).FindPositionKey(10), nullptr);
+    EXPECT_EQ(Emitter(0, 1).FindPositionKey(10), nullptr) << "the selection does not record";
     EXPECT_EQ(Emitter(1, 0).FindPositionKey(10), nullptr) << "only the current layer records";
 }
 
