@@ -144,6 +144,8 @@ void CEmitterPropertiesRun::Run(CEmitter& selected)
     m_frame = m_app.m_currentFrame;
 
     const bool accepted = m_dialog.RunEmitterDialog(*emitter, !snapshot.has_value());
+    // The dialog played the emitter on a layer of its own, which went with it.
+    emitter->m_layer = ElementAt(m_stage.m_layers, m_layerIndex);
 
     CWaitCursor wait;
     if (accepted)
