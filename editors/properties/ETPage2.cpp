@@ -353,7 +353,7 @@ void CETPage2::OnTreeLabelEdited(QTreeWidgetItem* item, const QString& text)
         if (CMultiTexture* shape = ElementAt(folder->m_shapes, ItemIndex(item)))
             name = &shape->m_name;
     }
-    if (!name)
+    if (!name || *name == text.toStdString())
         return;
     *name = text.toStdString();
     item->setText(0, text);
