@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -295,4 +297,43 @@ TEST_F(ShapePageTest, ImportTakesTheSequenceAndACancelledImportAddsNothing)
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_EQ(Names(1), (std::vector<std::string>{"t0", "spark08"}));
     EXPECT_EQ(m_modified, 1);
+}
+
+TEST_F(ShapePageTest, KeysTypedIntoALabelEditorReachNoShortcut)
+{
+    m_page.resize(400, 400);
+    m_page.show();
+    QApplication::setActiveWindow(&m_page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_page));
+    int fired = 0;
+    std::vector<std::unique_ptr<QShortcut>> shortcuts;
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Escape),
+                                    QKeySequence(Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_A)})
+    {
+        shortcuts.push_back(std::make_unique<QShortcut>(key, &m_page));
+        shortcuts.back()->setContext(Qt::ApplicationShortcut);
+        QObject::connect(shortcuts.back().get(), &QShortcut::activated, [&fired] { ++fired; });
+    }
+    m_page.m_tree->setCurrentItem(Item(0));
+    m_page.m_tree->editItem(Item(0));
+    auto* editor = qobject_cast<QLineEdit*>(m_page.m_tree->indexWidget(m_page.m_tree->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral(""));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(fired, 0);
+    QCoreApplication::processEvents();
+    m_page.m_tree->editItem(Item(0));
+    editor = qobject_cast<QLineEdit*>(m_page.m_tree->indexWidget(m_page.m_tree->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(fired, 0);
+    QCoreApplication::processEvents();
+
+    // Without an editor the same keys are the shortcuts'.
+    m_page.m_tree->setFocus();
+    QTest::keyClick(m_page.m_tree, Qt::Key_Delete);
+    EXPECT_EQ(fired, 1);
 }
