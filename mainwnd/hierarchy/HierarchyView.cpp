@@ -452,11 +452,8 @@ void CHierarchyView::OnExportPositionData()
     CStageContent* content = Content();
     if (!content)
         return;
-    CKeyTextContext context{m_app,           *content,
-                            m_layerOffsetMode, m_layerAngleMode,
-                            nullptr,         *m_keyTextServices,
-                            m_exportFormat,  m_importFormat,
-                            {}};
+    CKeyTextContext context{m_app,          *content,      m_layerOffsetMode, m_layerAngleMode, nullptr,
+                            *m_keyTextServices, m_exportFormat, m_importFormat, {}};
     ExportPositionData(context);
 }
 

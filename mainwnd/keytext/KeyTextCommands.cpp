@@ -136,7 +136,8 @@ void ExportPositionData(CKeyTextContext& context)
     std::string text;
     {
         CWaitCursor wait;
-        const std::vector<CKeyTextRow> rows = ExportRows(context.app, context.stage, target, dialog.m_removeOffset != 0);
+        const bool removeOffset = dialog.m_removeOffset != 0;
+        const std::vector<CKeyTextRow> rows = ExportRows(context.app, context.stage, target, removeOffset);
         text = path ? FormatTextFileRows(track, rows) : FormatKeyframeData(context.app.m_frameRate, track, rows);
     }
     if (!path)

@@ -26,9 +26,18 @@ public:
         bool operator==(const CEntry&) const = default;
     };
 
-    void PushEmitterUndo(const CEmitter&, int kind, int index, int newGroup) override { m_entries.push_back({kind, index, newGroup}); }
-    void PushDeflectorUndo(const CDeflector&, int kind, int index, int newGroup) override { m_entries.push_back({kind, index, newGroup}); }
-    void PushBlockerUndo(const CBlocker&, int kind, int index, int newGroup) override { m_entries.push_back({kind, index, newGroup}); }
+    void PushEmitterUndo(const CEmitter&, int kind, int index, int newGroup) override
+    {
+        m_entries.push_back({kind, index, newGroup});
+    }
+    void PushDeflectorUndo(const CDeflector&, int kind, int index, int newGroup) override
+    {
+        m_entries.push_back({kind, index, newGroup});
+    }
+    void PushBlockerUndo(const CBlocker&, int kind, int index, int newGroup) override
+    {
+        m_entries.push_back({kind, index, newGroup});
+    }
     void PushLayerUndo(const CLayer&, int kind, int index) override { m_entries.push_back({kind, index, 1}); }
     void Undo() override {}
     void Redo() override {}
