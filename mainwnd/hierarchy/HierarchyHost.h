@@ -4,6 +4,7 @@
 // edit modes, the main frame's commands, the layers view, and the graph pane. The main frame
 // connects them; tests stand in for them.
 
+class CUndoOperations;
 struct CStageContent;
 
 class CHierarchyStage
@@ -30,6 +31,9 @@ public:
     // The tree took the focus: the library preview pauses and the stage's context is made
     // current again; the graph repaints.
     virtual void TreeFocused() = 0;
+    // The main frame's undo operations; null records nothing.
+    virtual CUndoOperations* UndoOperations() = 0;
+    virtual void RepaintGraph() = 0;
 };
 
 class CHierarchyGraph

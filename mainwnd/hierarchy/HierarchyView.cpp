@@ -10,6 +10,8 @@
 #include "mainwnd/hierarchy/HierarchyIcons.h"
 #include "mainwnd/hierarchy/HierarchyMenu.h"
 #include "mainwnd/hierarchy/HierarchySelection.h"
+#include "mainwnd/keytext/KeyTextCommands.h"
+#include "mainwnd/keytext/KeyTextTargets.h"
 #include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/PropertyIds.h"
@@ -69,7 +71,12 @@ std::string* NameOf(CLayer& layer, const std::vector<int>& codes, int image)
 } // namespace
 
 CHierarchyView::CHierarchyView(CGlintmoteApp& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_tree(new CEditTreeCtrl(this)), m_icons(HierarchyIcons())
+    : QWidget(parent),
+      m_app(app),
+      m_tree(new CEditTreeCtrl(this)),
+      m_icons(HierarchyIcons()),
+      m_qtKeyTextServices(std::make_unique<CQtKeyTextServices>(this)),
+      m_keyTextServices(m_qtKeyTextServices.get())
 {
     m_tree->setIconSize(QSize(kHierarchyIconWidth, kHierarchyIconHeight));
     m_tree->setRootIsDecorated(true);
@@ -186,8 +193,16 @@ void CHierarchyView::ClearGraphTarget()
 {
     m_app.m_graphKeys = {};
     m_app.m_graphPropertyId = -1;
-    if (m_stage)
-        m_stage->SetLayerModes(false, false);
+    SetLayerModes(false, false);
+}
+
+void CHierarchyView::SetLayerModes(bool offsetMode, bool angleMode)
+{
+    if (!m_stage)
+        return;
+    m_layerOffsetMode = offsetMode;
+    m_layerAngleMode = angleMode;
+    m_stage->SetLayerModes(offsetMode, angleMode);
 }
 
 void CHierarchyView::RebuildTree()
@@ -230,7 +245,7 @@ void CHierarchyView::ApplySelection()
         m_graph->BeginOverLifeView();
     if (m_graph && selection.resetValueScroll)
         m_graph->ResetValueScroll();
-    m_stage->SetLayerModes(selection.layerOffsetMode, selection.layerAngleMode);
+    SetLayerModes(selection.layerOffsetMode, selection.layerAngleMode);
 
     if (selection.layer != -1)
     {
@@ -398,11 +413,11 @@ std::unique_ptr<QMenu> CHierarchyView::CreateContextMenu()
         action->setData(command);
         action->setEnabled(enabled);
     };
-    // The keyframe text exchange is not in this build yet: its commands show, greyed.
+    const bool keyText = ChooseKeyTextTarget(*content, m_layerOffsetMode, m_layerAngleMode) != KeyTextTarget::None;
     if (state.keyTextMenu)
     {
-        addCommand(*menu, tr("&Import"), kCommandImportPositionData, false);
-        addCommand(*menu, tr("&Export"), kCommandExportPositionData, false);
+        addCommand(*menu, tr("&Import"), kCommandImportPositionData, keyText);
+        addCommand(*menu, tr("&Export"), kCommandExportPositionData, keyText);
         return menu;
     }
     addCommand(*menu, tr("&Properties"), kCommandProperties, state.propertiesEnabled);
@@ -413,8 +428,8 @@ std::unique_ptr<QMenu> CHierarchyView::CreateContextMenu()
         addCommand(*menu, tr("Move &Up"), kCommandMoveUp, state.moveUpEnabled);
         addCommand(*menu, tr("&Move Down"), kCommandMoveDown, state.moveDownEnabled);
     }
-    addCommand(*menu->addMenu(tr("&Import")), tr("&Position Data"), kCommandImportPositionData, false);
-    addCommand(*menu->addMenu(tr("&Export")), tr("&Position Data"), kCommandExportPositionData, false);
+    addCommand(*menu->addMenu(tr("&Import")), tr("&Position Data"), kCommandImportPositionData, keyText);
+    addCommand(*menu->addMenu(tr("&Export")), tr("&Position Data"), kCommandExportPositionData, keyText);
     return menu;
 }
 
@@ -426,8 +441,41 @@ void CHierarchyView::RunCommand(int command)
     case kCommandDelete: m_stage->DeleteSelection(); break;
     case kCommandMoveUp: OnMoveUp(); break;
     case kCommandMoveDown: OnMoveDown(); break;
+    case kCommandExportPositionData: OnExportPositionData(); break;
+    case kCommandImportPositionData: OnImportPositionData(); break;
     default: break;
     }
+}
+
+void CHierarchyView::OnExportPositionData()
+{
+    CStageContent* content = Content();
+    if (!content)
+        return;
+    CKeyTextContext context{m_app,          *content,      m_layerOffsetMode, m_layerAngleMode, nullptr,
+                            *m_keyTextServices, m_exportFormat, m_importFormat, {}};
+    ExportPositionData(context);
+}
+
+void CHierarchyView::OnImportPositionData()
+{
+    CStageContent* content = Content();
+    if (!content)
+        return;
+    CKeyTextContext context{m_app,
+                            *content,
+                            m_layerOffsetMode,
+                            m_layerAngleMode,
+                            m_stage->UndoOperations(),
+                            *m_keyTextServices,
+                            m_exportFormat,
+                            m_importFormat,
+                            [this] {
+                                m_stage->RedrawFully();
+                                m_stage->RepaintGraph();
+                                m_stage->MarkModified();
+                            }};
+    ImportPositionData(context);
 }
 
 void CHierarchyView::contextMenuEvent(QContextMenuEvent* event)

@@ -20,6 +20,7 @@ class CEmitter;
 class CGlintmoteApp;
 class CHierarchyGraph;
 class CHierarchyStage;
+class CKeyTextServices;
 class CKeyedPolyline;
 class CLayer;
 class QMenu;
@@ -45,6 +46,9 @@ public:
     // The stage and the graph pane; until the stage is set the tree stays empty.
     void SetStage(CHierarchyStage* stage) { m_stage = stage; }
     void SetGraph(CHierarchyGraph* graph) { m_graph = graph; }
+    // The format dialogs and the clipboard of the keyframe text commands (not owned); the Qt ones
+    // until others are set.
+    void SetKeyTextServices(CKeyTextServices& services) { m_keyTextServices = &services; }
     CEditTreeCtrl& Tree() { return *m_tree; }
 
     // Fills the tree from the project's layers; the graph loses its target.
@@ -79,6 +83,9 @@ public:
     // The selected emitter exchanges places with the one above (higher index) or below it.
     void OnMoveUp();
     void OnMoveDown();
+    // Keyframe text: the chosen target's keys to or from the clipboard or a text file.
+    void OnExportPositionData();
+    void OnImportPositionData();
     // The context menu for the current state; null while the project plays.
     std::unique_ptr<QMenu> CreateContextMenu();
 
@@ -126,6 +133,7 @@ private:
     // Replaces the points folder; returns whether the current item went with the old one.
     bool ReplacePointsFolder(QTreeWidgetItem* objectItem, std::size_t pointCount, bool keepFolder);
     void ClearGraphTarget();
+    void SetLayerModes(bool offsetMode, bool angleMode);
     void MoveSelectedEmitter(int step);
     void RunCommand(int command);
 
@@ -135,4 +143,12 @@ private:
     CEditTreeCtrl* m_tree;
     std::vector<QIcon> m_icons;
     int m_rebuilding = 0;
+    // The layer modes this tree last gave the stage.
+    bool m_layerOffsetMode = false;
+    bool m_layerAngleMode = false;
+    // The last keyframe text format chosen for export and for import.
+    int m_exportFormat = 0;
+    int m_importFormat = 0;
+    std::unique_ptr<CKeyTextServices> m_qtKeyTextServices;
+    CKeyTextServices* m_keyTextServices;
 };

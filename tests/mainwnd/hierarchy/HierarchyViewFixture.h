@@ -33,6 +33,8 @@ public:
     void ShowProperties() override { ++m_propertiesShown; }
     void DeleteSelection() override { ++m_deletions; }
     void TreeFocused() override {}
+    CUndoOperations* UndoOperations() override { return m_undo; }
+    void RepaintGraph() override { ++m_graphRepaints; }
 
     CStageContent& m_content;
     bool m_pointEditing = false;
@@ -43,6 +45,8 @@ public:
     int m_layerRow = -1;
     int m_propertiesShown = 0;
     int m_deletions = 0;
+    int m_graphRepaints = 0;
+    CUndoOperations* m_undo = nullptr;
 };
 
 class CRecordingGraph : public CHierarchyGraph

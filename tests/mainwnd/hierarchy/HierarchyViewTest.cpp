@@ -2,7 +2,9 @@
 
 #include <QMenu>
 
+#include "mainwnd/dialogs/KeyTextFormatDlg.h"
 #include "mainwnd/hierarchy/HierarchyItems.h"
+#include "mainwnd/keytext/KeyTextCommands.h"
 #include "model/keys/PropertyIds.h"
 #include "model/project/UndoHistory.h"
 #include "platform/ui/ScriptedUserInterface.h"
@@ -367,13 +369,32 @@ std::map<int, bool> Commands(QMenu& menu)
     return commands;
 }
 
+// Records the format dialogs asked for and cancels them.
+class CDecliningKeyTextServices : public CKeyTextServices
+{
+public:
+    bool RunExportDialog(CExportFormatDlg& dialog) override { return Decline(dialog); }
+    bool RunImportDialog(CImportFormatDlg& dialog) override { return Decline(dialog); }
+    ClipboardState ReadClipboard(std::string&) override { return ClipboardState::NoText; }
+    void WriteClipboard(const std::string&) override {}
+
+    std::vector<std::string> m_dialogs;
+
+private:
+    bool Decline(QDialog& dialog)
+    {
+        m_dialogs.push_back(dialog.windowTitle().toStdString());
+        return false;
+    }
+};
+
 TEST_F(HierarchyViewTest, ContextMenus)
 {
     using V = CHierarchyView;
     m_view->RebuildTree();
     Choose({0, 50000});
     EXPECT_EQ(Commands(*m_view->CreateContextMenu()),
-              (std::map<int, bool>{{V::kCommandImportPositionData, false}, {V::kCommandExportPositionData, false}}));
+              (std::map<int, bool>{{V::kCommandImportPositionData, true}, {V::kCommandExportPositionData, true}}));
 
     Choose({0, 5});
     EXPECT_EQ(Commands(*m_view->CreateContextMenu()),
@@ -381,8 +402,8 @@ TEST_F(HierarchyViewTest, ContextMenus)
                                    {V::kCommandDelete, true},
                                    {V::kCommandMoveUp, false},
                                    {V::kCommandMoveDown, true},
-                                   {V::kCommandImportPositionData, false},
-                                   {V::kCommandExportPositionData, false}}));
+                                   {V::kCommandImportPositionData, true},
+                                   {V::kCommandExportPositionData, true}}));
     Choose({0, 1});
     const auto dot = Commands(*m_view->CreateContextMenu());
     EXPECT_TRUE(dot.at(V::kCommandMoveUp));
@@ -394,7 +415,11 @@ TEST_F(HierarchyViewTest, ContextMenus)
     EXPECT_TRUE(blocker.at(V::kCommandProperties));
 
     m_stage.m_selBlocker = -1;
-    EXPECT_FALSE(Commands(*m_view->CreateContextMenu()).at(V::kCommandProperties));
+    const auto nothing = Commands(*m_view->CreateContextMenu());
+    EXPECT_FALSE(nothing.at(V::kCommandProperties));
+    // Nothing selected: no keys to exchange.
+    EXPECT_FALSE(nothing.at(V::kCommandImportPositionData));
+    EXPECT_FALSE(nothing.at(V::kCommandExportPositionData));
 
     Choose({0, 4});
     const std::unique_ptr<QMenu> emitterMenu = m_view->CreateContextMenu();
@@ -403,6 +428,14 @@ TEST_F(HierarchyViewTest, ContextMenus)
             action->trigger();
     EXPECT_EQ(m_stageHost.m_propertiesShown, 1);
     EXPECT_EQ(m_stageHost.m_deletions, 1);
+
+    // Export and Import open their format dialogs.
+    CDecliningKeyTextServices keyText;
+    m_view->SetKeyTextServices(keyText);
+    for (QAction* action : emitterMenu->actions())
+        if (action->menu())
+            action->menu()->actions().front()->trigger();
+    EXPECT_EQ(keyText.m_dialogs, (std::vector<std::string>{"Import format", "Export format"}));
 
     m_app.m_playing = 1;
     EXPECT_EQ(m_view->CreateContextMenu(), nullptr);

@@ -1,0 +1,176 @@
+#include "mainwnd/keytext/KeyTextCommands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "mainwnd/dialogs/KeyTextFormatDlg.h"
+#include "mainwnd/keytext/KeyTextTargets.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/files/SafeFileWriter.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace
+{
+
+constexpr const char* kWriteErrorText = "Error writing text file";
+constexpr const char* kOpenErrorText = "Error opening text file";
+constexpr const char* kNoClipboardText = "No data was found on the clipboard.";
+constexpr const char* kNoClipboardDataText = "No clipboard data.";
+constexpr const char* kInvalidClipboardText = "No valid clipboard data.";
+constexpr const char* kNoRowsText = "No valid data was found.";
+
+CFileDialogOptions TextFileOptions()
+{
+    CFileDialogOptions options;
+    options.filter = kTextFileFilter;
+    options.defaultExtension = "txt";
+    return options;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text)
+{
+    try
+    {
+        WriteFileSafely(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+        return true;
+    }
+    catch (const CFileWriteError&)
+    {
+        return false;
+    }
+}
+
+// What could be read of the file; nothing when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The rows from the clipboard or a file; nothing after a message or a cancelled dialog.
+std::optional<std::vector<CKeyTextRow>> ReadRows(CKeyTextContext& context, int format, KeyTextTrack track)
+{
+    if (format == KEY_TEXT_FILE)
+    {
+        const std::optional<std::string> path = CurrentUi().ChooseFileToOpen(TextFileOptions());
+        if (!path)
+            return std::nullopt;
+        const std::optional<std::string> text = ReadTextFile(*path);
+        if (!text)
+        {
+            CurrentUi().ShowMessage(kOpenErrorText);
+            return std::nullopt;
+        }
+        return ParseTextFileRows(*text, track);
+    }
+    std::string text;
+    switch (context.services.ReadClipboard(text))
+    {
+    case CKeyTextServices::ClipboardState::Unavailable: CurrentUi().ShowMessage(kNoClipboardText); return std::nullopt;
+    case CKeyTextServices::ClipboardState::NoText: CurrentUi().ShowMessage(kNoClipboardDataText); return std::nullopt;
+    case CKeyTextServices::ClipboardState::Text: break;
+    }
+    std::optional<std::vector<CKeyTextRow>> rows = ParseKeyframeData(text, track);
+    if (!rows)
+        CurrentUi().ShowMessage(kInvalidClipboardText);
+    return rows;
+}
+
+} // namespace
+
+bool CQtKeyTextServices::RunExportDialog(CExportFormatDlg& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQtKeyTextServices::RunImportDialog(CImportFormatDlg& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CKeyTextServices::ClipboardState CQtKeyTextServices::ReadClipboard(std::string& text)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return ClipboardState::Unavailable;
+    if (!data->hasText() || data->text().isEmpty())
+        return ClipboardState::NoText;
+    text = data->text().toStdString();
+    return ClipboardState::Text;
+}
+
+void CQtKeyTextServices::WriteClipboard(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+void ExportPositionData(CKeyTextContext& context)
+{
+    const KeyTextTarget target = ChooseKeyTextTarget(context.stage, context.layerOffsetMode, context.layerAngleMode);
+    if (target == KeyTextTarget::None)
+        return;
+    CExportFormatDlg dialog;
+    dialog.m_format = context.exportFormat;
+    // Only an object's position holds a layer offset to remove.
+    dialog.m_offsetAllowed = target == KeyTextTarget::LayerOffset || target == KeyTextTarget::LayerAngle ? 0 : 1;
+    if (!context.services.RunExportDialog(dialog))
+        return;
+    context.exportFormat = dialog.m_format;
+    const KeyTextTrack track = TrackOf(target);
+
+    std::optional<std::string> path;
+    if (dialog.m_format == KEY_TEXT_FILE)
+    {
+        path = CurrentUi().ChooseFileToSave(TextFileOptions());
+        if (!path)
+            return;
+    }
+    std::string text;
+    {
+        CWaitCursor wait;
+        const bool removeOffset = dialog.m_removeOffset != 0;
+        const std::vector<CKeyTextRow> rows = ExportRows(context.app, context.stage, target, removeOffset);
+        text = path ? FormatTextFileRows(track, rows) : FormatKeyframeData(context.app.m_frameRate, track, rows);
+    }
+    if (!path)
+        context.services.WriteClipboard(text);
+    else if (!WriteTextFile(*path, text))
+        CurrentUi().ShowMessage(kWriteErrorText);
+}
+
+void ImportPositionData(CKeyTextContext& context)
+{
+    const KeyTextTarget target = ChooseKeyTextTarget(context.stage, context.layerOffsetMode, context.layerAngleMode);
+    if (target == KeyTextTarget::None)
+        return;
+    CImportFormatDlg dialog;
+    dialog.m_format = context.importFormat;
+    const bool objectTarget = target != KeyTextTarget::LayerOffset && target != KeyTextTarget::LayerAngle;
+    dialog.m_offsetAllowed = objectTarget ? 1 : 0;
+    dialog.m_angleAllowed = objectTarget ? 1 : 0;
+    if (!context.services.RunImportDialog(dialog))
+        return;
+    context.importFormat = dialog.m_format;
+
+    std::optional<std::vector<CKeyTextRow>> rows = ReadRows(context, dialog.m_format, TrackOf(target));
+    if (!rows)
+        return;
+    if (rows->empty())
+    {
+        CurrentUi().ShowMessage(kNoRowsText);
+        return;
+    }
+    MakeFramesZeroBased(*rows, [] { return CurrentUi().AskYesNo(kFrameBaseQuestion) == Answer::Yes; });
+    const CKeyTextImportOptions options{dialog.m_applyOffset != 0, dialog.m_applyAngle != 0};
+    ImportRows(context.app, context.stage, target, *rows, options, context.undo);
+    if (context.imported)
+        context.imported();
+}
