@@ -39,6 +39,8 @@ public:
     void BuildBackgroundTextures(CLayer& layer) override;
     void FreeBackgroundTextures(CLayer& layer) override;
     void LoadBackground() override;
+    bool CanEditTransparency() const override { return true; }
+    bool EditTransparency(CLayer& layer) override;
     void SetAllObjectsOnTop(bool onTop) override;
 
 private:
