@@ -82,7 +82,7 @@ void CMainFrame::CreateToolBars()
         UpdateCommandStates();
     });
     m_mainToolBar->addSeparator();
-    QAction* projectSettings = AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "&Project Settings");
+    QAction* projectSettings = AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
     m_projectSettingsActions.push_back(projectSettings);
     connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
     m_selectAction = AddButton(m_mainToolBar, ButtonPicture::Select, "&Select Mode");
