@@ -55,7 +55,17 @@ std::unique_ptr<CLibraryExchangeWindow> AttachLibraryExchange(CGlintmoteApp& app
     auto* pane = static_cast<CEmitterTypeView*>(window.frame->PaneWidget(FramePane::Library));
     auto exchange = std::make_unique<CLibraryExchangeWindow>(app, window, *preview, [pane] { pane->FillTree(); });
     pane->SetLibraryEditor([editor = exchange.get()] { editor->EditStyleLibrary(); });
+    window.panes.SetLibraryExchangeCommands([editor = exchange.get()] { editor->AddToLibrary(); },
+                                            [editor = exchange.get()] { editor->ReplaceEmitter(); });
     return exchange;
+}
+// Qt picks Wayland on a Wayland desktop, where no program may move the pointer; the stage's
+// point and shape commands put the pointer on what they edit, so the program runs on X
+// (XWayland there) whenever an X display is at hand and no platform was chosen.
+void PreferX11()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
 }
 } // namespace
 
@@ -63,6 +73,7 @@ int main(int argc, char** argv)
 {
     RegisterArchivedClasses();
     PrepareOpenGL(UseHardwareOpenGL(CSettingsStore()));
+    PreferX11();
     QApplication qtApp(argc, argv);
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");

@@ -1,5 +1,6 @@
 #include "mainwnd/frame/ProjectPanes.h"
 
+#include "mainwnd/dialogs/ChooseColorDlg.h"
 #include "mainwnd/dialogs/PointSmoothingDlg.h"
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/graph/GraphCtrl.h"
@@ -318,4 +319,34 @@ void CProjectPanes::SmoothRecordedPath(CEmitter& emitter, int startFrame)
 {
     CPointSmoothingDlg dialog(emitter, startFrame, [this] { RedrawFully(); }, &m_view);
     dialog.exec();
+}
+
+void CProjectPanes::OnAddToLibrary()
+{
+    if (m_addToLibrary)
+        m_addToLibrary();
+}
+
+void CProjectPanes::OnReplaceEmitter()
+{
+    if (m_replaceEmitter)
+        m_replaceEmitter();
+}
+
+bool CProjectPanes::ChooseBackgroundColor(CRgbColor& color)
+{
+    CChooseColorDlg dialog(&m_view);
+    dialog.m_red = color.red;
+    dialog.m_green = color.green;
+    dialog.m_blue = color.blue;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    color = {dialog.m_red, dialog.m_green, dialog.m_blue};
+    return true;
+}
+
+void CProjectPanes::RepaintLibraryPreview()
+{
+    if (QWidget* preview = m_frame.PaneWidget(FramePane::Preview))
+        preview->update();
 }

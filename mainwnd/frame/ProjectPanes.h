@@ -43,6 +43,12 @@ public:
     // The Properties command, which the tree's Properties entry and a double click on a stage
     // object run.
     void SetPropertiesCommand(std::function<void()> properties) { m_properties = std::move(properties); }
+    // Add to Library and Replace, which the stage's context menus run on the selected emitter.
+    void SetLibraryExchangeCommands(std::function<void()> addToLibrary, std::function<void()> replaceEmitter)
+    {
+        m_addToLibrary = std::move(addToLibrary);
+        m_replaceEmitter = std::move(replaceEmitter);
+    }
     // The main frame's playback toggle, which mouse recording starts and stops.
     void SetPlaybackCommand(std::function<void()> togglePlayback) { m_togglePlayback = std::move(togglePlayback); }
 
@@ -97,6 +103,10 @@ public:
     void OnEmitterProperties() override;
     void TogglePlayback() override;
     void SmoothRecordedPath(CEmitter& emitter, int startFrame) override;
+    void OnAddToLibrary() override;
+    void OnReplaceEmitter() override;
+    bool ChooseBackgroundColor(CRgbColor& color) override;
+    void RepaintLibraryPreview() override;
 
 private:
     CLayer* CurrentLayer();
@@ -120,4 +130,6 @@ private:
     std::function<void()> m_addBlocker;
     std::function<void()> m_properties;
     std::function<void()> m_togglePlayback;
+    std::function<void()> m_addToLibrary;
+    std::function<void()> m_replaceEmitter;
 };

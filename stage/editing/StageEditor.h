@@ -22,8 +22,10 @@ class CEmitter;
 class CGlintmoteApp;
 class CKey;
 class CLayer;
+class CStageClipboard;
 class CStageViewState;
 struct CStageContent;
+struct CStageMenu;
 
 // The kinds of object the lead selection can be.
 enum class StageObjectKind
@@ -41,6 +43,8 @@ public:
 
     void SetWindow(CStageEditorWindow& window) { m_window = &window; }
     void SetHost(CStageEditorHost& host) { m_host = &host; }
+    // The stage's clipboard, whose holdings grey the menus' Paste (not owned).
+    void SetClipboard(const CStageClipboard& clipboard) { m_clipboard = &clipboard; }
 
     // `flags` are StageMouseFlag bits; points are client pixels.
     void OnLButtonDown(unsigned flags, CStagePoint point);
@@ -52,6 +56,36 @@ public:
     // neither the button is down nor the project playing, the host shows the context menu.
     // Returns whether a cancel ran.
     bool OnContextMenu();
+    // A menu asked for from the keyboard opens at the lead object (at `fallback` without one):
+    // that point stands for the right click.
+    void PlaceRightClickAtLead(CStagePoint fallback);
+    // The menu for the point of the last right click. An object of the current layer under it
+    // becomes the only selection first.
+    CStageMenu ChooseContextMenu();
+
+    // --- The object commands of the context menus ---
+    // Straight and smooth handles of the lead's key at the current frame (in layer offset mode,
+    // the layer's offset key); the handles of the lead's key move independently.
+    void OnCurved();
+    void OnConnected();
+    // The selected point follows the mouse from the right click until the next click; Add Point
+    // first inserts a copy of it after it (a Point emitter becomes a Line emitter).
+    void OnMovePoint();
+    void OnAddPoint();
+    // Deletes the selected point while enough are left; a Line emitter left with one point
+    // becomes a Point emitter where that point is drawn.
+    void OnDeletePoint();
+    // The lead emitter's shape; Ellipse and Area are then sized with the mouse.
+    void OnMakeEllipse();
+    void OnMakeArea();
+    void OnMakePoint();
+    // The Break flag of the current layer's offset key at the current frame.
+    void OnBreak();
+    // The project's background colour, from the host's colour dialog.
+    void OnBackgroundColor();
+    // Selects every object of the lead's kind on the current layer (with no lead, the first kind
+    // the layer has); the first becomes the lead when there was none.
+    void SelectAllOnLayer();
 
     // The Move command's start of move mode with the mouse at `client`: the selected objects of
     // the lead's kind follow the mouse until the next click. The caller has recorded their
@@ -117,6 +151,11 @@ private:
     // Stage point turned for the current layer (steps 1 and 2), and its layer coordinates.
     CStagePoint ToCurrentLayerUnrotated(CStagePoint client) const;
     CStagePoint ToCurrentLayer(CStagePoint client) const;
+    CStagePoint LayerPointToClient(float x, float y) const;
+    // The selected object of the current layer under the layer point becomes the only selection.
+    void SelectObjectUnder(CStagePoint layerPoint);
+    void ShowContextMenu();
+    void UpdateShapeItems(Kind kind, int index);
 
     // Recording.
     // The armed emitter's index in the current layer, or -1 when it is no longer there.
@@ -138,7 +177,6 @@ private:
     bool SelectInLayer(unsigned flags, int layerIndex, CStagePoint layerPoint);
     void DoHitAction(Kind kind, int index, int hit);
     void ToggleCircle(CEmitter& emitter, int index, int hit);
-    void ToggleCurvedKey(CEmitter& emitter);
 
     // Move.
     void DragZoom(CStagePoint point);
@@ -195,4 +233,5 @@ private:
     CStageEditorHost m_noHost;
     CStageEditorWindow* m_window = &m_noWindow;
     CStageEditorHost* m_host = &m_noHost;
+    const CStageClipboard* m_clipboard = nullptr;
 };

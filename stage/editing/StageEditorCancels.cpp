@@ -210,7 +210,7 @@ bool CStageEditor::OnContextMenu()
         m_window->ChooseCursor();
     }
     else if (!m_state.m_mouseDown && !m_app.m_playing)
-        m_host->ShowContextMenu(m_rightClickPoint.x, m_rightClickPoint.y);
+        ShowContextMenu();
     return cancelled;
 }
 

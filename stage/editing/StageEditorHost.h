@@ -6,7 +6,11 @@
 
 #include <string>
 
+#include "stage/editing/StageMouseMapping.h"
+
 class CEmitter;
+struct CRgbColor;
+struct CStageMenu;
 class CUndoOperations;
 
 // The stage window's part.
@@ -24,6 +28,10 @@ public:
     // The cursor of the stage's modes; the held scroll cursor while a scroll drag runs.
     virtual void ChooseCursor() {}
     virtual void ShowHeldScrollCursor() {}
+    // Puts the pointer on the client point, where the platform lets a program move it.
+    virtual void WarpCursor(CStagePoint /*client*/) {}
+    // Shows the context menu at the client point and runs the chosen item.
+    virtual void ShowContextMenu(const CStageMenu& /*menu*/, CStagePoint /*client*/) {}
 };
 
 // The main window's part.
@@ -60,8 +68,13 @@ public:
     virtual void OnAddBlocker() {}
     // The properties of the stage's selected object.
     virtual void OnEmitterProperties() {}
-    // No cancel applied to a right click: the stage's context menu at the client point.
-    virtual void ShowContextMenu(int /*x*/, int /*y*/) {}
+    // Add to Library and Replace on the stage's selected emitter.
+    virtual void OnAddToLibrary() {}
+    virtual void OnReplaceEmitter() {}
+    // The colour dialog on `color`; false when cancelled.
+    virtual bool ChooseBackgroundColor(CRgbColor& /*color*/) { return false; }
+    // The library preview shows the preview colour again.
+    virtual void RepaintLibraryPreview() {}
 
     // Mouse recording: playback starts with the first click and stops with the second, after
     // which the user smooths the path recorded from `startFrame` on.

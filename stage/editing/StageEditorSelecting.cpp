@@ -191,7 +191,7 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
         startHandleDrag(false, true);
         break;
     case HIT_EMITTER_ALT:
-        ToggleCurvedKey(*layer.m_emitters[static_cast<std::size_t>(index)]);
+        OnCurved();
         break;
     case HIT_EMITTER_RADIUS_X:
         startSizing(true);
@@ -206,31 +206,6 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
     default:
         break;
     }
-}
-
-void CStageEditor::ToggleCurvedKey(CEmitter& emitter)
-{
-    CKey* key = emitter.FindPositionKey(m_app.m_currentFrame);
-    if (!key)
-        return;
-    m_dragKey = key;
-    PushLead(kBefore);
-    if (!key->m_linear)
-    {
-        key->m_linear = 1;
-        key->m_curved = 0;
-        emitter.UpdateLinearHandles();
-    }
-    else
-    {
-        key->m_linear = 0;
-        key->m_curved = 1;
-        emitter.UpdateSmoothHandles();
-    }
-    PushLead(kAfter);
-    m_beforePushed = false;
-    Modified();
-    FullRedraw();
 }
 
 void CStageEditor::ToggleCircle(CEmitter& emitter, int index, int hit)

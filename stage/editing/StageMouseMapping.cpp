@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "model/geometry/EditGeometry.h"
 #include "model/layers/Layer.h"
 #include "stage/painting/StagePaintView.h"
 
@@ -45,6 +46,16 @@ CStagePoint SubtractLayerOffset(CStagePoint unrotated, const CLayer& layer)
 CStagePoint ClientToLayer(const CStagePaintView& view, CStagePoint client, const CLayer& layer)
 {
     return SubtractLayerOffset(UnrotateForLayer(ClientToStage(view, client), layer), layer);
+}
+
+CStagePoint LayerToClient(const CStagePaintView& view, float x, float y, const CLayer& layer)
+{
+    float stageX = 0.0f;
+    float stageY = 0.0f;
+    RotatePoint(x + layer.m_offsetX, y + layer.m_offsetY, layer.m_angle, &stageX, &stageY);
+    const CStagePlacement& placement = view.placement;
+    return {TruncateDouble((placement.visibleWidth * 0.5 + stageX - view.scrollX) * view.zoom),
+            TruncateDouble((placement.visibleHeight * 0.5 + stageY - view.scrollY) * view.zoom)};
 }
 
 float DraggedZoom(float zoomAtStart, int dx)

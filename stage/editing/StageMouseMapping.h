@@ -22,6 +22,9 @@ CStagePoint UnrotateForLayer(CStagePoint stage, const CLayer& layer);
 CStagePoint SubtractLayerOffset(CStagePoint unrotated, const CLayer& layer);
 // All three steps for one layer.
 CStagePoint ClientToLayer(const CStagePaintView& view, CStagePoint client, const CLayer& layer);
+// The client point where the stage draws the layer point (x, y): the layer's offset added, the
+// sum turned by the layer's angle, then placed at the zoom and scroll, truncated toward zero.
+CStagePoint LayerToClient(const CStagePaintView& view, float x, float y, const CLayer& layer);
 
 // The zoom after a horizontal drag of `dx` client pixels from `zoomAtStart`: multiplied by e
 // for every 160 pixels to the right, cut to three decimals below 0.1 and two above, never

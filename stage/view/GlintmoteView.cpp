@@ -6,7 +6,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,6 +61,7 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
 {
     m_editor.SetWindow(*this);
     m_clipboard.SetWindow(*this);
+    m_editor.SetClipboard(m_clipboard);
     // The follow modes move with no button held.
     setMouseTracking(true);
     setFormat(StageSurfaceFormat());
@@ -328,12 +328,6 @@ void CGlintmoteView::mouseDoubleClickEvent(QMouseEvent* event)
         m_editor.OnLButtonDblClk(MouseFlags(*event), ClientPoint(event->position()));
     else if (event->button() == Qt::RightButton)
         m_editor.OnRButtonDown(MouseFlags(*event), ClientPoint(event->position()));
-    event->accept();
-}
-
-void CGlintmoteView::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_editor.OnContextMenu();
     event->accept();
 }
 

@@ -22,6 +22,7 @@
 #include "stage/painting/gl/GlStageDrawing.h"
 #include "stage/output/OutputStage.h"
 #include "stage/editing/StageClipboard.h"
+#include "stage/editing/StageContextMenu.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
@@ -56,6 +57,7 @@ public:
     CStageEditor& Editor() { return m_editor; }
     void SetEditorHost(CStageEditorHost& host)
     {
+        m_editorHost = &host;
         m_editor.SetHost(host);
         m_clipboard.SetHost(host);
     }
@@ -80,6 +82,8 @@ public:
     void OnEditPaste() { m_clipboard.Paste(); }
     void OnContextPaste() { m_clipboard.PasteAtClick(); }
     const CStageClipboard& Clipboard() const { return m_clipboard; }
+    // The command of a context menu's item.
+    void RunStageCommand(StageCommand command);
 
     void TogglePlayback() override;
     void ToggleShowParticles();
@@ -151,6 +155,9 @@ private:
     // CStageEditorWindow. Qt grabs the mouse itself while a button is held.
     void RepaintNow() override;
     void ShowHeldScrollCursor() override;
+    void WarpCursor(CStagePoint client) override;
+    void ShowContextMenu(const CStageMenu& menu, CStagePoint client) override;
+    QPoint ClientToGlobal(CStagePoint client) const;
 
     QSize DeviceSize() const;
     CStagePoint ClientPoint(const QPointF& position) const;
@@ -168,6 +175,8 @@ private:
     CStageViewHost* m_host = &m_noHost;
     CStagePaintServices* m_services = this;
     CStageEditor m_editor;
+    CStageEditorHost m_noEditorHost;
+    CStageEditorHost* m_editorHost = &m_noEditorHost;
     CStageClipboard m_clipboard{m_app, m_state, m_editor.m_rightClickPoint};
     CGlStageDrawing m_drawing;
     CDeferredMessages m_deferredMessages;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "model/project/UndoController.h"
 #include "model/project/UndoHistory.h"
 #include "model/project/UndoViews.h"
+#include "model/project/AppSettings.h"
+#include "stage/editing/StageContextMenu.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/view/StageViewState.h"
 #include "tests/model/EmitterFixture.h"
@@ -100,15 +103,46 @@ public:
     void OnAddDeflector() override { m_calls.push_back("add deflector command"); }
     void OnAddBlocker() override { m_calls.push_back("add blocker command"); }
     void OnEmitterProperties() override { m_calls.push_back("properties"); }
-    void ShowContextMenu(int x, int y) override
+    void OnAddToLibrary() override { m_calls.push_back("add to library"); }
+    void OnReplaceEmitter() override { m_calls.push_back("replace"); }
+    bool ChooseBackgroundColor(CRgbColor& color) override
     {
-        m_calls.push_back("menu " + std::to_string(x) + " " + std::to_string(y));
+        m_calls.push_back("choose colour");
+        if (!m_chosenColor)
+            return false;
+        color = *m_chosenColor;
+        return true;
     }
+    void RepaintLibraryPreview() override { m_calls.push_back("repaint preview"); }
+    void UpdateEmitterShapeItems(int index) override { m_calls.push_back("emitter shape items " + std::to_string(index)); }
+    void UpdateDeflectorShapeItems(int index) override
+    {
+        m_calls.push_back("deflector shape items " + std::to_string(index));
+    }
+    void UpdateBlockerShapeItems(int index) override { m_calls.push_back("blocker shape items " + std::to_string(index)); }
 
     CUndoOperations& m_undo;
+    // The colour the dialog gives; none cancels it.
+    std::optional<CRgbColor> m_chosenColor;
     int m_modified = 0;
     int m_graphRepaints = 0;
     std::vector<std::string> m_calls;
+};
+
+// Notes the menus shown and where the pointer was put.
+class CMenuRecordingWindow : public CStageEditorWindow
+{
+public:
+    void WarpCursor(CStagePoint client) override { m_warps.push_back(client); }
+    void ShowContextMenu(const CStageMenu& menu, CStagePoint client) override
+    {
+        m_menus.push_back(menu);
+        m_menuPoints.push_back(client);
+    }
+
+    std::vector<CStageMenu> m_menus;
+    std::vector<CStagePoint> m_menuPoints;
+    std::vector<CStagePoint> m_warps;
 };
 
 class EditorFixture : public EmitterFixture
@@ -125,6 +159,7 @@ protected:
         m_state.m_contextCreated = true;
         m_state.m_selectMode = true;
         m_editor.SetHost(m_host);
+        m_editor.SetWindow(m_menuWindow);
         AddLayer();
     }
 
@@ -215,4 +250,5 @@ protected:
     CRecordingUndo m_records{m_undo};
     CRecordingEditorHost m_host{m_records};
     CStageEditor m_editor{m_app, m_state};
+    CMenuRecordingWindow m_menuWindow;
 };

@@ -147,7 +147,10 @@ TEST_F(StageEditorSelectionTest, DoubleClickOpensTheHitObjectsProperties)
 TEST_F(StageEditorSelectionTest, RightClickWithNothingToCancelShowsTheMenu)
 {
     EXPECT_FALSE(RightClick(7, 8));
-    EXPECT_EQ((std::vector<std::string>{"menu 207 158"}), m_host.m_calls);
+    ASSERT_EQ(1u, m_menuWindow.m_menus.size());
+    EXPECT_EQ(STAGE_MENU_BACKGROUND, m_menuWindow.m_menus[0].id);
+    EXPECT_EQ(207, m_menuWindow.m_menuPoints[0].x);
+    EXPECT_EQ(158, m_menuWindow.m_menuPoints[0].y);
 }
 
 TEST_F(StageEditorSelectionTest, OnOverlappingHandlesOnlyTheLeadIsEditedAndRecorded)

@@ -1,15 +1,20 @@
-// The stage widget's clipboard keys and a paste at the point of a right click, through the
-// window system's own event path.
+// The stage widget's clipboard keys and context menus, through the window system's own event
+// path.
 #include "stage/view/GlintmoteView.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 #include "model/emitters/Emitter.h"
+#include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
@@ -68,6 +73,37 @@ protected:
 
     static QPoint At(int x, int y) { return {kClientWidth / 2 + x, kClientHeight / 2 + y}; }
 
+    // Right-clicks the stage at `point`, notes the items of the menu that opens and clicks the
+    // item `choice` (none: the menu is closed with Escape).
+    QStringList RightClickAndChoose(QPoint point, const QString& choice)
+    {
+        QStringList items;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions())
+            {
+                if (action->isSeparator())
+                    continue;
+                items << action->text();
+                if (action->text() == choice)
+                    chosen = action;
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            else
+                menu->close();
+        });
+        QTest::mouseClick(m_view.windowHandle(), Qt::RightButton, {}, point);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(shown);
+        return items;
+    }
+
     CScriptedUserInterface m_ui;
     CCurrentUiScope m_uiScope{m_ui};
     CGlintmoteApp m_app;
@@ -77,19 +113,45 @@ protected:
     CDeletingHost m_host{m_views};
 };
 
-TEST_F(GlintmoteViewClipboardTest, CopiedObjectsPasteAtTheRightClick)
+TEST_F(GlintmoteViewClipboardTest, ARightClickOpensTheMenuOfWhatLiesUnderItAndItsPastePlacesTheCopyThere)
 {
     AddSelectedEmitter(10.0f, 20.0f).m_name = "Glow";
     QTest::keyClick(&m_view, Qt::Key_Insert, Qt::ControlModifier);
     ASSERT_TRUE(m_view.Clipboard().HoldsEmitters());
 
-    QTest::mouseClick(m_view.windowHandle(), Qt::RightButton, {}, At(60, -40));
-    m_view.OnContextPaste();
+    const QStringList objectMenu = RightClickAndChoose(At(10, 20), QString());
+    // A Point emitter with its key at the current frame.
+    EXPECT_EQ(objectMenu, (QStringList{"Properties", "&Add Point", "Make &Ellipse", "Ma&ke Area", "&Curved",
+                                       "C&onnected", "Add to &Library", "&Record Position", "Replace", "Cut", "Copy",
+                                       "Paste"}));
+
+    const QStringList backgroundMenu = RightClickAndChoose(At(60, -40), "&Paste");
+    EXPECT_EQ(backgroundMenu, (QStringList{"&Background Color", "&Zoom", "Zoom to &Fit", "Zoom &100%", "&Scroll",
+                                           "Scroll &Recenter", "&Paste"}));
     const CEmitter& pasted = *Layer().m_emitters.back();
     EXPECT_EQ(pasted.m_name, "Glow 1");
     ASSERT_FALSE(pasted.m_positionKeys.empty());
     EXPECT_EQ(pasted.m_positionKeys.front()->m_x, 60.0f);
     EXPECT_EQ(pasted.m_positionKeys.front()->m_y, -40.0f);
+}
+
+TEST_F(GlintmoteViewClipboardTest, MovePointPutsThePointerOnThePointAndThePointFollowsIt)
+{
+    auto deflector = std::make_unique<CDeflector>(0.0f, 0.0f);
+    deflector->m_layer = &Layer();
+    deflector->m_points.push_back(std::make_unique<CEPoint>(-30.0f, 0.0f));
+    deflector->m_points.push_back(std::make_unique<CEPoint>(30.0f, 0.0f));
+    deflector->SetPositionKey(0, 0.0f, 0.0f);
+    Layer().m_deflectors.push_back(std::move(deflector));
+    const CDeflector& placed = *Layer().m_deflectors.back();
+    QCursor::setPos(m_view.mapToGlobal(At(-100, -100)));
+
+    const QStringList pointMenu = RightClickAndChoose(At(30, 0), "&Move Point");
+    EXPECT_TRUE(pointMenu.contains("&Delete Point"));
+    EXPECT_EQ(QCursor::pos(), m_view.mapToGlobal(At(30, 0)));
+    QTest::mouseMove(m_view.windowHandle(), At(45, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(placed.m_points[1]->m_x, 45.0f, kWindowWaitMs);
+    EXPECT_EQ(placed.m_points[1]->m_y, 10.0f);
 }
 
 TEST_F(GlintmoteViewClipboardTest, ShiftDeleteCutsAndShiftInsertPastes)
