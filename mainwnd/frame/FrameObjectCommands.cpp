@@ -415,7 +415,7 @@ void CFrameObjectCommands::Move()
             float py = 0.0f;
             Object::RotatePoint(point->m_x, point->m_y, lead.m_angle, &px, &py);
             m_state.m_editModes.movingPoint = true;
-            m_views.PlaceCursorForMove(lead.m_x + px, lead.m_y + py);
+            m_views.WarpCursor(LayerToClient(m_state.m_paint, lead.m_x + px, lead.m_y + py, *layer));
             return;
         }
         int newGroup = 1;
@@ -424,7 +424,10 @@ void CFrameObjectCommands::Move()
                 Push(*undo, object, UndoBase(tag) + kBefore, index, newGroup);
             newGroup = 0;
         });
-        // The editor keeps the lead's position, which a right click restores.
-        m_editor.BeginMoveMode(m_views.PlaceCursorForMove(lead.m_x, lead.m_y));
+        // The editor keeps the lead's position, which a right click restores, and the cursor's
+        // distance from it, none here.
+        const CStagePoint client = LayerToClient(m_state.m_paint, lead.m_x, lead.m_y, *layer);
+        m_views.WarpCursor(client);
+        m_editor.BeginMoveMode(client);
     });
 }

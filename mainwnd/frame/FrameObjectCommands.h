@@ -23,9 +23,8 @@ public:
     virtual void ShowFrameNumber(int /*frame*/) {}
     // Redraws the stage before returning.
     virtual void RedrawStage() {}
-    // Move: puts the mouse cursor on the layer point where it can, and returns the client point
-    // where the cursor now is.
-    virtual CStagePoint PlaceCursorForMove(float /*layerX*/, float /*layerY*/) { return {}; }
+    // Puts the mouse cursor on the stage's client point.
+    virtual void WarpCursor(CStagePoint /*client*/) {}
 };
 
 class CFrameObjectCommands

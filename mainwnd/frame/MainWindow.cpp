@@ -111,12 +111,10 @@ void CMainWindowCommandViews::RedrawStage()
     m_window.panes.RedrawFully();
 }
 
-CStagePoint CMainWindowCommandViews::PlaceCursorForMove(float, float)
+void CMainWindowCommandViews::WarpCursor(CStagePoint client)
 {
-    // The move follows the mouse from where the cursor is.
-    const qreal ratio = m_window.view->devicePixelRatioF();
-    const QPoint client = m_window.view->mapFromGlobal(QCursor::pos());
-    return {static_cast<int>(client.x() * ratio), static_cast<int>(client.y() * ratio)};
+    CGlintmoteView& view = *m_window.view;
+    QCursor::setPos(view.mapToGlobal(QPointF(client.x, client.y) / view.devicePixelRatio()).toPoint());
 }
 
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
@@ -224,6 +222,7 @@ void CMainWindow::RunStageCommand(FrameStageCommand command)
         view->OnEditPaste();
         break;
     case FrameStageCommand::SelectAll:
+        view->Editor().SelectAllOnLayer();
         break;
     case FrameStageCommand::Zoom:
         view->OnZoom();

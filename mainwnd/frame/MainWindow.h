@@ -29,7 +29,7 @@ public:
 
     void ShowFrameNumber(int frame) override;
     void RedrawStage() override;
-    CStagePoint PlaceCursorForMove(float layerX, float layerY) override;
+    void WarpCursor(CStagePoint client) override;
 
 private:
     CMainWindow& m_window;

@@ -30,12 +30,7 @@ class CCommandViews : public CFrameCommandViews
 public:
     void ShowFrameNumber(int frame) override { m_shownFrames.push_back(frame); }
     void RedrawStage() override { ++m_redraws; }
-    // The cursor goes exactly onto the point, at the fixture's stage placement.
-    CStagePoint PlaceCursorForMove(float x, float y) override
-    {
-        m_cursor = {200 + static_cast<int>(x), 150 + static_cast<int>(y)};
-        return m_cursor;
-    }
+    void WarpCursor(CStagePoint client) override { m_cursor = client; }
 
     std::vector<int> m_shownFrames;
     int m_redraws = 0;
@@ -319,14 +314,18 @@ TEST_F(FrameObjectCommandsTest, MoveFollowsTheMouseAndARightClickPutsTheObjectBa
     CEmitter& emitter = Emitter(10.0f, 20.0f);
     Emitter(-50.0f, -40.0f);
     SelectEmitters({1});
+    Layer().m_offsetX = 30.0f;
+    Layer().m_offsetY = -10.0f;
 
     m_commands.Move();
     EXPECT_TRUE(m_state.m_editModes.moveMode);
-    EXPECT_EQ(m_commandViews.m_cursor.x, 210);
-    EXPECT_EQ(m_commandViews.m_cursor.y, 170);
+    // The emitter is drawn at (10 + 30, 20 - 10) on the stage.
+    EXPECT_EQ(m_commandViews.m_cursor.x, 240);
+    EXPECT_EQ(m_commandViews.m_cursor.y, 160);
+    // The cursor sits on the emitter, which follows it one for one.
     Hover(60, 0);
-    EXPECT_EQ(emitter.m_x, 60.0f);
-    EXPECT_EQ(emitter.m_y, 0.0f);
+    EXPECT_EQ(emitter.m_x, 30.0f);
+    EXPECT_EQ(emitter.m_y, 10.0f);
 
     EXPECT_TRUE(RightClick(60, 0));
     EXPECT_EQ(emitter.m_positionKeys.front()->m_x, 10.0f);

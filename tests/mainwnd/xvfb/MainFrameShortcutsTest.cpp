@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/editing/StageMouseMapping.h"
 #include "stage/view/GlintmoteView.h"
 #include "support/WindowWaits.h"
 #include "tests/support/LibraryEmitters.h"
@@ -96,8 +98,11 @@ TEST_F(MainFrameShortcutsTest, KeysRunTheCommandsOnTheStageButAFocusedEditKeepsI
     EXPECT_EQ(m_view->Content().m_selEmitter, 2);
 
     m_view->setFocus();
+    QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
+    const CLayer& layer = *m_view->Content().m_layers.front();
+    EXPECT_TRUE(layer.m_emitters[1]->m_selected && layer.m_emitters[2]->m_selected);
     QTest::keyClick(m_view, Qt::Key_Delete);
-    EXPECT_EQ(EmitterCount(), 2u);
+    EXPECT_EQ(EmitterCount(), 1u);
     EXPECT_FALSE(m_frame->HelpTopicsAction()->isEnabled());
 }
 
@@ -111,6 +116,12 @@ TEST_F(MainFrameShortcutsTest, MoveModeGreysDeleteAndTabUntilTheClickThatEndsIt)
     EXPECT_TRUE(m_frame->CommandAction(FrameStageCommand::Move)->isEnabled());
     QTest::keyClick(m_view, Qt::Key_M);
     ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+    const CEmitter& lead = *m_view->Content().m_layers.front()->m_emitters[1];
+    const CStagePoint client = LayerToClient(m_view->State().m_paint, lead.m_x, lead.m_y,
+                                             *m_view->Content().m_layers.front());
+    const QPoint cursor = m_view->mapFromGlobal(QCursor::pos()) * m_view->devicePixelRatio();
+    EXPECT_NEAR(cursor.x(), client.x, 1);
+    EXPECT_NEAR(cursor.y(), client.y, 1);
     m_frame->UpdateCommandStates();
     EXPECT_FALSE(m_frame->DeleteAction()->isEnabled());
     EXPECT_FALSE(m_frame->CommandAction(FrameStageCommand::SelectNext)->isEnabled());
