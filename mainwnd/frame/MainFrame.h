@@ -236,6 +236,8 @@ private:
     // An action of the frame that hands the command on to the stage.
     QAction* NewStageCommand(FrameStageCommand command, const QString& text, const QKeySequence& key);
     void RunStageCommand(FrameStageCommand command);
+    // The key is a shortcut of a command that is grey now.
+    bool IsGreyCommandKey(const QKeySequence& key) const;
     void OnNudge(int dx, int dy);
     // A window-wide key that runs the hook.
     QAction* AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);

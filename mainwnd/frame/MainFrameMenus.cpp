@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "mainwnd/frame/FocusedEditKeys.h"
+#include "mainwnd/frame/StageViewLink.h"
 #include "platform/ui/DocumentController.h"
 
 namespace
@@ -165,7 +166,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         if (FocusedEditKeepsKey(key->key(), key->modifiers()))
             key->accept();
     }
+    // The stage has keys of its own for some commands: a command that is grey does not run
+    // from them either.
+    if (event->type() == QEvent::KeyPress && m_stage && watched == m_stage->Widget() &&
+        IsGreyCommandKey(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::IsGreyCommandKey(const QKeySequence& key) const
+{
+    for (const auto& [command, action] : m_stageCommands)
+        if (!action->isEnabled() && action->shortcuts().contains(key))
+            return true;
+    return false;
 }
 
 void CMainFrame::FocusNextPane(int step)

@@ -128,6 +128,7 @@ TEST_F(MainFrameShortcutsTest, MoveModeGreysDeleteAndTabUntilTheClickThatEndsIt)
     EXPECT_FALSE(m_frame->CommandAction(FrameStageCommand::Cut)->isEnabled());
     QTest::keyClick(m_view, Qt::Key_Delete);
     QTest::keyClick(m_view, Qt::Key_Tab);
+    QTest::keyClick(m_view, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(EmitterCount(), 3u);
     EXPECT_EQ(m_view->Content().m_selEmitter, 1);
 
