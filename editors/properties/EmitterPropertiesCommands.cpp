@@ -9,6 +9,7 @@
 #include <new>
 
 #include "editors/properties/DialogTreeItems.h"
+#include "editors/properties/ETPage2.h"
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterNameDlg.h"
@@ -360,6 +361,7 @@ void CEmitterPropertiesDlg::OnAddToLibrary()
     const CAddToLibraryResult result = AddEmitterToLibrary(m_app, *m_emitter, nameDlg.m_name);
     if (result.shapesAdded)
         RebuildTextures(true, true);
+    m_shapePage->RefillAfterLibraryChange();
     if (m_hooks.libraryChanged)
         m_hooks.libraryChanged();
 }

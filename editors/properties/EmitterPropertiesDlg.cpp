@@ -23,6 +23,7 @@
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage2.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/PreviewPause.h"
 #include "editors/properties/EmitterDialogTree.h"
@@ -70,6 +71,8 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     m_behaviorPage->m_emitter = m_emitter;
     m_colorsPage->m_emitter = m_emitter;
     m_particlesPage->m_emitter = m_emitter;
+    m_shapePage->m_emitter = m_emitter;
+    LinkShapePage();
     m_page1->LoadControls();
 
     FillTree();
@@ -147,7 +150,7 @@ void CEmitterPropertiesDlg::BuildWidgets()
 
     m_page1 = new CEPPage1(m_app, this);
     m_behaviorPage = new CETPage1(m_app, this);
-    m_shapePage = new QWidget(this);
+    m_shapePage = new CETPage2(m_app, this);
     m_colorsPage = new CETPage5(m_app, this);
     m_particlesPage = new CEPPage2(m_app, this);
     m_particleSheet = m_particlesPage->Sheet();
@@ -193,6 +196,29 @@ void CEmitterPropertiesDlg::BuildWidgets()
 
     m_rateTimer = new QTimer(this);
     connect(m_rateTimer, &QTimer::timeout, this, &CEmitterPropertiesDlg::OnTimer);
+}
+
+void CEmitterPropertiesDlg::LinkShapePage()
+{
+    CShapePageLinks links;
+    links.stageMode = m_stageMode;
+    links.preview = [this] { return m_preview; };
+    links.makeContextCurrent = [this] { return m_preview && m_preview->MakeCurrent(); };
+    links.doneContext = [this] {
+        if (m_preview)
+            m_preview->DoneCurrent();
+    };
+    links.particleTypeShapeChanged = [this] {
+        m_particlesPage->ShowParticleType();
+        UpdateControlStates();
+        UpdateTextureFigures();
+    };
+    links.particlesPageFrame = [this] { return m_particlesPage->m_previewTexture; };
+    links.libraryModified = [this] {
+        if (m_hooks.libraryChanged)
+            m_hooks.libraryChanged();
+    };
+    m_shapePage->SetLinks(std::move(links));
 }
 
 void CEmitterPropertiesDlg::showEvent(QShowEvent* event)

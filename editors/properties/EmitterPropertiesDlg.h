@@ -16,6 +16,7 @@
 class CEPPage1;
 class CEPPage2;
 class CETPage1;
+class CETPage2;
 class CETPage5;
 class CEditTreeCtrl;
 class CEmitter;
@@ -113,7 +114,7 @@ public:
     CEPPage1* m_page1 = nullptr;
     CETPage1* m_behaviorPage = nullptr;
     CEPPage2* m_particlesPage = nullptr;
-    QWidget* m_shapePage = nullptr;
+    CETPage2* m_shapePage = nullptr;
     CETPage5* m_colorsPage = nullptr;
     QLabel* m_fpsText = nullptr;
     QSpinBox* m_fpsSpin = nullptr;
@@ -157,6 +158,7 @@ protected:
 
 private:
     void BuildWidgets();
+    void LinkShapePage();
     void FillTree();
     void StartPreview();
     void StopPreview();

@@ -12,6 +12,7 @@
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage2.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/EmitterDialogTree.h"
@@ -311,6 +312,7 @@ void CEmitterPropertiesDlg::ShowParticleType(int particleType)
     m_particlesPage->m_selParticleType = particleType;
     m_behaviorPage->ShowParticleType(m_particlesPage->SelectedType());
     m_particlesPage->ShowParticleType();
+    m_shapePage->ShowParticleType(m_particlesPage->SelectedType());
     ShowSelectedOnly(*m_emitter, particleType);
     m_colorsPage->SetParticleType(m_behaviorPage->m_particleType);
 }
@@ -426,4 +428,7 @@ void CEmitterPropertiesDlg::UpdateControlStates()
     m_btnAddToLibrary->setVisible(controls.addToLibrary);
     m_particlesPage->ApplyControlStates(controls);
     m_behaviorPage->ApplyControlStates(controls);
+    m_shapePage->m_particleType = m_particlesPage->SelectedType();
+    m_shapePage->m_particleTypeSelected = m_shapePage->m_particleType ? 1 : 0;
+    m_shapePage->UpdateShapeControls();
 }

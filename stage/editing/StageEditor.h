@@ -156,6 +156,9 @@ private:
     void SelectObjectUnder(CStagePoint layerPoint);
     void ShowContextMenu();
     void UpdateShapeItems(Kind kind, int index);
+    // After Make Ellipse or Make Area: the handle at (handleX, handleY) from the emitter's centre,
+    // unturned, follows the mouse from where the pointer is put on it.
+    void BeginShapeSizing(CEmitter& emitter, float handleX, float handleY);
 
     // Recording.
     // The armed emitter's index in the current layer, or -1 when it is no longer there.

@@ -235,19 +235,8 @@ void CStageEditor::OnMakeEllipse()
     emitter->m_radiusY = kNewEllipseRadius;
     emitter->SetTrackKey(0, PROP_RADIUS_X, kNewEllipseRadius);
     emitter->SetTrackKey(frame, PROP_RADIUS_X, kNewEllipseRadius);
-    SaveRadiusKeys(*emitter);
-    m_newObject = true;
-    m_state.m_editModes.sizingRadiusX = true;
-    float handleX = 0.0f;
-    float handleY = 0.0f;
-    RotatePoint(emitter->m_radiusX, 0.0f, emitter->m_angle, &handleX, &handleY);
-    m_window->WarpCursor(LayerPointToClient(emitter->m_x + handleX, emitter->m_y + handleY));
-    PushLead(kAfter);
-    PushLead(kBefore);
-    emitter->m_rebuildTreeItem = 0;
-    Modified();
+    BeginShapeSizing(*emitter, emitter->m_radiusX, 0.0f);
     m_host->SelectObjectItem(Content().m_currentLayer, kRadiusXItem);
-    m_host->RepaintGraph();
     FullRedraw();
 }
 
@@ -263,7 +252,6 @@ void CStageEditor::OnMakeArea()
     emitter->m_radiusX = kNewAreaWidth;
     emitter->m_radiusY = kNewAreaHeight;
     emitter->m_circle = 0;
-    m_state.m_editModes.sizingRadiusX = true;
     if (emitter->m_shape == EMITTER_SHAPE_LINE)
         ClearLinePoints(*emitter);
     else if (emitter->m_shape == EMITTER_SHAPE_ELLIPSE)
@@ -280,17 +268,7 @@ void CStageEditor::OnMakeArea()
     m_host->UpdateEmitterShapeItems(index);
     emitter->SetTrackKey(frame, PROP_RADIUS_X, kNewAreaWidth);
     emitter->SetTrackKey(frame, PROP_RADIUS_Y, kNewAreaHeight);
-    SaveRadiusKeys(*emitter);
-    m_newObject = true;
-    float cornerX = 0.0f;
-    float cornerY = 0.0f;
-    RotatePoint(kNewAreaWidth / 2, kNewAreaHeight / 2, emitter->m_angle, &cornerX, &cornerY);
-    m_window->WarpCursor(LayerPointToClient(emitter->m_x + cornerX, emitter->m_y + cornerY));
-    PushLead(kAfter);
-    PushLead(kBefore);
-    emitter->m_rebuildTreeItem = 0;
-    Modified();
-    m_host->RepaintGraph();
+    BeginShapeSizing(*emitter, kNewAreaWidth / 2, kNewAreaHeight / 2);
     FullRedraw();
 }
 
@@ -397,6 +375,23 @@ void CStageEditor::SelectAllOnLayer()
         m_host->SelectObjectItem(Content().m_currentLayer, -1);
     }
     FullRedraw();
+}
+
+void CStageEditor::BeginShapeSizing(CEmitter& emitter, float handleX, float handleY)
+{
+    SaveRadiusKeys(emitter);
+    m_newObject = true;
+    m_state.m_editModes.sizingRadiusX = true;
+    float turnedX = 0.0f;
+    float turnedY = 0.0f;
+    RotatePoint(handleX, handleY, emitter.m_angle, &turnedX, &turnedY);
+    m_window->WarpCursor(LayerPointToClient(emitter.m_x + turnedX, emitter.m_y + turnedY));
+    // The shape change is one undo step; the sizing that follows is another.
+    PushLead(kAfter);
+    PushLead(kBefore);
+    emitter.m_rebuildTreeItem = 0;
+    Modified();
+    m_host->RepaintGraph();
 }
 
 void CStageEditor::UpdateShapeItems(Kind kind, int index)

@@ -6,6 +6,9 @@
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage2.h"
+#include "editors/shapes/DragTreeCtrl.h"
+#include "model/drawing/TextureGroup.h"
 #include "model/keys/PropertyIds.h"
 #include "model/keys/GraphTarget.h"
 
@@ -150,3 +153,24 @@ TEST_F(EmitterPropertiesSelectionTest, ClosingClearsTheGraphTarget)
 }
 
 } // namespace
+
+TEST_F(EmitterPropertiesSelectionTest, ChoosingAParticleTypeSelectsItsShapeInTheShapeTree)
+{
+    auto folder = std::make_unique<CTextureGroup>();
+    for (const char* name : {"x", "y"})
+        folder->m_shapes.emplace_back(std::make_unique<CMultiTexture>())->m_name = name;
+    m_app.m_shapeFolders.push_back(std::move(folder));
+    LibraryType(1, 0).m_particleTypes[2]->m_shape = m_app.m_shapeFolders[0]->m_shapes[1].get();
+    m_dialog->m_shapePage->FillShapeTree();
+
+    Choose({1, 0, 10002});
+    EXPECT_EQ(m_app.m_selectedShapeFolder, 0);
+    EXPECT_EQ(m_app.m_selectedShape, 1);
+    ASSERT_NE(m_dialog->m_shapePage->m_tree->currentItem(), nullptr);
+    EXPECT_EQ(m_dialog->m_shapePage->m_tree->currentItem()->text(0), QStringLiteral("y"));
+
+    Choose({1, 0, 10001});
+    EXPECT_EQ(m_app.m_selectedShapeFolder, -1);
+    EXPECT_EQ(m_app.m_selectedShape, -1);
+    EXPECT_EQ(m_dialog->m_shapePage->m_tree->currentItem(), nullptr);
+}
