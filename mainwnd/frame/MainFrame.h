@@ -84,6 +84,8 @@ struct CMainFrameHooks
     // The Properties command on the stage's selection.
     std::function<void()> editProperties;
     std::function<void()> showContact;
+    // The Preferences dialog; until it is set the menu entry stays grey.
+    std::function<void()> showPreferences;
     // The stage's select mode (A).
     std::function<void()> toggleSelectMode;
     // Save Output starts or stops writing output.
@@ -195,6 +197,7 @@ public:
     QAction* CommandAction(FrameStageCommand command) const;
     QAction* DeleteAction() const { return m_deleteAction; }
     QAction* HelpTopicsAction() const { return m_helpTopicsAction; }
+    QAction* PreferencesAction() const { return m_preferencesAction; }
     // Left, Up, Right, Down.
     const std::array<QAction*, 4>& NudgeActions() const { return m_nudgeActions; }
     // F6 (+1) and Shift+F6 (-1): the keyboard focus goes to the next or previous pane.
@@ -281,6 +284,7 @@ private:
     std::vector<std::pair<FrameStageCommand, QAction*>> m_stageCommands;
     QAction* m_deleteAction = nullptr;
     QAction* m_helpTopicsAction = nullptr;
+    QAction* m_preferencesAction = nullptr;
     QAction* m_smallButtonsAction = nullptr;
     QAction* m_largeButtonsAction = nullptr;
     std::array<QAction*, 4> m_nudgeActions{};

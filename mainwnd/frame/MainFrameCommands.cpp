@@ -349,6 +349,8 @@ void CMainFrame::UpdateCommandStates()
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);
+    if (m_preferencesAction)
+        m_preferencesAction->setEnabled(static_cast<bool>(m_hooks.showPreferences));
     if (m_smallButtonsAction) {
         m_smallButtonsAction->setChecked(m_app.m_smallButtons != 0);
         m_largeButtonsAction->setChecked(m_app.m_smallButtons == 0);

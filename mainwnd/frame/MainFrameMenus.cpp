@@ -6,6 +6,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,6 +74,12 @@ void CMainFrame::CreateEditMenu()
         edit->addAction(CommandAction(command));
     edit->addAction(m_deleteAction);
     edit->addAction(CommandAction(FrameStageCommand::SelectAll));
+    edit->addSeparator();
+    m_preferencesAction = edit->addAction("&Preferences...");
+    connect(m_preferencesAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.showPreferences);
+    });
 }
 
 void CMainFrame::CreateViewMenu()
@@ -97,8 +104,12 @@ void CMainFrame::CreateViewMenu()
     QMenu* buttonSize = view->addMenu("&Button Size");
     m_smallButtonsAction = buttonSize->addAction("&Small");
     m_largeButtonsAction = buttonSize->addAction("&Large");
-    for (QAction* size : {m_smallButtonsAction, m_largeButtonsAction})
+    // One of the two is always ticked.
+    auto* sizes = new QActionGroup(buttonSize);
+    for (QAction* size : {m_smallButtonsAction, m_largeButtonsAction}) {
         size->setCheckable(true);
+        sizes->addAction(size);
+    }
     connect(m_smallButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(true); });
     connect(m_largeButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(false); });
     view->addSeparator();
