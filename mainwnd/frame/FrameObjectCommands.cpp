@@ -20,7 +20,9 @@ constexpr int kObjectItem = -1;
 // Undo kinds are the kind's "added" kind plus this for a deletion.
 constexpr int kDeleted = 1;
 
-// The fewest points each kind keeps when one is deleted.
+// By StageObjectKind: a point goes only while the object has more points than this. A line
+// left with one becomes a point emitter; a deflector needs 2 and a blocker 3, so below that
+// Delete takes the whole object.
 constexpr std::size_t kFewestPoints[] = {0, 1, 2, 3};
 
 std::size_t FewestPoints(StageObjectKind kind) { return kFewestPoints[static_cast<int>(kind)]; }
