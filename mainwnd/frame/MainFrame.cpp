@@ -1,11 +1,12 @@
 #include "mainwnd/frame/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -61,8 +62,12 @@ bool CMainFrame::Create(bool showSplash)
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();
+    CreateEditMenu();
     CreateViewMenu();
+    CreatePlaybackMenu();
+    CreateObjectMenu();
     CreateHelpMenu();
+    qApp->installEventFilter(this);
     UpdateCommandStates();
     // The library pane's selection starts at the first emitter of the first folder.
     m_app.m_selectedLibraryFolder = 0;
@@ -147,42 +152,6 @@ void CMainFrame::SetStageView(CStageViewLink* stage)
     m_playback.SetStage(stage);
     if (stage && stage->Widget())
         SetPaneWidget(FramePane::Stage, stage->Widget());
-}
-
-void CMainFrame::CreateFileMenu()
-{
-    QMenu* file = menuBar()->addMenu("&File");
-    const auto add = [&](const QString& text, QKeySequence key, auto slot) {
-        QAction* action = file->addAction(text);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); }));
-    m_newOrOpenActions.push_back(
-        add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); }));
-    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); }));
-    m_saveActions.push_back(add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); }));
-    file->addSeparator();
-    m_recentMenu = file->addMenu("Recent &Files");
-    file->addSeparator();
-    add("Project &Notes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
-    file->addSeparator();
-    add("E&xit", QKeySequence(), [this] { close(); });
-}
-
-void CMainFrame::CreateViewMenu()
-{
-    QMenu* view = menuBar()->addMenu("&View");
-    QAction* projectSettings = view->addAction("&Project Settings");
-    m_projectSettingsActions.push_back(projectSettings);
-    connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
-}
-
-void CMainFrame::CreateHelpMenu()
-{
-    QMenu* help = menuBar()->addMenu("&Help");
-    connect(help->addAction("Contact..."), &QAction::triggered, this, [this] { RunHook(m_hooks.showContact); });
 }
 
 void CMainFrame::SetDocumentController(CDocumentController* controller)

@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <array>
+#include <tuple>
 #include <functional>
 #include <optional>
 
+#include "mainwnd/frame/FrameCommandRules.h"
 #include "mainwnd/frame/PaneLayout.h"
 #include "mainwnd/frame/ToolbarImages.h"
 #include "mainwnd/playback/FrameRateMeter.h"
@@ -32,6 +34,23 @@ class QToolButton;
 // The panes, by the view each holds.
 enum class FramePane { Layers, Hierarchy, Stage, Graph, Preview, Library };
 
+// The commands that the frame hands to the stage and its panes.
+enum class FrameStageCommand
+{
+    Copy,
+    Cut,
+    Paste,
+    SelectAll,
+    Zoom,
+    Scroll,
+    SelectNext,
+    SelectPrevious,
+    NextKey,
+    PreviousKey,
+    DeleteKey,
+    Move,
+};
+
 // What the frame asks of parts that are not built into it.
 struct CMainFrameHooks
 {
@@ -47,11 +66,15 @@ struct CMainFrameHooks
     std::function<void(bool toPlayStart)> rewindGraph;
     // The Delete command on the stage's selection.
     std::function<void()> deleteSelection;
-    // The undo history: Undo, Redo and whether each can run.
+    // The undo history's Undo and Redo.
     std::function<void()> undo;
     std::function<void()> redo;
-    std::function<bool()> canUndo;
-    std::function<bool()> canRedo;
+    // The stage's and the undo history's part of the command state: the selection, the modes,
+    // the clipboard, the undo position.
+    std::function<void(CFrameCommandState&)> readStageState;
+    std::function<void(FrameStageCommand)> stageCommand;
+    // Nudge by (dx, dy) stage pixels; `wholePath` moves every key.
+    std::function<void(int dx, int dy, bool wholePath)> nudge;
     // The graph's N and F keys.
     std::function<void()> enterGraphValue;
     std::function<void()> enterGraphFrame;
@@ -61,12 +84,10 @@ struct CMainFrameHooks
     // The Properties command on the stage's selection.
     std::function<void()> editProperties;
     std::function<void()> showContact;
-    // The stage's select mode (A) and its state.
+    // The Preferences dialog; until it is set the menu entry stays grey.
+    std::function<void()> showPreferences;
+    // The stage's select mode (A).
     std::function<void()> toggleSelectMode;
-    std::function<bool()> selectMode;
-    // The stage edits a layer's offset, or adds, moves, inserts or sizes the points of an object:
-    // no deflector or blocker may be placed meanwhile.
-    std::function<bool()> objectEditing;
     // Save Output starts or stops writing output.
     std::function<void()> saveOutput;
     // The stage's Show Particles switch and its state.
@@ -173,6 +194,14 @@ public:
     QAction* AddDeflectorAction() const { return m_addDeflectorAction; }
     QAction* AddBlockerAction() const { return m_addBlockerAction; }
     QAction* RewindAction() const { return m_rewindAction; }
+    QAction* CommandAction(FrameStageCommand command) const;
+    QAction* DeleteAction() const { return m_deleteAction; }
+    QAction* HelpTopicsAction() const { return m_helpTopicsAction; }
+    QAction* PreferencesAction() const { return m_preferencesAction; }
+    // Left, Up, Right, Down.
+    const std::array<QAction*, 4>& NudgeActions() const { return m_nudgeActions; }
+    // F6 (+1) and Shift+F6 (-1): the keyboard focus goes to the next or previous pane.
+    void FocusNextPane(int step);
     // The toolbar button and the View menu's entry.
     const std::vector<QAction*>& ProjectSettingsActions() const { return m_projectSettingsActions; }
     QAction* PropertiesAction() const { return m_propertiesAction; }
@@ -188,6 +217,7 @@ signals:
     void PlayToggled();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -202,9 +232,18 @@ private:
     void CreatePanes();
     void CreateFileMenu();
     void CreateViewMenu();
+    void CreateEditMenu();
+    void CreatePlaybackMenu();
+    void CreateObjectMenu();
     void CreateHelpMenu();
+    // An action of the frame that hands the command on to the stage.
+    QAction* NewStageCommand(FrameStageCommand command, const QString& text, const QKeySequence& key);
+    void RunStageCommand(FrameStageCommand command);
+    // The key is a shortcut of a command that is grey now.
+    bool IsGreyCommandKey(const QKeySequence& key) const;
+    void OnNudge(int dx, int dy);
     // A window-wide key that runs the hook.
-    void AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);
+    QAction* AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);
     void UpdateRecentFiles();
     void UpdateTitle();
     void ApplyButtonSize();
@@ -242,6 +281,13 @@ private:
     std::vector<QAction*> m_saveActions;
     std::vector<QAction*> m_projectSettingsActions;
     QAction* m_propertiesAction = nullptr;
+    std::vector<std::pair<FrameStageCommand, QAction*>> m_stageCommands;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_helpTopicsAction = nullptr;
+    QAction* m_preferencesAction = nullptr;
+    QAction* m_smallButtonsAction = nullptr;
+    QAction* m_largeButtonsAction = nullptr;
+    std::array<QAction*, 4> m_nudgeActions{};
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;

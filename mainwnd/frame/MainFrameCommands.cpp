@@ -3,6 +3,7 @@
 #include "mainwnd/frame/MainFrame.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "mainwnd/frame/PlaybackCommandRules.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
@@ -54,21 +54,38 @@ void CMainFrame::CreateToolBars()
     connect(newAction, &QAction::triggered, this, [this] { if (m_document) m_document->New(); });
     connect(openAction, &QAction::triggered, this, [this] { if (m_document) m_document->OpenWithDialog(); });
     connect(saveAction, &QAction::triggered, this, [this] { if (m_document) m_document->Save(); });
-    AddButton(m_mainToolBar, ButtonPicture::Cut, "Cut");
-    AddButton(m_mainToolBar, ButtonPicture::Copy, "Copy");
-    AddButton(m_mainToolBar, ButtonPicture::Paste, "Paste");
+    const std::tuple<FrameStageCommand, ButtonPicture, const char*, QList<QKeySequence>> clipboard[] = {
+        {FrameStageCommand::Cut, ButtonPicture::Cut, "Cu&t", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
+        {FrameStageCommand::Copy, ButtonPicture::Copy, "&Copy", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
+        {FrameStageCommand::Paste, ButtonPicture::Paste, "&Paste",
+         {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
+    };
+    for (const auto& [command, picture, text, keys] : clipboard) {
+        QAction* action = AddButton(m_mainToolBar, picture, text);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, command = command] { RunStageCommand(command); });
+        m_stageCommands.emplace_back(command, action);
+    }
     m_mainToolBar->addSeparator();
-    m_undoAction = AddButton(m_mainToolBar, ButtonPicture::Undo, "Undo");
-    m_redoAction = AddButton(m_mainToolBar, ButtonPicture::Redo, "Redo");
+    m_undoAction = AddButton(m_mainToolBar, ButtonPicture::Undo, "&Undo");
+    m_redoAction = AddButton(m_mainToolBar, ButtonPicture::Redo, "&Redo");
     m_undoAction->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     m_redoAction->setShortcut(QKeySequence("Ctrl+Y"));
-    connect(m_undoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.undo); });
-    connect(m_redoAction, &QAction::triggered, this, [this] { RunHook(m_hooks.redo); });
+    connect(m_undoAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.undo);
+        UpdateCommandStates();
+    });
+    connect(m_redoAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.redo);
+        UpdateCommandStates();
+    });
     m_mainToolBar->addSeparator();
     QAction* projectSettings = AddButton(m_mainToolBar, ButtonPicture::ProjectSettings, "Project Settings");
     m_projectSettingsActions.push_back(projectSettings);
     connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
-    m_selectAction = AddButton(m_mainToolBar, ButtonPicture::Select, "Select");
+    m_selectAction = AddButton(m_mainToolBar, ButtonPicture::Select, "&Select Mode");
     m_addDeflectorAction = AddButton(m_mainToolBar, ButtonPicture::AddDeflector, "Add Deflector");
     m_addBlockerAction = AddButton(m_mainToolBar, ButtonPicture::AddBlocker, "Add Blocker");
     m_selectAction->setShortcut(QKeySequence(Qt::Key_A));
@@ -80,26 +97,30 @@ void CMainFrame::CreateToolBars()
     });
     connect(m_addDeflectorAction, &QAction::triggered, this, &CMainFrame::OnAddDeflector);
     connect(m_addBlockerAction, &QAction::triggered, this, &CMainFrame::OnAddBlocker);
-    m_showParticlesAction = AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "Show Particles");
+    m_showParticlesAction = AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "S&how Particles");
     m_showParticlesAction->setCheckable(true);
     connect(m_showParticlesAction, &QAction::triggered, this, [this] {
         SuspendPreview();
         RunHook(m_hooks.toggleShowParticles);
         UpdateCommandStates();
     });
-    AddButton(m_mainToolBar, ButtonPicture::Move, "Move");
+    QAction* move = AddButton(m_mainToolBar, ButtonPicture::Move, "&Move");
+    move->setShortcut(QKeySequence(Qt::Key_M));
+    connect(move, &QAction::triggered, this, [this] { RunStageCommand(FrameStageCommand::Move); });
+    m_stageCommands.emplace_back(FrameStageCommand::Move, move);
 
-    m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "Rewind");
-    m_playAction = AddButton(m_playbackBar, ButtonPicture::Play, "Play");
+    m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "&Rewind");
+    m_playAction = AddButton(m_playbackBar, ButtonPicture::Play, "&Play");
+    m_playAction->setShortcut(QKeySequence(Qt::Key_Space));
     m_rewindAction->setShortcut(QKeySequence("Ctrl+R"));
     connect(m_rewindAction, &QAction::triggered, this, &CMainFrame::OnRewind);
-    m_nextFrameAction = new QAction("Next Frame", this);
+    m_nextFrameAction = new QAction("&Next Frame", this);
     m_nextFrameAction->setShortcut(Qt::Key_Right);
     connect(m_nextFrameAction, &QAction::triggered, this, [this] {
         if (!m_app.m_playing)
             SetFrameNumber(m_app.m_currentFrame + 1);
     });
-    m_previousFrameAction = new QAction("Previous Frame", this);
+    m_previousFrameAction = new QAction("Pre&vious Frame", this);
     m_previousFrameAction->setShortcut(Qt::Key_Left);
     connect(m_previousFrameAction, &QAction::triggered, this, [this] {
         if (!m_app.m_playing && m_app.m_currentFrame > 0)
@@ -107,9 +128,22 @@ void CMainFrame::CreateToolBars()
     });
     addAction(m_nextFrameAction);
     addAction(m_previousFrameAction);
-    AddKeyCommand("Delete", QKeySequence::Delete, [this] { RunHook(m_hooks.deleteSelection); });
-    AddKeyCommand("Enter Value", QKeySequence(Qt::Key_N), [this] { RunHook(m_hooks.enterGraphValue); });
-    AddKeyCommand("Enter Frame", QKeySequence(Qt::Key_F), [this] { RunHook(m_hooks.enterGraphFrame); });
+    m_deleteAction = AddKeyCommand("&Delete", QKeySequence(Qt::Key_Delete), [this] { RunHook(m_hooks.deleteSelection); });
+    AddKeyCommand("Enter &Value", QKeySequence(Qt::Key_N), [this] { RunHook(m_hooks.enterGraphValue); });
+    AddKeyCommand("Enter &Frame", QKeySequence(Qt::Key_F), [this] { RunHook(m_hooks.enterGraphFrame); });
+    const std::tuple<FrameStageCommand, const char*, QKeySequence> keyCommands[] = {
+        {FrameStageCommand::SelectAll, "Select &All", QKeySequence("Ctrl+A")},
+        {FrameStageCommand::Zoom, "&Zoom", QKeySequence(Qt::Key_Z)},
+        {FrameStageCommand::Scroll, "&Scroll", QKeySequence(Qt::Key_S)},
+        {FrameStageCommand::SelectNext, "Select &Next", QKeySequence(Qt::Key_Tab)},
+        {FrameStageCommand::SelectPrevious, "Select P&revious", QKeySequence(Qt::SHIFT | Qt::Key_Backtab)},
+        {FrameStageCommand::NextKey, "Next &Key", QKeySequence(Qt::Key_Down)},
+        {FrameStageCommand::PreviousKey, "Previous K&ey", QKeySequence(Qt::Key_Up)},
+        {FrameStageCommand::DeleteKey, "Delete &Key", QKeySequence("Ctrl+D")},
+    };
+    for (const auto& [command, text, key] : keyCommands)
+        m_stageCommands.emplace_back(command,
+                                     AddKeyCommand(text, key, [this, command = command] { RunStageCommand(command); }));
     m_propertiesAction = new QAction("&Properties", this);
     m_propertiesAction->setShortcuts({QKeySequence("Alt+Return"), QKeySequence("Alt+Enter")});
     connect(m_propertiesAction, &QAction::triggered, this, &CMainFrame::OnEmitterProperties);
@@ -117,10 +151,17 @@ void CMainFrame::CreateToolBars()
     connect(m_playAction, &QAction::triggered, this, &CMainFrame::OnPlay);
     m_playbackBar->addSeparator();
 
-    AddButton(m_nudgeBar, ButtonPicture::NudgeLeft, "Nudge Left");
-    AddButton(m_nudgeBar, ButtonPicture::NudgeUp, "Nudge Up");
-    AddButton(m_nudgeBar, ButtonPicture::NudgeDown, "Nudge Down");
-    AddButton(m_nudgeBar, ButtonPicture::NudgeRight, "Nudge Right");
+    const std::tuple<ButtonPicture, const char*, int, int, std::size_t> nudges[] = {
+        {ButtonPicture::NudgeLeft, "Nudge &Left", -1, 0, 0},
+        {ButtonPicture::NudgeUp, "Nudge &Up", 0, -1, 1},
+        {ButtonPicture::NudgeDown, "Nudge &Down", 0, 1, 3},
+        {ButtonPicture::NudgeRight, "Nudge &Right", 1, 0, 2},
+    };
+    for (const auto& [picture, text, dx, dy, slot] : nudges) {
+        QAction* action = AddButton(m_nudgeBar, picture, text);
+        connect(action, &QAction::triggered, this, [this, dx = dx, dy = dy] { OnNudge(dx, dy); });
+        m_nudgeActions[slot] = action;
+    }
     ApplyButtonSize();
 }
 
@@ -189,12 +230,41 @@ void CMainFrame::OnAddBlocker()
     UpdateCommandStates();
 }
 
-void CMainFrame::AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook)
+QAction* CMainFrame::AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook)
 {
     auto* action = new QAction(text, this);
     action->setShortcut(key);
     connect(action, &QAction::triggered, this, hook);
     addAction(action);
+    return action;
+}
+
+QAction* CMainFrame::CommandAction(FrameStageCommand command) const
+{
+    for (const auto& [each, action] : m_stageCommands)
+        if (each == command)
+            return action;
+    return nullptr;
+}
+
+void CMainFrame::RunStageCommand(FrameStageCommand command)
+{
+    // Zoom and Scroll only arm a drag of the view.
+    if (command != FrameStageCommand::Zoom && command != FrameStageCommand::Scroll)
+        SuspendPreview();
+    if (m_hooks.stageCommand)
+        m_hooks.stageCommand(command);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnNudge(int dx, int dy)
+{
+    SuspendPreview();
+    // Ctrl held with the click or the key that triggered the command moves the whole path.
+    const bool wholePath = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    if (m_hooks.nudge)
+        m_hooks.nudge(dx, dy, wholePath);
+    UpdateCommandStates();
 }
 
 void CMainFrame::StepFrame(int direction)
@@ -226,12 +296,14 @@ void CMainFrame::OnRewind()
 
 void CMainFrame::UpdateCommandStates()
 {
-    CPlaybackCommandState state;
+    CFrameCommandState state;
     state.playing = m_app.m_playing != 0;
     state.recording = m_stage && m_stage->IsRecording();
     state.writingOutput = m_stage && m_stage->IsWritingOutput();
     state.currentFrame = m_app.m_currentFrame;
-    const CPlaybackCommandEnables enables = PlaybackCommandEnables(state);
+    if (m_hooks.readStageState)
+        m_hooks.readStageState(state);
+    const CFrameCommandEnables enables = FrameCommandEnables(state);
     m_playAction->setEnabled(enables.play);
     m_rewindAction->setEnabled(enables.rewind);
     m_nextFrameAction->setEnabled(enables.nextFrame);
@@ -242,23 +314,47 @@ void CMainFrame::UpdateCommandStates()
     for (QAction* action : m_saveActions)
         action->setEnabled(enables.save);
     m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
-    m_undoAction->setEnabled(m_hooks.canUndo && m_hooks.canUndo());
-    m_redoAction->setEnabled(m_hooks.canRedo && m_hooks.canRedo());
-    m_selectAction->setChecked(m_hooks.selectMode && m_hooks.selectMode());
-    const bool placingAllowed =
-        !state.playing && !state.recording && !(m_hooks.objectEditing && m_hooks.objectEditing());
-    m_addDeflectorAction->setEnabled(placingAllowed);
-    m_addBlockerAction->setEnabled(placingAllowed);
+    m_undoAction->setEnabled(enables.undo);
+    m_redoAction->setEnabled(enables.redo);
+    m_selectAction->setChecked(state.selectMode);
+    m_addDeflectorAction->setEnabled(enables.placing);
+    m_addBlockerAction->setEnabled(enables.placing);
     m_addDeflectorAction->setChecked(m_app.m_addDeflectorMode != 0);
     m_addBlockerAction->setChecked(m_app.m_addBlockerMode != 0);
+    const std::pair<FrameStageCommand, bool> stageEnables[] = {
+        {FrameStageCommand::Copy, enables.copy},
+        {FrameStageCommand::Cut, enables.cut},
+        {FrameStageCommand::Paste, enables.paste},
+        {FrameStageCommand::SelectAll, enables.selectAll},
+        {FrameStageCommand::Zoom, true},
+        {FrameStageCommand::Scroll, true},
+        {FrameStageCommand::SelectNext, enables.selectNext},
+        {FrameStageCommand::SelectPrevious, enables.selectNext},
+        {FrameStageCommand::NextKey, enables.keyJumps},
+        {FrameStageCommand::PreviousKey, enables.keyJumps},
+        {FrameStageCommand::DeleteKey, true},
+        {FrameStageCommand::Move, enables.move},
+    };
+    for (const auto& [command, enabled] : stageEnables)
+        if (QAction* action = CommandAction(command))
+            action->setEnabled(enabled);
+    m_deleteAction->setEnabled(enables.deleteSelection);
+    for (QAction* action : m_nudgeActions)
+        action->setEnabled(enables.nudge);
     const bool showParticles = m_hooks.showParticles && m_hooks.showParticles();
-    m_showParticlesAction->setEnabled(!state.playing);
+    m_showParticlesAction->setEnabled(enables.stoppedOnly);
     for (QAction* action : m_projectSettingsActions)
-        action->setEnabled(!state.playing);
-    m_propertiesAction->setEnabled(!state.playing);
+        action->setEnabled(enables.stoppedOnly);
+    m_propertiesAction->setEnabled(enables.stoppedOnly);
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);
+    if (m_preferencesAction)
+        m_preferencesAction->setEnabled(static_cast<bool>(m_hooks.showPreferences));
+    if (m_smallButtonsAction) {
+        m_smallButtonsAction->setChecked(m_app.m_smallButtons != 0);
+        m_largeButtonsAction->setChecked(m_app.m_smallButtons == 0);
+    }
 }
 
 void CMainFrame::RunHook(const std::function<void()>& hook)
@@ -270,6 +366,7 @@ void CMainFrame::RunHook(const std::function<void()>& hook)
 void CMainFrame::SetPlayButtonStopImage(bool stop)
 {
     SetButtonPicture(m_playAction, stop ? ButtonPicture::Stop : ButtonPicture::Play);
+    m_playAction->setToolTip(stop ? "Stop (Ctrl+Space)" : "Play");
 }
 
 void CMainFrame::SetSaveOutputButtonStopImage(bool stop)
@@ -318,4 +415,5 @@ void CMainFrame::OnButtonSize(bool small)
         return;
     m_app.m_smallButtons = smallButtons;
     ApplyButtonSize();
+    UpdateCommandStates();
 }

@@ -1,5 +1,7 @@
 #include "mainwnd/frame/MainWindow.h"
 
+#include <QCursor>
+
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
@@ -7,6 +9,8 @@
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "model/OwnedArrays.h"
+#include "model/project/UndoHistory.h"
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/view/GlintmoteView.h"
@@ -97,6 +101,22 @@ private:
 };
 }
 
+void CMainWindowCommandViews::ShowFrameNumber(int frame)
+{
+    m_window.frame->SetFrameNumber(frame);
+}
+
+void CMainWindowCommandViews::RedrawStage()
+{
+    m_window.panes.RedrawFully();
+}
+
+void CMainWindowCommandViews::WarpCursor(CStagePoint client)
+{
+    CGlintmoteView& view = *m_window.view;
+    QCursor::setPos(view.mapToGlobal(QPointF(client.x, client.y) / view.devicePixelRatio()).toPoint());
+}
+
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
     : frame(std::move(createdFrame)),
       view(new CGlintmoteView(app)),
@@ -108,7 +128,8 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
       layers(app, *frame, *view, document, panes),
       snapshots(doc),
       objectDialogs(frame.get(), [this] { panes.RedrawFully(); }),
-      m_app(app)
+      m_app(app),
+      m_commandViews(*this)
 {
     panes.SetLayersView(&layers.Layers());
     panes.SetCommands([this] { frame->OnAddDeflector(); }, [this] { frame->OnAddBlocker(); });
@@ -132,8 +153,9 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.deleteSelection = [this] { panes.OnDelete(); };
     hooks.undo = [this] { panes.Undo().Undo(); };
     hooks.redo = [this] { panes.Undo().Redo(); };
-    hooks.canUndo = [this] { return panes.Undo().CanUndo(); };
-    hooks.canRedo = [this] { return panes.Undo().CanRedo(); };
+    hooks.readStageState = [this](CFrameCommandState& state) { ReadStageState(state); };
+    hooks.stageCommand = [this](FrameStageCommand command) { RunStageCommand(command); };
+    hooks.nudge = [this](int dx, int dy, bool wholePath) { ObjectCommands().Nudge(dx, dy, wholePath); };
     hooks.enterGraphValue = [this] { panes.Graph().OnEnterValue(); };
     hooks.enterGraphFrame = [this] { panes.Graph().OnEnterFrame(); };
     hooks.showProjectNotes = [this] {
@@ -152,17 +174,81 @@ CMainFrameHooks CMainWindow::Hooks()
     };
     hooks.saveOutput = [this] { view->SaveOutput(true); };
     hooks.toggleSelectMode = [this] { view->State().m_selectMode = !view->State().m_selectMode; };
-    hooks.selectMode = [this] { return view->State().m_selectMode; };
-    hooks.objectEditing = [this] {
-        const CObjectEditModes& modes = view->State().m_editModes;
-        return view->State().m_paint.layerOffsetMode || modes.addingPoints || modes.movingPoint ||
-               modes.insertingPoint || modes.sizingRadiusX || modes.sizingRadiusY;
-    };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     hooks.saveLibrary = [this] { SaveLibrary(); };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
     return hooks;
+}
+
+void CMainWindow::ReadStageState(CFrameCommandState& state)
+{
+    const CStageViewState& stage = view->State();
+    const CStageContent& content = stage.m_content;
+    const CObjectEditModes& modes = stage.m_editModes;
+    const CLayer* layer = ElementAt(content.m_layers, content.m_currentLayer);
+    state.selection = layer && (content.m_selEmitter >= static_cast<int>(layer->FirstStageEmitter()) ||
+                                content.m_selDeflector >= 0 || content.m_selBlocker >= 0);
+    state.layerOffsetMode = stage.m_paint.layerOffsetMode;
+    state.selectMode = stage.m_selectMode;
+    state.addingPoints = modes.addingPoints;
+    state.movingPoint = modes.movingPoint;
+    state.insertingPoint = modes.insertingPoint;
+    state.sizingRadius = modes.sizingRadiusX || modes.sizingRadiusY;
+    state.moveMode = modes.moveMode;
+    state.clipboardHolds = view->Clipboard().HoldsEmitters() || view->Clipboard().HoldsDeflectors() || view->Clipboard().HoldsBlockers();
+    state.layerHasObjects =
+        layer && !(layer->m_emitters.empty() && layer->m_deflectors.empty() && layer->m_blockers.empty());
+    state.undoPos = m_app.m_undoHistory.m_undoPos;
+    state.undoCount = m_app.m_undoHistory.EntryCount();
+}
+
+CFrameObjectCommands CMainWindow::ObjectCommands()
+{
+    return CFrameObjectCommands(m_app, view->State(), view->Editor(), panes, m_commandViews);
+}
+
+void CMainWindow::RunStageCommand(FrameStageCommand command)
+{
+    switch (command)
+    {
+    case FrameStageCommand::Copy:
+        view->OnEditCopy();
+        break;
+    case FrameStageCommand::Cut:
+        view->OnEditCut();
+        break;
+    case FrameStageCommand::Paste:
+        view->OnEditPaste();
+        break;
+    case FrameStageCommand::SelectAll:
+        view->Editor().SelectAllOnLayer();
+        break;
+    case FrameStageCommand::Zoom:
+        view->OnZoom();
+        break;
+    case FrameStageCommand::Scroll:
+        view->OnScroll();
+        break;
+    case FrameStageCommand::SelectNext:
+        ObjectCommands().SelectNext(1);
+        break;
+    case FrameStageCommand::SelectPrevious:
+        ObjectCommands().SelectNext(-1);
+        break;
+    case FrameStageCommand::NextKey:
+        ObjectCommands().JumpToKey(true);
+        break;
+    case FrameStageCommand::PreviousKey:
+        ObjectCommands().JumpToKey(false);
+        break;
+    case FrameStageCommand::DeleteKey:
+        ObjectCommands().DeleteKey();
+        break;
+    case FrameStageCommand::Move:
+        ObjectCommands().Move();
+        break;
+    }
 }
 
 void CMainWindow::EditProperties()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "mainwnd/frame/FrameObjectCommands.h"
 #include "mainwnd/frame/LayersPaneLink.h"
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
@@ -17,6 +18,22 @@
 #include "stage/view/StageProjectViews.h"
 
 class CGlintmoteView;
+struct CMainWindow;
+
+// The frame's commands on the stage's objects reach the frame counter, the stage and the
+// cursor through this.
+class CMainWindowCommandViews final : public CFrameCommandViews
+{
+public:
+    explicit CMainWindowCommandViews(CMainWindow& window) : m_window(window) {}
+
+    void ShowFrameNumber(int frame) override;
+    void RedrawStage() override;
+    void WarpCursor(CStagePoint client) override;
+
+private:
+    CMainWindow& m_window;
+};
 
 struct CMainWindow
 {
@@ -47,6 +64,9 @@ struct CMainWindow
 
 private:
     CMainFrameHooks Hooks();
+    void ReadStageState(CFrameCommandState& state);
+    void RunStageCommand(FrameStageCommand command);
+    CFrameObjectCommands ObjectCommands();
     // Writes the modified emitter library; it stays marked modified when that fails.
     void SaveLibrary();
     // Frees the shape textures and the layers' background tiles with the stage's context current,
@@ -55,4 +75,5 @@ private:
 
     CGlintmoteApp& m_app;
     std::unique_ptr<CEmitterDialogRunner> m_emitterDialog;
+    CMainWindowCommandViews m_commandViews;
 };

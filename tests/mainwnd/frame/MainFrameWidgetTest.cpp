@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -408,4 +411,115 @@ TEST_F(MainFrameTest, PropertiesRunsOnAltEnterOnlyWhileStopped)
     m_frame.OnEmitterProperties();
     EXPECT_EQ(runs, 1);
     m_app.m_playing = 0;
+}
+
+namespace
+{
+
+// Every entry of a menu and its submenus.
+void CollectMenuActions(const QMenu* menu, QList<QAction*>& actions)
+{
+    for (QAction* action : menu->actions())
+    {
+        actions.append(action);
+        if (action->menu())
+            CollectMenuActions(action->menu(), actions);
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, TheMainMenuHoldsTheCommandsWithTheirKeys)
+{
+    QList<QAction*> entries;
+    for (QAction* top : m_frame.menuBar()->actions())
+        CollectMenuActions(top->menu(), entries);
+    struct Entry
+    {
+        QAction* action;
+        const char* key;
+    };
+    const Entry expected[] = {
+        {m_frame.UndoAction(), "Ctrl+Z"},
+        {m_frame.RedoAction(), "Ctrl+Y"},
+        {m_frame.CommandAction(FrameStageCommand::Cut), "Ctrl+X"},
+        {m_frame.CommandAction(FrameStageCommand::Copy), "Ctrl+C"},
+        {m_frame.CommandAction(FrameStageCommand::Paste), "Ctrl+V"},
+        {m_frame.CommandAction(FrameStageCommand::SelectAll), "Ctrl+A"},
+        {m_frame.DeleteAction(), "Del"},
+        {m_frame.PlayAction(), "Space"},
+        {m_frame.RewindAction(), "Ctrl+R"},
+        {m_frame.NextFrameAction(), "Right"},
+        {m_frame.PreviousFrameAction(), "Left"},
+        {m_frame.CommandAction(FrameStageCommand::NextKey), "Down"},
+        {m_frame.CommandAction(FrameStageCommand::PreviousKey), "Up"},
+        {m_frame.CommandAction(FrameStageCommand::Move), "M"},
+        {m_frame.CommandAction(FrameStageCommand::SelectNext), "Tab"},
+        {m_frame.CommandAction(FrameStageCommand::DeleteKey), "Ctrl+D"},
+        {m_frame.CommandAction(FrameStageCommand::Zoom), "Z"},
+        {m_frame.CommandAction(FrameStageCommand::Scroll), "S"},
+        {m_frame.PropertiesAction(), "Alt+Return"},
+        {m_frame.HelpTopicsAction(), "F1"},
+        {m_frame.PreferencesAction(), ""},
+    };
+    for (const Entry& entry : expected)
+    {
+        ASSERT_NE(entry.action, nullptr) << entry.key;
+        EXPECT_TRUE(entries.contains(entry.action)) << entry.action->text().toStdString();
+        EXPECT_EQ(entry.action->shortcut().toString().toStdString(), entry.key);
+    }
+    for (QAction* nudge : m_frame.NudgeActions())
+        EXPECT_TRUE(entries.contains(nudge)) << nudge->text().toStdString();
+    for (QToolBar* bar : {m_frame.MainToolBar(), m_frame.PlaybackBar(), m_frame.NudgeBar()})
+        EXPECT_TRUE(entries.contains(bar->toggleViewAction())) << bar->windowTitle().toStdString();
+    EXPECT_FALSE(m_frame.HelpTopicsAction()->isEnabled());
+}
+
+TEST_F(MainFrameTest, ButtonSizeEntriesTickTheSizeInUse)
+{
+    QList<QAction*> entries;
+    for (QAction* top : m_frame.menuBar()->actions())
+        CollectMenuActions(top->menu(), entries);
+    auto entry = [&](const QString& text) {
+        for (QAction* action : entries)
+            if (action->text() == text)
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* small = entry("&Small");
+    QAction* large = entry("&Large");
+    ASSERT_TRUE(small && large);
+    EXPECT_TRUE(small->isChecked() != large->isChecked());
+    small->trigger();
+    small->trigger();
+    EXPECT_EQ(m_app.m_smallButtons, 1);
+    EXPECT_TRUE(small->isChecked());
+    EXPECT_FALSE(large->isChecked());
+    large->trigger();
+    EXPECT_EQ(m_app.m_smallButtons, 0);
+    EXPECT_FALSE(small->isChecked());
+    EXPECT_TRUE(large->isChecked());
+}
+
+TEST_F(MainFrameTest, NudgeButtonsMoveOnePixelAndCtrlWithTheClickMovesTheWholePath)
+{
+    std::vector<std::tuple<int, int, bool>> nudges;
+    CMainFrameHooks hooks;
+    hooks.nudge = [&](int dx, int dy, bool wholePath) { nudges.emplace_back(dx, dy, wholePath); };
+    hooks.readStageState = [](CFrameCommandState& state) { state.selection = true; };
+    m_frame.SetHooks(hooks);
+    m_frame.UpdateCommandStates();
+    m_frame.show();
+    auto click = [&](std::size_t slot, Qt::KeyboardModifiers modifiers) {
+        QWidget* button = m_frame.NudgeBar()->widgetForAction(m_frame.NudgeActions()[slot]);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, modifiers);
+    };
+    click(1, Qt::NoModifier);
+    click(3, Qt::ControlModifier);
+    click(0, Qt::NoModifier);
+    click(2, Qt::NoModifier);
+    const std::vector<std::tuple<int, int, bool>> expected = {
+        {0, -1, false}, {0, 1, true}, {-1, 0, false}, {1, 0, false}};
+    EXPECT_EQ(nudges, expected);
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+// The keys that a focused text box or label editor keeps for itself although the main window
+// has a shortcut on them: plain letters, digits and Space, the arrows, Tab, Delete and
+// Backspace.
+
+#include <Qt>
+
+bool FocusedEditKeepsKey(int key, Qt::KeyboardModifiers modifiers);

@@ -1,0 +1,57 @@
+#pragma once
+
+// When each command of the main window is enabled and ticked, and where Rewind goes, as
+// functions of the program's state.
+
+struct CFrameCommandState
+{
+    bool playing = false;
+    bool recording = false;
+    bool writingOutput = false;
+    int currentFrame = 0;
+    // The stage has a lead selected emitter, deflector or blocker.
+    bool selection = false;
+    bool layerOffsetMode = false;
+    bool selectMode = false;
+    // The stage's mouse edits: adding, moving or inserting points, sizing a radius, move mode.
+    bool addingPoints = false;
+    bool movingPoint = false;
+    bool insertingPoint = false;
+    bool sizingRadius = false;
+    bool moveMode = false;
+    // The stage's clipboard holds an object.
+    bool clipboardHolds = false;
+    // The current layer has an emitter (the mouse emitter counts), a deflector or a blocker.
+    bool layerHasObjects = false;
+    int undoPos = -1;
+    int undoCount = 0;
+};
+
+struct CFrameCommandEnables
+{
+    bool play = false;
+    bool rewind = false;
+    bool nextFrame = false;
+    bool previousFrame = false;
+    bool saveOutput = false;
+    bool newOrOpen = false;
+    bool save = false;
+    bool stoppedOnly = false;
+    bool keyJumps = false;
+    bool placing = false;
+    bool move = false;
+    bool copy = false;
+    bool cut = false;
+    bool paste = false;
+    bool nudge = false;
+    bool deleteSelection = false;
+    bool selectNext = false;
+    bool selectAll = false;
+    bool undo = false;
+    bool redo = false;
+};
+
+CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state);
+
+// Rewind goes back to the frame where playback last started, and from there to frame 0.
+int RewindTarget(int currentFrame, int playStartFrame);

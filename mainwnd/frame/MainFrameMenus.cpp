@@ -1,0 +1,216 @@
+// The main menu: every command of the window under File, Edit, View, Playback, Object and
+// Help, with its keys shown; the toolbar and status bar switches; the keys that a focused text
+// box keeps; F6 and Shift+F6 between the panes.
+
+#include "mainwnd/frame/MainFrame.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "mainwnd/frame/FocusedEditKeys.h"
+#include "mainwnd/frame/StageViewLink.h"
+#include "platform/ui/DocumentController.h"
+
+namespace
+{
+
+bool IsTextEditor(const QObject* object)
+{
+    return qobject_cast<const QLineEdit*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
+           qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object);
+}
+
+// The pane itself when it takes the focus, else its first child that does.
+QWidget* FocusTarget(QWidget* pane)
+{
+    if (pane->focusPolicy() & Qt::TabFocus)
+        return pane;
+    for (QWidget* child : pane->findChildren<QWidget*>())
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(pane) && child->isEnabled())
+            return child;
+    return pane;
+}
+
+} // namespace
+
+void CMainFrame::CreateFileMenu()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    const auto add = [&](const QString& text, QKeySequence key, auto slot) {
+        QAction* action = file->addAction(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); }));
+    m_newOrOpenActions.push_back(
+        add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); }));
+    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); }));
+    add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); });
+    file->addSeparator();
+    m_recentMenu = file->addMenu("Recent &Files");
+    file->addSeparator();
+    add("Project &Notes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
+    file->addSeparator();
+    add("E&xit", QKeySequence(), [this] { close(); });
+}
+
+void CMainFrame::CreateEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->addAction(m_undoAction);
+    edit->addAction(m_redoAction);
+    edit->addSeparator();
+    for (FrameStageCommand command : {FrameStageCommand::Cut, FrameStageCommand::Copy, FrameStageCommand::Paste})
+        edit->addAction(CommandAction(command));
+    edit->addAction(m_deleteAction);
+    edit->addAction(CommandAction(FrameStageCommand::SelectAll));
+    edit->addSeparator();
+    m_preferencesAction = edit->addAction("&Preferences...");
+    connect(m_preferencesAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.showPreferences);
+    });
+}
+
+void CMainFrame::CreateViewMenu()
+{
+    QMenu* view = menuBar()->addMenu("&View");
+    QMenu* toolbars = view->addMenu("&Toolbars");
+    const std::pair<QToolBar*, const char*> bars[] = {
+        {m_mainToolBar, "&Main"}, {m_playbackBar, "&Playback"}, {m_nudgeBar, "&Nudge"}};
+    for (const auto& [bar, text] : bars) {
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setText(text);
+        connect(toggle, &QAction::triggered, this, [this] { SuspendPreview(); });
+        toolbars->addAction(toggle);
+    }
+    QAction* statusBarShown = view->addAction("&Status Bar");
+    statusBarShown->setCheckable(true);
+    statusBarShown->setChecked(true);
+    connect(statusBarShown, &QAction::toggled, this, [this](bool shown) {
+        SuspendPreview();
+        statusBar()->setVisible(shown);
+    });
+    QMenu* buttonSize = view->addMenu("&Button Size");
+    m_smallButtonsAction = buttonSize->addAction("&Small");
+    m_largeButtonsAction = buttonSize->addAction("&Large");
+    // One of the two is always ticked.
+    auto* sizes = new QActionGroup(buttonSize);
+    for (QAction* size : {m_smallButtonsAction, m_largeButtonsAction}) {
+        size->setCheckable(true);
+        sizes->addAction(size);
+    }
+    connect(m_smallButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(true); });
+    connect(m_largeButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(false); });
+    view->addSeparator();
+    QAction* projectSettings = view->addAction("&Project Settings");
+    m_projectSettingsActions.push_back(projectSettings);
+    connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
+    view->addAction(m_showParticlesAction);
+    view->addSeparator();
+    view->addAction(CommandAction(FrameStageCommand::Zoom));
+    view->addAction(CommandAction(FrameStageCommand::Scroll));
+    view->addSeparator();
+    QAction* nextPane = view->addAction("Ne&xt Pane");
+    nextPane->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(nextPane, &QAction::triggered, this, [this] { FocusNextPane(1); });
+    QAction* previousPane = view->addAction("Pre&vious Pane");
+    previousPane->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(previousPane, &QAction::triggered, this, [this] { FocusNextPane(-1); });
+}
+
+void CMainFrame::CreatePlaybackMenu()
+{
+    QMenu* playback = menuBar()->addMenu("&Playback");
+    for (QAction* action : {m_playAction, m_rewindAction, m_nextFrameAction, m_previousFrameAction})
+        playback->addAction(action);
+    playback->addAction(CommandAction(FrameStageCommand::NextKey));
+    playback->addAction(CommandAction(FrameStageCommand::PreviousKey));
+    playback->addSeparator();
+    playback->addAction(m_saveOutputAction);
+}
+
+void CMainFrame::CreateObjectMenu()
+{
+    QMenu* object = menuBar()->addMenu("&Object");
+    for (QAction* action : {m_selectAction, m_addDeflectorAction, m_addBlockerAction})
+        object->addAction(action);
+    object->addAction(CommandAction(FrameStageCommand::Move));
+    object->addSeparator();
+    object->addAction(CommandAction(FrameStageCommand::SelectNext));
+    object->addAction(CommandAction(FrameStageCommand::SelectPrevious));
+    object->addSeparator();
+    for (QAction* nudge : m_nudgeActions)
+        object->addAction(nudge);
+    object->addSeparator();
+    object->addAction(CommandAction(FrameStageCommand::DeleteKey));
+    object->addAction(m_propertiesAction);
+}
+
+void CMainFrame::CreateHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu("&Help");
+    // There is no help content to show.
+    m_helpTopicsAction = help->addAction("&Help Topics");
+    m_helpTopicsAction->setShortcut(QKeySequence(Qt::Key_F1));
+    m_helpTopicsAction->setEnabled(false);
+    help->addSeparator();
+    connect(help->addAction("Contact..."), &QAction::triggered, this, [this] { RunHook(m_hooks.showContact); });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsTextEditor(watched) &&
+        static_cast<QWidget*>(watched)->window() == this)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (FocusedEditKeepsKey(key->key(), key->modifiers()))
+            key->accept();
+    }
+    // The stage has keys of its own for some commands: a command that is grey does not run
+    // from them either.
+    if (event->type() == QEvent::KeyPress && m_stage && watched == m_stage->Widget() &&
+        IsGreyCommandKey(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::IsGreyCommandKey(const QKeySequence& key) const
+{
+    for (const auto& [command, action] : m_stageCommands)
+        if (!action->isEnabled() && action->shortcuts().contains(key))
+            return true;
+    return false;
+}
+
+void CMainFrame::FocusNextPane(int step)
+{
+    const int count = static_cast<int>(m_panes.size());
+    QWidget* focus = QApplication::focusWidget();
+    int current = step > 0 ? count - 1 : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        QWidget* pane = m_panes[static_cast<std::size_t>(i)];
+        if (focus && (focus == pane || pane->isAncestorOf(focus)))
+            current = i;
+    }
+    for (int n = 1; n <= count; ++n)
+    {
+        QWidget* pane = m_panes[static_cast<std::size_t>(((current + step * n) % count + count) % count)];
+        if (pane->isVisible())
+        {
+            FocusTarget(pane)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}

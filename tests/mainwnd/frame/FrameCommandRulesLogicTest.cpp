@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "mainwnd/frame/FrameCommandRules.h"
+
+TEST(FrameCommandRules, EnablesFollowPlayingRecordingAndOutput)
+{
+    struct Case
+    {
+        CFrameCommandState state;
+        // play, rewind, next, previous, new/open, save, save output
+        bool expected[7];
+    };
+    const Case cases[] = {
+        {{false, false, false, 5}, {true, true, true, true, true, true, true}},
+        {{false, false, false, 0}, {true, true, true, false, true, true, true}},
+        {{true, false, false, 5}, {true, false, false, false, false, false, false}},
+        {{false, true, false, 5}, {false, true, true, true, false, true, false}},
+        {{false, false, true, 5}, {false, true, true, true, true, true, true}},
+        // Output plays the project: its Save Output button stops it.
+        {{true, false, true, 5}, {false, false, false, false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        const CFrameCommandEnables e = FrameCommandEnables(c.state);
+        const bool actual[7] = {e.play,      e.rewind, e.nextFrame, e.previousFrame,
+                                e.newOrOpen, e.save,   e.saveOutput};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(actual[i], c.expected[i]) << "command " << i << ", playing " << c.state.playing
+                                                << ", recording " << c.state.recording << ", output "
+                                                << c.state.writingOutput << ", frame " << c.state.currentFrame;
+    }
+}
+
+TEST(FrameCommandRules, RewindGoesToThePlayStartThenToFrameZero)
+{
+    EXPECT_EQ(RewindTarget(80, 12), 12);
+    EXPECT_EQ(RewindTarget(12, 12), 0);
+    EXPECT_EQ(RewindTarget(3, 12), 12);
+    EXPECT_EQ(RewindTarget(0, 0), 0);
+}
+
+TEST(FrameCommandRules, ObjectCommandsFollowTheSelectionTheModesAndTheHistory)
+{
+    // Stopped in select mode with an emitter selected and something on the clipboard.
+    CFrameCommandState idle;
+    idle.selection = true;
+    idle.selectMode = true;
+    idle.clipboardHolds = true;
+    idle.layerHasObjects = true;
+    idle.undoPos = 1;
+    idle.undoCount = 4;
+
+    struct Case
+    {
+        const char* name;
+        void (*change)(CFrameCommandState&);
+        // move, copy, cut, paste, delete, tab, select all, nudge, key jumps, place, undo, redo
+        bool expected[12];
+    };
+    const Case cases[] = {
+        {"idle", [](CFrameCommandState&) {}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"move mode", [](CFrameCommandState& s) { s.moveMode = true; }, {0, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1}},
+        {"moving a point", [](CFrameCommandState& s) { s.movingPoint = true; }, {0, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1}},
+        {"sizing", [](CFrameCommandState& s) { s.sizingRadius = true; }, {1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1}},
+        {"no select mode", [](CFrameCommandState& s) { s.selectMode = false; }, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"no selection", [](CFrameCommandState& s) { s.selection = false; }, {0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1}},
+        {"empty clipboard", [](CFrameCommandState& s) { s.clipboardHolds = false; }, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"empty layer", [](CFrameCommandState& s) { s.layerHasObjects = false; }, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+        {"playing", [](CFrameCommandState& s) { s.playing = true; }, {0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1}},
+        {"recording", [](CFrameCommandState& s) { s.recording = true; }, {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1}},
+        {"layer offset mode", [](CFrameCommandState& s) { s.layerOffsetMode = true; },
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1}},
+        {"offset mode alone", [](CFrameCommandState& s) { s.layerOffsetMode = true; s.selection = false; },
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1}},
+        {"newest entry", [](CFrameCommandState& s) { s.undoPos = 3; }, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
+        {"one below the newest", [](CFrameCommandState& s) { s.undoPos = 2; }, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"all undone", [](CFrameCommandState& s) { s.undoPos = -1; }, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        CFrameCommandState state = idle;
+        c.change(state);
+        const CFrameCommandEnables e = FrameCommandEnables(state);
+        const bool actual[12] = {e.move, e.copy,     e.cut,      e.paste,   e.deleteSelection, e.selectNext,
+                                 e.selectAll, e.nudge, e.keyJumps, e.placing, e.undo,         e.redo};
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(actual[i], c.expected[i]) << c.name << ", command " << i;
+    }
+}
