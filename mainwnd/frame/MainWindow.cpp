@@ -1,8 +1,7 @@
 #include "mainwnd/frame/MainWindow.h"
 
-#include <QCursor>
-
 #include "mainwnd/dialogs/ContactDlg.h"
+#include "mainwnd/dialogs/PreferencesCommand.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
@@ -113,8 +112,7 @@ void CMainWindowCommandViews::RedrawStage()
 
 void CMainWindowCommandViews::WarpCursor(CStagePoint client)
 {
-    CGlintmoteView& view = *m_window.view;
-    QCursor::setPos(view.mapToGlobal(QPointF(client.x, client.y) / view.devicePixelRatio()).toPoint());
+    m_window.view->WarpCursor(client);
 }
 
 CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::unique_ptr<CMainFrame> createdFrame)
@@ -151,6 +149,7 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.rememberGraphPlayOrigin = [&graph] { graph.RememberPlayStartOrigin(); };
     hooks.rewindGraph = [&graph](bool toPlayStart) { graph.RewindFrameOrigin(toPlayStart); };
     hooks.deleteSelection = [this] { panes.OnDelete(); };
+    hooks.showPreferences = [this] { ShowPreferences(m_app, *view, frame->m_useHWOpenGL, frame.get()); };
     hooks.undo = [this] { panes.Undo().Undo(); };
     hooks.redo = [this] { panes.Undo().Redo(); };
     hooks.readStageState = [this](CFrameCommandState& state) { ReadStageState(state); };

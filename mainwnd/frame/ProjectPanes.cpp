@@ -179,6 +179,7 @@ void CProjectPanes::DeleteCurrentEmitter(int updateTree)
     if (updateTree)
         m_hierarchy->DeleteEmitterItem(-1);
     m_modelViews.DeleteCurrentEmitter(updateTree);
+    EndPointModes();
     if (updateTree)
         SelectCurrentObjectItem();
     else
@@ -190,6 +191,7 @@ void CProjectPanes::DeleteCurrentDeflector(int updateTree)
     if (updateTree)
         m_hierarchy->DeleteDeflectorItem(-1);
     m_modelViews.DeleteCurrentDeflector(updateTree);
+    EndPointModes();
     if (updateTree)
         SelectCurrentObjectItem();
     else
@@ -201,10 +203,21 @@ void CProjectPanes::DeleteCurrentBlocker(int updateTree)
     if (updateTree)
         m_hierarchy->DeleteBlockerItem(-1);
     m_modelViews.DeleteCurrentBlocker(updateTree);
+    EndPointModes();
     if (updateTree)
         SelectCurrentObjectItem();
     else
         RepaintGraph();
+}
+
+void CProjectPanes::EndPointModes()
+{
+    CObjectEditModes& modes = m_view.State().m_editModes;
+    modes.addingPoints = false;
+    modes.movingPoint = false;
+    modes.insertingPoint = false;
+    modes.sizingRadiusX = false;
+    modes.sizingRadiusY = false;
 }
 
 void CProjectPanes::InsertEmitterItem(int index)

@@ -113,6 +113,8 @@ private:
     // The stage view's layer editing modes.
     bool LayerOffsetMode() const;
     bool LayerAngleMode() const;
+    // The object the stage's point and sizing modes edit is gone.
+    void EndPointModes();
     // After a deletion through the tree: the item of the layer's new selection is chosen.
     void SelectCurrentObjectItem();
 

@@ -95,6 +95,9 @@ public:
     // is now and mapped to the current layer like a click.
     void SampleRecordedPosition();
 
+    // Puts the pointer on the client point (device pixels), where the platform lets a program
+    // move it.
+    void WarpCursor(CStagePoint client) override;
     // Shows the cursor of the stage's modes; call after changing one.
     void ChooseCursor() override;
     // Shows the zoom cursor labelled with the text (at most 31 characters), in place of the
@@ -155,7 +158,6 @@ private:
     // CStageEditorWindow. Qt grabs the mouse itself while a button is held.
     void RepaintNow() override;
     void ShowHeldScrollCursor() override;
-    void WarpCursor(CStagePoint client) override;
     void ShowContextMenu(const CStageMenu& menu, CStagePoint client) override;
     QPoint ClientToGlobal(CStagePoint client) const;
 
