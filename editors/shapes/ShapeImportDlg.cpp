@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -14,6 +12,7 @@
 
 #include "editors/shapes/ShapeImportCropPreview.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
+#include "mainwnd/dialogs/PreviewDialogLayout.h"
 #include "platform/ui/StageCursors.h"
 
 namespace
@@ -89,22 +88,7 @@ void CShapeImportDlg::BuildControls()
     transparencyLayout->addWidget(m_thresholdSlider, 2, 2);
     transparencyLayout->addWidget(m_thresholdText, 2, 3);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto* controls = new QVBoxLayout;
-    controls->addWidget(m_sizeText);
-    controls->addWidget(sizeGroup);
-    controls->addWidget(typeGroup);
-    controls->addWidget(transparencyGroup);
-    controls->addStretch();
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(m_preview, 0, Qt::AlignTop);
-    columns->addLayout(controls);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addWidget(buttons);
-
-    connect(buttons, &QDialogButtonBox::accepted, this, &CShapeImportDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CShapeImportDlg::reject);
+    LayOutPreviewDialog(*this, m_preview, {m_sizeText, sizeGroup, typeGroup, transparencyGroup});
     connect(m_cropButton, &QRadioButton::clicked, this, &CShapeImportDlg::OnCrop);
     connect(m_resizeButton, &QRadioButton::clicked, this, &CShapeImportDlg::OnResize);
     connect(m_widthList, &QComboBox::currentIndexChanged, this, &CShapeImportDlg::OnWidthSelected);

@@ -1,16 +1,14 @@
 #include "mainwnd/dialogs/ImageTransparencyDlg.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include "mainwnd/dialogs/ColorSwatch.h"
+#include "mainwnd/dialogs/PreviewDialogLayout.h"
 #include "mainwnd/dialogs/TransparencyPreviewWnd.h"
 #include "model/layers/Layer.h"
 #include "platform/ui/StageCursors.h"
@@ -63,21 +61,7 @@ CImageTransparencyDlg::CImageTransparencyDlg(const CLayer& layer, CImage backgro
     m_noColorText = new QLabel(QStringLiteral("No transparent\ncolor selected"), m_colorGroup);
     keysLayout->addWidget(m_noColorText, kTransparencyKeyCount, 0, 1, 4);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto* controls = new QVBoxLayout;
-    controls->addWidget(m_imageAlphaBox);
-    controls->addWidget(m_colorGroup);
-    controls->addWidget(m_stencilBox);
-    controls->addStretch();
-    auto* columns = new QHBoxLayout;
-    columns->addWidget(m_preview, 0, Qt::AlignTop);
-    columns->addLayout(controls);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addWidget(buttons);
-
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    LayOutPreviewDialog(*this, m_preview, {m_imageAlphaBox, m_colorGroup, m_stencilBox});
     connect(m_imageAlphaBox, &QCheckBox::clicked, this, &CImageTransparencyDlg::OnImageAlpha);
     connect(m_stencilBox, &QCheckBox::clicked, this, [this](bool checked) { m_keys.useAsStencil = checked ? 1 : 0; });
     connect(m_preview, &CTransparencyPreviewWnd::ColorPicked, this, &CImageTransparencyDlg::OnColorPicked);
