@@ -10,18 +10,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "editors/properties/GradientClipboard.h"
 #include "editors/properties/GradientStatic.h"
-#include "mainwnd/dialogs/ColorFields.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/HueSatCtrl.h"
 #include "mainwnd/dialogs/ValueStrip.h"
-#include "model/drawing/ColorConversions.h"
 #include "model/emitters/Emitter.h"
 #include "model/library/EmParticleType.h"
 #include "model/project/GlintmoteApp.h"
@@ -33,13 +30,6 @@ namespace
 constexpr int kStripWidth = 300;
 constexpr int kStripHeight = 20;
 constexpr int kMaxRepeat = 10;
-
-QSpinBox* NewSpin(int maximum, QWidget* parent)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(0, maximum);
-    return spin;
-}
 
 QSlider* NewRepeatSlider(QWidget* parent)
 {
@@ -63,7 +53,7 @@ QPushButton* NewDeleteButton(const QString& tip, QWidget* parent)
 CETPage5::CETPage5(CGlintmoteApp& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     BuildWidgets();
-    LoadPicker(0, 0, 0);
+    m_picker->Load(0, 0, 0);
     setEnabled(false);
 }
 
@@ -89,16 +79,8 @@ void CETPage5::BuildWidgets()
     m_btnRandomColor = new QCheckBox(tr("Choose random color from gradient but do not cycle"), this);
     m_btnColorMode = new QRadioButton(tr("Color"), this);
     m_btnAlphaMode = new QRadioButton(tr("Transparency"), this);
-    m_hueSat = new CHueSatCtrl(this);
-    m_valueStrip = new CValueStrip(this);
-    m_swatch = new CColorSwatch(this);
-    m_swatch->setFixedSize(48, 24);
-    m_redSpin = NewSpin(255, this);
-    m_greenSpin = NewSpin(255, this);
-    m_blueSpin = NewSpin(255, this);
-    m_hueSpin = NewSpin(360, this);
-    m_satSpin = NewSpin(255, this);
-    m_valueSpin = NewSpin(255, this);
+    m_picker = std::make_unique<CColorPickerControls>(this);
+    m_picker->swatch->setFixedSize(48, 24);
 
     // Both strips sit in one column, so a point of the transparency strip is measured from the
     // same left edge and over the same width as the colour strip.
@@ -116,24 +98,16 @@ void CETPage5::BuildWidgets()
     strips->addWidget(m_btnLink, 6, 0, 1, 3);
     strips->addWidget(m_btnRandomColor, 7, 0, 1, 3);
 
-    auto* rgb = new QFormLayout;
-    rgb->addRow(QStringLiteral("R:"), m_redSpin);
-    rgb->addRow(QStringLiteral("G:"), m_greenSpin);
-    rgb->addRow(QStringLiteral("B:"), m_blueSpin);
-    auto* hsv = new QFormLayout;
-    hsv->addRow(QStringLiteral("H:"), m_hueSpin);
-    hsv->addRow(QStringLiteral("S:"), m_satSpin);
-    hsv->addRow(QStringLiteral("V:"), m_valueSpin);
     auto* modes = new QVBoxLayout;
     modes->addWidget(m_btnColorMode);
     modes->addWidget(m_btnAlphaMode);
-    modes->addWidget(m_swatch);
+    modes->addWidget(m_picker->swatch);
     modes->addStretch(1);
     auto* picker = new QHBoxLayout;
-    picker->addWidget(m_hueSat);
-    picker->addWidget(m_valueStrip);
-    picker->addLayout(rgb);
-    picker->addLayout(hsv);
+    picker->addWidget(m_picker->field);
+    picker->addWidget(m_picker->strip);
+    picker->addLayout(m_picker->NewRgbForm());
+    picker->addLayout(m_picker->NewHsvForm());
     picker->addLayout(modes);
     picker->addStretch(1);
 
@@ -160,20 +134,20 @@ void CETPage5::BuildWidgets()
     connect(m_btnAlphaMode, &QRadioButton::clicked, this, &CETPage5::SelectAlphaMode);
     ConnectSlider(m_colorRepeat, &CETPage5::OnColorRepeatChosen);
     ConnectSlider(m_alphaRepeat, &CETPage5::OnAlphaRepeatChosen);
-    for (QSpinBox* spin : {m_redSpin, m_greenSpin, m_blueSpin})
+    for (QSpinBox* spin : {m_picker->redSpin, m_picker->greenSpin, m_picker->blueSpin})
         connect(spin, &QSpinBox::valueChanged, this, &CETPage5::OnRgbChanged);
-    for (QSpinBox* spin : {m_hueSpin, m_satSpin, m_valueSpin})
+    for (QSpinBox* spin : {m_picker->hueSpin, m_picker->saturationSpin, m_picker->valueSpin})
         connect(spin, &QSpinBox::valueChanged, this, &CETPage5::OnHsvChanged);
-    connect(m_hueSat, &CHueSatCtrl::Picked, this, [this] {
+    connect(m_picker->field, &CHueSatCtrl::Picked, this, [this] {
         m_dragHueSat = 1;
-        OnPickerPicked();
+        m_picker->TakePick();
     });
-    connect(m_valueStrip, &CValueStrip::Picked, this, [this] {
+    connect(m_picker->strip, &CValueStrip::Picked, this, [this] {
         m_dragValue = 1;
-        OnPickerPicked();
+        m_picker->TakePick();
     });
-    m_hueSat->installEventFilter(this);
-    m_valueStrip->installEventFilter(this);
+    m_picker->field->installEventFilter(this);
+    m_picker->strip->installEventFilter(this);
 }
 
 void CETPage5::ConnectSlider(QSlider* slider, void (CETPage5::*chosen)(int))
@@ -253,13 +227,13 @@ void CETPage5::RelinkAlpha()
 void CETPage5::LoadColorPoint()
 {
     if (const CColorPoint* point = m_colorStrip->m_points.Selected())
-        LoadPicker(point->m_red, point->m_green, point->m_blue);
+        m_picker->Load(point->m_red, point->m_green, point->m_blue);
 }
 
 void CETPage5::LoadAlphaPoint()
 {
     if (const CColorPoint* point = m_alphaStrip->m_points.Selected())
-        LoadPicker(point->m_red, point->m_red, point->m_red);
+        m_picker->Load(point->m_red, point->m_red, point->m_red);
 }
 
 void CETPage5::SelectColorMode()
@@ -287,47 +261,11 @@ void CETPage5::UpdateControls()
 
 // --- Picker ---
 
-void CETPage5::LoadPicker(int red, int green, int blue)
-{
-    m_current = {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
-    SetRgbSpins(red, green, blue);
-    RgbToHsv(red, green, blue, m_hueSat->m_hue, m_hueSat->m_saturation, m_valueStrip->m_value);
-    SetHsvSpins();
-    RefreshPicker();
-}
-
-void CETPage5::RefreshPicker()
-{
-    m_swatch->SetColor(HsvToPixel(m_hueSat->m_hue, m_hueSat->m_saturation * kColorFieldScale,
-                                  m_valueStrip->m_value * kColorFieldScale));
-    m_valueStrip->update();
-    m_hueSat->update();
-}
-
-void CETPage5::SetRgbSpins(int red, int green, int blue)
-{
-    const QSignalBlocker blockRed(m_redSpin), blockGreen(m_greenSpin), blockBlue(m_blueSpin);
-    m_redSpin->setValue(red);
-    m_greenSpin->setValue(green);
-    m_blueSpin->setValue(blue);
-}
-
-void CETPage5::SetHsvSpins()
-{
-    const QSignalBlocker blockHue(m_hueSpin), blockSat(m_satSpin), blockValue(m_valueSpin);
-    m_hueSpin->setValue(m_hueSat->m_hue);
-    m_satSpin->setValue(m_hueSat->m_saturation);
-    m_valueSpin->setValue(m_valueStrip->m_value);
-}
-
 void CETPage5::OnRgbChanged()
 {
     if (m_dragHueSat || m_dragValue)
         return;
-    RgbToHsv(m_redSpin->value(), m_greenSpin->value(), m_blueSpin->value(), m_hueSat->m_hue, m_hueSat->m_saturation,
-             m_valueStrip->m_value);
-    RefreshPicker();
-    SetHsvSpins();
+    m_picker->TakeRgbSpins();
     ApplyPickerToStrip();
 }
 
@@ -335,29 +273,8 @@ void CETPage5::OnHsvChanged()
 {
     if (m_dragHueSat || m_dragValue)
         return;
-    m_hueSat->m_hue = m_hueSpin->value();
-    m_hueSat->m_saturation = m_satSpin->value();
-    m_valueStrip->m_value = m_valueSpin->value();
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    HsvToRgb(m_hueSat->m_hue, m_hueSat->m_saturation * kColorFieldScale, m_valueStrip->m_value * kColorFieldScale,
-             red, green, blue);
-    SetRgbSpins(red, green, blue);
-    RefreshPicker();
+    m_picker->TakeHsvSpins();
     ApplyPickerToStrip();
-}
-
-void CETPage5::OnPickerPicked()
-{
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    HsvToRgb(m_hueSat->m_hue, m_hueSat->m_saturation * kColorFieldScale, m_valueStrip->m_value * kColorFieldScale,
-             red, green, blue);
-    RefreshPicker();
-    SetRgbSpins(red, green, blue);
-    SetHsvSpins();
 }
 
 void CETPage5::OnPickerReleased()
@@ -372,9 +289,9 @@ void CETPage5::OnPickerReleased()
 bool CETPage5::eventFilter(QObject* watched, QEvent* event)
 {
     // The field picks only for the colour strip; a transparency is a value alone.
-    if (watched == m_hueSat && event->type() == QEvent::MouseButtonPress && m_btnAlphaMode->isChecked())
+    if (watched == m_picker->field && event->type() == QEvent::MouseButtonPress && m_btnAlphaMode->isChecked())
         return true;
-    if ((watched == m_hueSat || watched == m_valueStrip) && event->type() == QEvent::MouseButtonRelease &&
+    if ((watched == m_picker->field || watched == m_picker->strip) && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         OnPickerReleased();
     return QWidget::eventFilter(watched, event);
@@ -386,12 +303,13 @@ void CETPage5::ApplyPickerToStrip()
         return;
     if (m_btnAlphaMode->isChecked())
     {
-        m_alphaStrip->m_points.SetSelectedAlpha(m_valueStrip->m_value);
+        m_alphaStrip->m_points.SetSelectedAlpha(m_picker->strip->m_value);
         m_alphaStrip->Render();
         CommitAlphaPoints();
         return;
     }
-    m_colorStrip->m_points.SetSelectedColor(m_redSpin->value(), m_greenSpin->value(), m_blueSpin->value());
+    m_colorStrip->m_points.SetSelectedColor(m_picker->redSpin->value(), m_picker->greenSpin->value(),
+                                            m_picker->blueSpin->value());
     m_colorStrip->Render();
     CommitColorPoints();
     RelinkAlpha();

@@ -9,24 +9,20 @@
 
 #include <QWidget>
 
-#include <array>
-#include <cstdint>
 #include <memory>
 
-class CColorSwatch;
+#include "mainwnd/dialogs/ColorPickerControls.h"
+
 class CEmitter;
 class CEmParticleType;
 class CGlintmoteApp;
 class CGradientStatic;
-class CHueSatCtrl;
-class CValueStrip;
 class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-class QSpinBox;
 
 class CETPage5 : public QWidget
 {
@@ -80,20 +76,12 @@ public:
     QRadioButton* m_btnColorMode = nullptr;
     QRadioButton* m_btnAlphaMode = nullptr;
     QLabel* m_alphaRepeatLabel = nullptr;
-    QSpinBox* m_redSpin = nullptr;
-    QSpinBox* m_greenSpin = nullptr;
-    QSpinBox* m_blueSpin = nullptr;
-    QSpinBox* m_hueSpin = nullptr;
-    QSpinBox* m_satSpin = nullptr;
-    QSpinBox* m_valueSpin = nullptr;
     QSlider* m_colorRepeat = nullptr;
     QSlider* m_alphaRepeat = nullptr;
     QCheckBox* m_btnLink = nullptr;
     QPushButton* m_btnDeleteColor = nullptr;
     QPushButton* m_btnDeleteAlpha = nullptr;
-    CHueSatCtrl* m_hueSat = nullptr;
-    CValueStrip* m_valueStrip = nullptr;
-    CColorSwatch* m_swatch = nullptr;
+    std::unique_ptr<CColorPickerControls> m_picker;
     CGradientStatic* m_colorStrip = nullptr;
     CGradientStatic* m_alphaStrip = nullptr;
 
@@ -102,8 +90,6 @@ public:
     int m_dragColorStrip = 0;
     int m_dragAlphaStrip = 0;
     int m_menuOnAlpha = 0;
-    // The colour last loaded into the picker.
-    std::array<std::uint8_t, 3> m_current{};
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,15 +99,9 @@ private:
     void BuildWidgets();
     void ConnectSlider(QSlider* slider, void (CETPage5::*chosen)(int));
     void ShowStripMenu(bool onAlpha, const QPoint& globalPos);
-    // The picker shows the colour: RGB boxes, hue, saturation and value, swatch.
-    void LoadPicker(int red, int green, int blue);
     void OnRgbChanged();
     void OnHsvChanged();
-    void OnPickerPicked();
     void OnPickerReleased();
-    void RefreshPicker();
-    void SetRgbSpins(int red, int green, int blue);
-    void SetHsvSpins();
     // The picker's colour goes into the selected point of the checked mode's strip.
     void ApplyPickerToStrip();
     void ColorPointsChanged();

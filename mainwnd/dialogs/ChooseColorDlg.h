@@ -9,11 +9,9 @@
 #include <QDialog>
 #include <array>
 
-class CColorSwatch;
+#include "mainwnd/dialogs/ColorPickerControls.h"
+
 class CEmitter;
-class CHueSatCtrl;
-class CValueStrip;
-class QSpinBox;
 
 class CChooseColorDlg : public QDialog
 {
@@ -22,15 +20,15 @@ class CChooseColorDlg : public QDialog
 public:
     explicit CChooseColorDlg(QWidget* parent = nullptr);
 
-    QSpinBox* RedSpin() const { return m_redSpin; }
-    QSpinBox* GreenSpin() const { return m_greenSpin; }
-    QSpinBox* BlueSpin() const { return m_blueSpin; }
-    QSpinBox* HueSpin() const { return m_hueSpin; }
-    QSpinBox* SaturationSpin() const { return m_saturationSpin; }
-    QSpinBox* ValueSpin() const { return m_valueSpin; }
-    CHueSatCtrl* Field() const { return m_field; }
-    CValueStrip* Strip() const { return m_strip; }
-    CColorSwatch* Swatch() const { return m_swatch; }
+    QSpinBox* RedSpin() const { return m_picker.redSpin; }
+    QSpinBox* GreenSpin() const { return m_picker.greenSpin; }
+    QSpinBox* BlueSpin() const { return m_picker.blueSpin; }
+    QSpinBox* HueSpin() const { return m_picker.hueSpin; }
+    QSpinBox* SaturationSpin() const { return m_picker.saturationSpin; }
+    QSpinBox* ValueSpin() const { return m_picker.valueSpin; }
+    CHueSatCtrl* Field() const { return m_picker.field; }
+    CValueStrip* Strip() const { return m_picker.strip; }
+    CColorSwatch* Swatch() const { return m_picker.swatch; }
 
     void accept() override;
     void reject() override;
@@ -45,23 +43,10 @@ protected:
 
 private:
     void InitControls();
-    void OnRgbChanged();
-    void OnHsvChanged();
-    void OnFieldOrStripPicked();
-    // The swatch, and the tint target's tint, take the current hue, saturation and value.
-    void UpdateColor();
-    void SetRgbSpinsFromColor();
-    void SetHsvSpins();
+    // The tint target's tint takes the current hue, saturation and value.
+    void UpdateTint();
 
-    QSpinBox* m_redSpin = nullptr;
-    QSpinBox* m_greenSpin = nullptr;
-    QSpinBox* m_blueSpin = nullptr;
-    QSpinBox* m_hueSpin = nullptr;
-    QSpinBox* m_saturationSpin = nullptr;
-    QSpinBox* m_valueSpin = nullptr;
-    CHueSatCtrl* m_field = nullptr;
-    CValueStrip* m_strip = nullptr;
-    CColorSwatch* m_swatch = nullptr;
+    CColorPickerControls m_picker{this};
     std::array<int, 3> m_savedTint{};
     bool m_initialised = false;
 };

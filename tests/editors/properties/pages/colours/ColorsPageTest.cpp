@@ -129,8 +129,8 @@ TEST_F(ColorsPage, WithLinkOnANumberBoxRebuildsTheTransparencyAtOnce)
     Load(1);
     Click(m_page.m_colorStrip, 180);
     ASSERT_EQ(m_page.m_colorStrip->m_points.m_selected, 1);
-    EXPECT_EQ(m_page.m_redSpin->value(), 90);
-    m_page.m_greenSpin->setValue(251);
+    EXPECT_EQ(m_page.m_picker->redSpin->value(), 90);
+    m_page.m_picker->greenSpin->setValue(251);
     EXPECT_EQ(m_type.m_colorPoints[1]->m_green, 251);
     EXPECT_THAT(AlphaPoints(m_type), ElementsAre(Pair(200, 0.0f), Pair(251, 0.6f)));
 }
@@ -144,8 +144,8 @@ TEST_F(ColorsPage, ATransparencyStripPressEditsItOnlyWhileUnlinked)
     Load(0);
     Click(m_page.m_alphaStrip, 240);
     EXPECT_TRUE(m_page.m_btnAlphaMode->isChecked());
-    EXPECT_EQ(m_page.m_valueSpin->value(), 40);
-    m_page.m_valueSpin->setValue(99);
+    EXPECT_EQ(m_page.m_picker->valueSpin->value(), 40);
+    m_page.m_picker->valueSpin->setValue(99);
     EXPECT_THAT(AlphaPoints(m_type), ElementsAre(Pair(255, 0.0f), Pair(99, 0.8f)));
 }
 
