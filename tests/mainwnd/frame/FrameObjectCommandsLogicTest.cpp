@@ -373,9 +373,10 @@ TEST_F(FrameObjectCommandsTest, DeleteAndTabDoNothingWhileMoveModeRuns)
     EXPECT_EQ(moved.m_x, 60.0f);
     EXPECT_EQ(other.m_x, -50.0f);
     EXPECT_EQ(other.m_y, -40.0f);
+    // Undo puts a restored copy in the moved emitter's place.
     m_undo.Undo();
-    EXPECT_EQ(moved.m_x, 10.0f);
-    EXPECT_EQ(moved.m_y, 20.0f);
+    EXPECT_EQ(Layer().m_emitters[1]->m_x, 10.0f);
+    EXPECT_EQ(Layer().m_emitters[1]->m_y, 20.0f);
 }
 
 } // namespace
