@@ -1,32 +1,17 @@
 // The stage widget's clipboard keys and context menus, through the window system's own event
 // path.
-#include "stage/view/GlintmoteView.h"
-
-#include <gtest/gtest.h>
+#include "tests/stage/xvfb/StageViewFixture.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QOpenGLContext>
-#include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-#include "model/emitters/Emitter.h"
 #include "model/layers/Deflector.h"
-#include "model/layers/Layer.h"
-#include "model/library/EmitterType.h"
-#include "model/project/GlintmoteApp.h"
 #include "model/project/UndoViews.h"
-#include "platform/ui/ScriptedUserInterface.h"
-#include "support/WindowWaits.h"
 
 namespace
 {
-
-constexpr int kClientWidth = 400;
-constexpr int kClientHeight = 300;
 
 // Deletes as the main frame does, without a project tree.
 class CDeletingHost : public CStageEditorHost
@@ -38,40 +23,19 @@ public:
     CUndoViews& m_views;
 };
 
-class GlintmoteViewClipboardTest : public ::testing::Test
+class GlintmoteViewClipboardTest : public StageViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_app.LoadCursors();
-        m_view.SetEditorHost(m_host);
-        m_view.resize(kClientWidth, kClientHeight);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
-        ASSERT_EQ(m_view.devicePixelRatio(), 1);
-        m_view.repaint();
-        ASSERT_FALSE(m_view.Content().m_layers.empty());
-        m_view.State().m_selectMode = true;
-    }
-
-    CLayer& Layer() { return *m_view.Content().m_layers.front(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowView(m_host)); }
 
     // A selected Point emitter keyed at frame 0 where it stands.
     CEmitter& AddSelectedEmitter(float x, float y)
     {
-        auto emitter = std::make_unique<CEmitter>(x, y);
-        emitter->m_shape = EMITTER_SHAPE_POINT;
-        emitter->m_emitterType = &m_type;
-        emitter->m_layer = &Layer();
-        emitter->SetPositionKey(0, x, y);
-        emitter->m_selected = 1;
-        Layer().m_emitters.push_back(std::move(emitter));
+        CEmitter& emitter = AddEmitter(x, y);
+        emitter.m_selected = 1;
         m_view.Content().m_selEmitter = static_cast<int>(Layer().m_emitters.size()) - 1;
-        return *Layer().m_emitters.back();
+        return emitter;
     }
-
-    static QPoint At(int x, int y) { return {kClientWidth / 2 + x, kClientHeight / 2 + y}; }
 
     // Right-clicks the stage at `point`, notes the items of the menu that opens and clicks the
     // item `choice` (none: the menu is closed with Escape).
@@ -104,11 +68,6 @@ protected:
         return items;
     }
 
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CGlintmoteApp m_app;
-    CEmitterType m_type;
-    CGlintmoteView m_view{m_app};
     CModelUndoViews m_views{m_app, m_view.Content()};
     CDeletingHost m_host{m_views};
 };

@@ -1,28 +1,12 @@
 // The stage widget hands its mouse events to mouse editing: presses, drags with and without a
 // button, releases, double clicks, right clicks and the keys held with them, through the window
 // system's own event path.
-#include "stage/view/GlintmoteView.h"
+#include "tests/stage/xvfb/StageViewFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QOpenGLContext>
-#include <QTest>
-
-#include <memory>
-
-#include "model/emitters/Emitter.h"
 #include "model/layers/Deflector.h"
-#include "model/layers/Layer.h"
-#include "model/library/EmitterType.h"
-#include "model/project/GlintmoteApp.h"
-#include "platform/ui/ScriptedUserInterface.h"
-#include "support/WindowWaits.h"
 
 namespace
 {
-
-constexpr int kClientWidth = 400;
-constexpr int kClientHeight = 300;
 
 class CCountingEditorHost : public CStageEditorHost
 {
@@ -31,45 +15,11 @@ public:
     int m_properties = 0;
 };
 
-class GlintmoteViewMouseTest : public ::testing::Test
+class GlintmoteViewMouseTest : public StageViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_app.LoadCursors();
-        m_view.SetEditorHost(m_host);
-        m_view.resize(kClientWidth, kClientHeight);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
-        ASSERT_EQ(m_view.devicePixelRatio(), 1);
-        m_view.repaint();
-        ASSERT_FALSE(m_view.Content().m_layers.empty());
-        m_view.State().m_selectMode = true;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowView(m_host)); }
 
-    CLayer& Layer() { return *m_view.Content().m_layers.front(); }
-
-    CEmitter& AddEmitter(float x, float y)
-    {
-        auto emitter = std::make_unique<CEmitter>(x, y);
-        emitter->m_shape = EMITTER_SHAPE_POINT;
-        emitter->m_emitterType = &m_type;
-        emitter->m_layer = &Layer();
-        emitter->SetPositionKey(0, x, y);
-        Layer().m_emitters.push_back(std::move(emitter));
-        return *Layer().m_emitters.back();
-    }
-
-    // The window point of the stage point (x, y): the client area is centred on the stage.
-    static QPoint At(int x, int y) { return {kClientWidth / 2 + x, kClientHeight / 2 + y}; }
-    QWindow* Window() { return m_view.windowHandle(); }
-
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CGlintmoteApp m_app;
-    CEmitterType m_type;
-    CGlintmoteView m_view{m_app};
     CCountingEditorHost m_host;
 };
 

@@ -1,28 +1,11 @@
 // Mouse recording on the stage widget: the clicks through the window system, and each played
 // frame keyed where the pointer is.
-#include "stage/view/GlintmoteView.h"
+#include "tests/stage/xvfb/StageViewFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
 #include <QCursor>
-#include <QOpenGLContext>
-#include <QTest>
-
-#include <memory>
-
-#include "model/emitters/Emitter.h"
-#include "model/layers/Layer.h"
-#include "model/library/EmitterType.h"
-#include "model/project/GlintmoteApp.h"
-#include "platform/ui/ScriptedUserInterface.h"
-#include "support/WindowWaits.h"
 
 namespace
 {
-
-constexpr int kClientWidth = 400;
-constexpr int kClientHeight = 300;
 
 class CPlayingEditorHost : public CStageEditorHost
 {
@@ -35,41 +18,10 @@ public:
     std::vector<int> m_smoothedFrom;
 };
 
-class GlintmoteViewRecordingTest : public ::testing::Test
+class GlintmoteViewRecordingTest : public StageViewFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_app.LoadCursors();
-        m_view.SetEditorHost(m_host);
-        m_view.resize(kClientWidth, kClientHeight);
-        m_view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
-        ASSERT_EQ(m_view.devicePixelRatio(), 1);
-        // The first paint runs the start-up actions after it.
-        m_view.repaint();
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(m_view.Content().m_layers.empty());
-        m_view.State().m_selectMode = true;
-    }
-
-    CLayer& Layer() { return *m_view.Content().m_layers.front(); }
-
-    CEmitter& AddEmitter(float x, float y)
-    {
-        auto emitter = std::make_unique<CEmitter>(x, y);
-        emitter->m_shape = EMITTER_SHAPE_POINT;
-        emitter->m_emitterType = &m_type;
-        emitter->m_layer = &Layer();
-        emitter->SetPositionKey(0, x, y);
-        Layer().m_emitters.push_back(std::move(emitter));
-        return *Layer().m_emitters.back();
-    }
-
-    // The window point of the stage point (x, y): the client area is centred on the stage.
-    static QPoint At(int x, int y) { return {kClientWidth / 2 + x, kClientHeight / 2 + y}; }
-    QWindow* Window() { return m_view.windowHandle(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowView(m_host)); }
 
     // The playback tick: the pointer is sampled, then the played frame is painted.
     void Tick(int x, int y)
@@ -82,11 +34,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CGlintmoteApp m_app;
-    CEmitterType m_type;
-    CGlintmoteView m_view{m_app};
     CPlayingEditorHost m_host{m_view};
 };
 
