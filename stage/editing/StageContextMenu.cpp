@@ -1,6 +1,7 @@
 #include "stage/editing/StageContextMenu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/emitters/Emitter.h"
 #include "model/geometry/HitCodes.h"
@@ -106,24 +107,16 @@ public:
     }
     void Grey(StageCommand command, bool grey)
     {
-        if (CStageMenuItem* item = Item(command))
+        if (CStageMenuItem* item = m_menu.Find(command))
             item->enabled = item->enabled && !grey;
     }
     void Check(StageCommand command, bool check)
     {
-        if (CStageMenuItem* item = Item(command))
+        if (CStageMenuItem* item = m_menu.Find(command))
             item->checked = check;
     }
 
 private:
-    CStageMenuItem* Item(StageCommand command)
-    {
-        for (CStageMenuItem& item : m_menu.items)
-            if (item.command == command)
-                return &item;
-        return nullptr;
-    }
-
     CStageMenu& m_menu;
 };
 
@@ -187,6 +180,11 @@ const CStageMenuItem* CStageMenu::Find(StageCommand command) const
         if (item.command == command)
             return &item;
     return nullptr;
+}
+
+CStageMenuItem* CStageMenu::Find(StageCommand command)
+{
+    return const_cast<CStageMenuItem*>(std::as_const(*this).Find(command));
 }
 
 CStageMenu ChooseStageMenu(const CStageMenuInputs& in)

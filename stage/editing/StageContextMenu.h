@@ -61,6 +61,7 @@ struct CStageMenu
     std::vector<CStageMenuItem> items;
 
     const CStageMenuItem* Find(StageCommand command) const;
+    CStageMenuItem* Find(StageCommand command);
 };
 
 // What the choice looks at.

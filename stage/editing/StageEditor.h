@@ -156,6 +156,9 @@ private:
     void SelectObjectUnder(CStagePoint layerPoint);
     void ShowContextMenu();
     void UpdateShapeItems(Kind kind, int index);
+    // The start of Make Ellipse, Area or Point: the lead emitter's "before" entry, recorded to
+    // rebuild its tree items, and a Line's points gone (none selected). Null without a lead emitter.
+    CEmitter* BeginShapeChange();
     // After Make Ellipse or Make Area: the handle at (handleX, handleY) from the emitter's centre,
     // unturned, follows the mouse from where the pointer is put on it.
     void BeginShapeSizing(CEmitter& emitter, float handleX, float handleY);

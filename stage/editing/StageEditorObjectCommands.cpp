@@ -23,12 +23,6 @@ constexpr float kNewEllipseRadius = 30.0f;
 constexpr float kNewAreaWidth = 160.0f;
 constexpr float kNewAreaHeight = 120.0f;
 
-void ClearLinePoints(CEmitter& emitter)
-{
-    emitter.m_linePoints.clear();
-    emitter.m_selectedPoint = -1;
-}
-
 } // namespace
 
 // --- Key handles ---
@@ -218,15 +212,11 @@ void CStageEditor::OnDeletePoint()
 
 void CStageEditor::OnMakeEllipse()
 {
-    CEmitter* emitter = LeadEmitter();
+    CEmitter* emitter = BeginShapeChange();
     if (!emitter)
         return;
     const int index = Content().m_selEmitter;
     const int frame = m_app.m_currentFrame;
-    emitter->m_rebuildTreeItem = 1;
-    PushLead(kBefore);
-    if (emitter->m_shape == EMITTER_SHAPE_LINE)
-        ClearLinePoints(*emitter);
     emitter->m_shape = EMITTER_SHAPE_ELLIPSE;
     emitter->m_geometryShape = EMITTER_SHAPE_ELLIPSE;
     emitter->m_circle = 1;
@@ -242,19 +232,15 @@ void CStageEditor::OnMakeEllipse()
 
 void CStageEditor::OnMakeArea()
 {
-    CEmitter* emitter = LeadEmitter();
+    CEmitter* emitter = BeginShapeChange();
     if (!emitter)
         return;
     const int index = Content().m_selEmitter;
     const int frame = m_app.m_currentFrame;
-    emitter->m_rebuildTreeItem = 1;
-    PushLead(kBefore);
     emitter->m_radiusX = kNewAreaWidth;
     emitter->m_radiusY = kNewAreaHeight;
     emitter->m_circle = 0;
-    if (emitter->m_shape == EMITTER_SHAPE_LINE)
-        ClearLinePoints(*emitter);
-    else if (emitter->m_shape == EMITTER_SHAPE_ELLIPSE)
+    if (emitter->m_shape == EMITTER_SHAPE_ELLIPSE)
     {
         emitter->m_tracks[PROP_RADIUS_X].clear();
         emitter->m_tracks[PROP_RADIUS_Y].clear();
@@ -274,14 +260,10 @@ void CStageEditor::OnMakeArea()
 
 void CStageEditor::OnMakePoint()
 {
-    CEmitter* emitter = LeadEmitter();
+    CEmitter* emitter = BeginShapeChange();
     if (!emitter)
         return;
-    emitter->m_rebuildTreeItem = 1;
-    PushLead(kBefore);
-    if (emitter->m_shape == EMITTER_SHAPE_LINE)
-        ClearLinePoints(*emitter);
-    else if (emitter->m_shape == EMITTER_SHAPE_ELLIPSE)
+    if (emitter->m_shape == EMITTER_SHAPE_ELLIPSE)
     {
         for (int track : {PROP_RADIUS_X, PROP_RADIUS_Y})
             emitter->m_tracks[static_cast<std::size_t>(track)].clear();
@@ -375,6 +357,21 @@ void CStageEditor::SelectAllOnLayer()
         m_host->SelectObjectItem(Content().m_currentLayer, -1);
     }
     FullRedraw();
+}
+
+CEmitter* CStageEditor::BeginShapeChange()
+{
+    CEmitter* emitter = LeadEmitter();
+    if (!emitter)
+        return nullptr;
+    emitter->m_rebuildTreeItem = 1;
+    PushLead(kBefore);
+    if (emitter->m_shape == EMITTER_SHAPE_LINE)
+    {
+        emitter->m_linePoints.clear();
+        emitter->m_selectedPoint = -1;
+    }
+    return emitter;
 }
 
 void CStageEditor::BeginShapeSizing(CEmitter& emitter, float handleX, float handleY)
