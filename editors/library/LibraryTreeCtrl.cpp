@@ -95,6 +95,21 @@ void CLibraryTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
         m_doubleClick();
 }
 
+void CLibraryTreeCtrl::focusOutEvent(QFocusEvent* event)
+{
+    // Another window took the keyboard: the drag ends without a drop.
+    if (m_dragging)
+        EndDrag();
+    QTreeWidget::focusOutEvent(event);
+}
+
+void CLibraryTreeCtrl::hideEvent(QHideEvent* event)
+{
+    if (m_dragging)
+        EndDrag();
+    QTreeWidget::hideEvent(event);
+}
+
 void CLibraryTreeCtrl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem row = option;
@@ -116,7 +131,9 @@ void CLibraryTreeCtrl::BeginDrag(QTreeWidgetItem* item, const QPoint& position)
     m_pointer = position;
     MoveDragImage(position);
     m_dragImage->show();
-    grabMouse();
+    // The mouse events reach the tree's handlers through its viewport, so the viewport holds
+    // the mouse.
+    viewport()->grabMouse();
     m_ticks = 0;
     m_scrollTimer.start();
 }
@@ -160,7 +177,7 @@ void CLibraryTreeCtrl::EndDrag()
 {
     m_dragging = false;
     m_scrollTimer.stop();
-    releaseMouse();
+    viewport()->releaseMouse();
     delete m_dragImage;
     m_dragImage = nullptr;
     SetDropTarget(nullptr);

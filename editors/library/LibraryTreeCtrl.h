@@ -2,8 +2,9 @@
 
 // The library pane's tree: its own drag and drop of folders and emitter types on the mouse
 // events (a drag image beside the pointer, the drop target highlighted, auto-scroll near the
-// edges, a right-button release dropping like the left), a right-button press that selects the
-// item under the pointer, and a double click that opens the library editor.
+// edges, a right-button release dropping like the left, hiding the tree or its losing the
+// keyboard ending the drag without a drop), a right-button press that selects the item under
+// the pointer, and a double click that opens the library editor.
 
 #include <QPoint>
 #include <QTimer>
@@ -38,6 +39,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

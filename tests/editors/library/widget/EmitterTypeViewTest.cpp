@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -125,6 +127,19 @@ protected:
         for (const QPoint& point : path)
             Mouse(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, path.back(), release, Qt::NoButton);
+    }
+
+    // A point of the tree's viewport in the pane's window.
+    QPoint InWindow(QPoint at) { return m_pane->Tree().viewport()->mapTo(m_pane.get(), at); }
+    // Through the pane's window: presses the left button on `from`, moves past the drag
+    // distance and on to `to`, and holds the button there.
+    void PressAndDragOnto(QTreeWidgetItem* from, QTreeWidgetItem* to)
+    {
+        QWindow* window = m_pane->windowHandle();
+        const QPoint start = InWindow(At(from));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 1, 0));
+        QTest::mouseMove(window, InWindow(At(to)));
     }
 
     std::string LibraryFile(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
@@ -396,5 +411,60 @@ TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)
     Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     m_app.m_playing = 0;
     EXPECT_EQ(opened, 1);
+}
+
+// A release of either button drops; hiding the pane or activating another window ends the drag
+// without a drop. However the drag ends, the mouse is free again: the next click selects the
+// item under it.
+TEST_F(EmitterTypeViewTest, ADragThroughTheWindowDropsAndFreesTheMouse)
+{
+    enum class End { LeftRelease, RightRelease, Hidden, OtherWindowActivated };
+    for (End end : {End::LeftRelease, End::RightRelease, End::Hidden, End::OtherWindowActivated})
+    {
+        SCOPED_TRACE(static_cast<int>(end));
+        MakeLibrary(m_app, {2, 1});
+        Pane();
+        QWindow* window = m_pane->windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        CLibraryTreeCtrl& tree = m_pane->Tree();
+        const QPoint onFolder = InWindow(At(FolderItem(1)));
+        PressAndDragOnto(TypeItem(0, 1), FolderItem(1));
+        ASSERT_TRUE(tree.IsDragging()) << "the moves arrive with the left button held";
+        EXPECT_EQ(tree.DropTarget(), FolderItem(1));
+        switch (end)
+        {
+        case End::LeftRelease:
+            QTest::mouseRelease(window, Qt::LeftButton, {}, onFolder);
+            break;
+        case End::RightRelease:
+            QTest::mousePress(window, Qt::RightButton, {}, onFolder);
+            QTest::mouseRelease(window, Qt::RightButton, {}, onFolder);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, onFolder);
+            break;
+        case End::Hidden:
+            m_pane->hide();
+            QTest::mouseRelease(window, Qt::LeftButton, {}, onFolder);
+            m_pane->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            break;
+        case End::OtherWindowActivated: {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, onFolder);
+            break;
+        }
+        }
+        const bool dropped = end == End::LeftRelease || end == End::RightRelease;
+        EXPECT_FALSE(tree.IsDragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(tree.viewport()->findChild<QLabel*>(), nullptr) << "the drag image is gone";
+        EXPECT_EQ(Describe(m_app), dropped ? "Folder a:a0|Folder b:a1,b0" : "Folder a:a0,a1|Folder b:b0");
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(At(TypeItem(0, 0))));
+        EXPECT_EQ(tree.currentItem(), TypeItem(0, 0));
+        EXPECT_EQ(m_preview.Selection(), "0,0");
+    }
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -227,6 +228,51 @@ TEST_F(ShapePageTest, AReleaseOverEmptySpaceDropsNothing)
     Mouse(QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Names(0), (std::vector<std::string>{"s0", "s1", "s2", "s3"}));
     EXPECT_EQ(m_modified, 0);
+}
+
+// A drag through the page's window, ended by either button: the shape lands first in the other
+// folder, and the mouse is free again for the next click.
+TEST_F(ShapePageTest, ADragThroughTheWindowDropsAndFreesTheMouse)
+{
+    m_page.resize(400, 400);
+    m_page.show();
+    QWindow* window = m_page.windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    m_page.m_tree->expandAll();
+    const auto inWindow = [this](QTreeWidgetItem* item) {
+        return m_page.m_tree->viewport()->mapTo(&m_page, m_page.m_tree->visualItemRect(item).center());
+    };
+    for (Qt::MouseButton dropButton : {Qt::LeftButton, Qt::RightButton})
+    {
+        SCOPED_TRACE(dropButton);
+        const QPoint start = inWindow(Item(0, 3));
+        const QPoint onFolder = inWindow(Item(1));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 1, 0));
+        QTest::mouseMove(window, onFolder);
+        ASSERT_TRUE(m_page.m_tree->IsDragging()) << "the moves arrive with the left button held";
+        if (dropButton == Qt::RightButton)
+        {
+            QTest::mousePress(window, Qt::RightButton, {}, onFolder);
+            QTest::mouseRelease(window, Qt::RightButton, {}, onFolder);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onFolder);
+        EXPECT_FALSE(m_page.m_tree->IsDragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(Names(0), (std::vector<std::string>{"s0", "s1", "s2"}));
+        EXPECT_EQ(Names(1), (std::vector<std::string>{"s3", "t0"}));
+        EXPECT_EQ(m_modified, 1);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(Item(0, 0)));
+        EXPECT_EQ(m_page.m_tree->currentItem(), Item(0, 0));
+        EXPECT_EQ(m_app.m_selectedShape, 0);
+
+        // Back for the next round.
+        m_page.m_tree->setCurrentItem(Item(1, 0));
+        m_page.OnTreeDrop(Item(1, 0), Item(0, 2));
+        ASSERT_EQ(Names(0), (std::vector<std::string>{"s0", "s1", "s2", "s3"}));
+        m_modified = 0;
+    }
 }
 
 TEST_F(ShapePageTest, AnEmptiedLabelKeepsItsOldText)
