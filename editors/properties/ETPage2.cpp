@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "editors/properties/PreviewPause.h"
+#include "editors/properties/SmallButtons.h"
 #include "editors/shapes/DragTreeCtrl.h"
 #include "editors/shapes/ShapeFrames.h"
 #include "editors/shapes/ShapeLibraryEdits.h"
@@ -25,14 +26,6 @@ namespace
 {
 
 constexpr int kPreviewSide = 132;
-
-QPushButton* SmallButton(const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setToolTip(tip);
-    button->setFixedWidth(28);
-    return button;
-}
 
 int ItemIndex(const QTreeWidgetItem* item)
 {
@@ -87,13 +80,13 @@ void CETPage2::BuildWidgets()
     connect(m_tree, &QTreeWidget::itemExpanded, this, [expanded](QTreeWidgetItem* item) { expanded(item, 1); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [expanded](QTreeWidgetItem* item) { expanded(item, 0); });
 
-    m_btnNewFolder = SmallButton(QStringLiteral("F+"), tr("New Folder"), this);
-    m_btnDeleteFolder = SmallButton(QStringLiteral("FX"), tr("Delete Folder"), this);
-    m_btnAddShape = SmallButton(QStringLiteral("+"), tr("Add New Shape to Library"), this);
-    m_btnDeleteShape = SmallButton(QStringLiteral("X"), tr("Delete Shape from Library"), this);
-    m_btnNewShape = SmallButton(QStringLiteral("+!"), tr("New Shape (do not add to library)"), this);
-    m_btnExport = SmallButton(QStringLiteral("E"), tr("Export Shape"), this);
-    m_btnWhereUsed = SmallButton(QStringLiteral("?"), tr("Where Used"), this);
+    m_btnNewFolder = NewSmallButton(SmallButtonPicture::NewFolder, tr("New Folder"), this);
+    m_btnDeleteFolder = NewSmallButton(SmallButtonPicture::DeleteFolder, tr("Delete Folder"), this);
+    m_btnAddShape = NewSmallButton(SmallButtonPicture::NewShape, tr("Add New Shape to Library"), this);
+    m_btnDeleteShape = NewSmallButton(SmallButtonPicture::DeleteShape, tr("Delete Shape from Library"), this);
+    m_btnNewShape = NewSmallButton(SmallButtonPicture::NewShape, tr("New Shape (do not add to library)"), this);
+    m_btnExport = NewSmallButton(SmallButtonPicture::ExportShape, tr("Export Shape"), this);
+    m_btnWhereUsed = NewSmallButton(SmallButtonPicture::WhereUsed, tr("Where Used"), this);
     connect(m_btnNewFolder, &QPushButton::clicked, this, &CETPage2::OnNewFolder);
     connect(m_btnDeleteFolder, &QPushButton::clicked, this, &CETPage2::OnDeleteFolder);
     connect(m_btnAddShape, &QPushButton::clicked, this, &CETPage2::OnAddShape);

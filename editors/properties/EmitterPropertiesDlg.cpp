@@ -26,6 +26,7 @@
 #include "editors/properties/ETPage2.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/PreviewPause.h"
+#include "editors/properties/SmallButtons.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
@@ -40,14 +41,6 @@ namespace
 
 constexpr int kPreviewSize = 200;
 constexpr int kRateTimerMs = 1000;
-
-QPushButton* SmallButton(const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setToolTip(tip);
-    button->setFixedWidth(24);
-    return button;
-}
 
 } // namespace
 
@@ -104,12 +97,13 @@ void CEmitterPropertiesDlg::BuildWidgets()
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &CEmitterPropertiesDlg::ShowTreeMenu);
 
-    m_btnNewFolder = SmallButton(QStringLiteral("+"), tr("New Folder"), this);
-    m_btnDeleteFolder = SmallButton(QStringLiteral("X"), tr("Delete Folder"), this);
-    m_btnNewEmitter = SmallButton(QStringLiteral("+"), tr("New Emitter"), this);
-    m_btnDeleteEmitter = SmallButton(QStringLiteral("X"), tr("Delete Emitter"), this);
-    m_btnNewParticleType = SmallButton(QStringLiteral("+"), tr("New Particle Type"), this);
-    m_btnDeleteParticleType = SmallButton(QStringLiteral("X"), tr("Delete Particle Type"), this);
+    m_btnNewFolder = NewSmallButton(SmallButtonPicture::NewFolder, tr("New Folder"), this);
+    m_btnDeleteFolder = NewSmallButton(SmallButtonPicture::DeleteFolder, tr("Delete Folder"), this);
+    m_btnNewEmitter = NewSmallButton(SmallButtonPicture::NewEmitter, tr("New Emitter"), this);
+    m_btnDeleteEmitter = NewSmallButton(SmallButtonPicture::DeleteEmitter, tr("Delete Emitter"), this);
+    m_btnNewParticleType = NewSmallButton(SmallButtonPicture::NewParticleType, tr("New Particle Type"), this);
+    m_btnDeleteParticleType =
+        NewSmallButton(SmallButtonPicture::DeleteParticleType, tr("Delete Particle Type"), this);
     connect(m_btnNewFolder, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnNewFolder);
     connect(m_btnDeleteFolder, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnDeleteFolder);
     connect(m_btnNewEmitter, &QPushButton::clicked, this, &CEmitterPropertiesDlg::OnNewEmitter);
