@@ -9,9 +9,10 @@ CEmitterDialogControls EmitterDialogControlStates(const CEmitterDialogSelection&
     c.newEmitter = library && s.folderSelected && !s.particleTypeSelected;
     c.deleteEmitter = library && s.emitterSelected && !s.particleTypeSelected && s.emittersInFolder > 1;
     c.newParticleType = !(library && s.folderSelected && !s.emitterSelected);
-    // In stage mode every item below the emitter counts as a particle-type selection.
+    // In stage mode every item below the emitter shows the particle-type controls; deleting needs a
+    // particle type to delete, in both modes.
     const bool particleType = s.stageMode ? s.belowEmitterSelected : s.particleTypeSelected;
-    c.deleteParticleType = particleType && s.particleTypeCount > 1;
+    c.deleteParticleType = s.particleTypeSelected && s.particleTypeCount > 1;
     c.addToLibrary = s.stageMode;
     c.particleTypeControls = particleType;
     c.preserveColor = particleType && s.intense;

@@ -6,11 +6,16 @@
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <new>
 
+#include "editors/previews/EmitterPreviewWnd.h"
 #include "editors/properties/DialogTreeItems.h"
-#include "editors/properties/ETPage2.h"
 #include "editors/properties/EPPage1.h"
+#include "editors/properties/EPPage2.h"
+#include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage2.h"
+#include "editors/properties/ETPage5.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterNameDlg.h"
 #include "editors/properties/EmitterStructureEdits.h"
@@ -61,6 +66,41 @@ void CEmitterPropertiesDlg::RebuildTextures(bool library, bool project)
     m_preview->DoneCurrent();
 }
 
+void CEmitterPropertiesDlg::DetachFrom(const CEmitterType& type, const CEmParticleType* particleType)
+{
+    const auto leaving = [&type, particleType](const CEmParticleType* held) {
+        if (!held)
+            return false;
+        if (particleType)
+            return held == particleType;
+        return std::any_of(type.m_particleTypes.begin(), type.m_particleTypes.end(),
+                           [held](const auto& owned) { return owned.get() == held; });
+    };
+    m_app.m_graphKeys = {};
+    m_app.m_graphPropertyId = -1;
+    if (leaving(m_behaviorPage->m_particleType))
+        m_behaviorPage->ShowParticleType(nullptr);
+    if (leaving(m_shapePage->m_particleType))
+        m_shapePage->ShowParticleType(nullptr);
+    if (leaving(m_colorsPage->m_particleType))
+        m_colorsPage->SetParticleType(nullptr);
+    if (leaving(m_particlesPage->SelectedType()))
+    {
+        m_selParticleType = -1;
+        m_particlesPage->m_selParticleType = -1;
+    }
+    if (m_emitter->m_emitterType != &type)
+        return;
+    // The particles and single-particle states name the emitter type's particle types.
+    if (!particleType)
+    {
+        m_emitter->m_emitterType = nullptr;
+        if (m_preview)
+            m_preview->m_emitter = nullptr;
+    }
+    RestartBirthState(*m_emitter);
+}
+
 void CEmitterPropertiesDlg::OnNewFolder()
 {
     if (m_stageMode)
@@ -92,6 +132,9 @@ void CEmitterPropertiesDlg::OnDeleteFolder()
     if (!Confirmed("Delete this Folder?") || !Confirmed("Are you sure?\n\n (All Emitters in it will be deleted too)"))
         return;
     const int folder = ItemData(item);
+    if (const CEmitterGroup* group = ElementAt(m_app.m_emitterFolders, folder))
+        for (const auto& type : group->m_emitterTypes)
+            DetachFrom(*type);
     DeleteLibraryFolder(m_app, folder);
     RenumberChildrenAbove(m_tree->invisibleRootItem(), folder);
     --m_folderCount;
@@ -152,7 +195,9 @@ void CEmitterPropertiesDlg::OnDeleteEmitter()
         return;
     QTreeWidgetItem* folderItem = item->parent();
     const int emitter = ItemData(item);
-    m_app.m_graphKeys = {};
+    if (const CEmitterGroup* folder = ElementAt(m_app.m_emitterFolders, ItemData(folderItem)))
+        if (const CEmitterType* type = ElementAt(folder->m_emitterTypes, emitter))
+            DetachFrom(*type);
     DeleteLibraryEmitter(m_app, ItemData(folderItem), emitter);
     RenumberChildrenAbove(folderItem, emitter);
     const int row = folderItem->indexOfChild(item);
@@ -205,8 +250,10 @@ void CEmitterPropertiesDlg::OnDeleteParticleType()
     if (!Confirmed("Remove this Particle Type?"))
         return;
     const int data = ItemData(item);
-    m_app.m_graphKeys = {};
-    if (DeleteParticleType(m_app, *m_emitter->m_emitterType, data - HIER_PARTICLE_TYPE_BASE, m_stageMode != 0))
+    CEmitterType& type = *m_emitter->m_emitterType;
+    if (const CEmParticleType* particleType = ElementAt(type.m_particleTypes, data - HIER_PARTICLE_TYPE_BASE))
+        DetachFrom(type, particleType);
+    if (DeleteParticleType(m_app, type, data - HIER_PARTICLE_TYPE_BASE, m_stageMode != 0))
         RebuildTextures(false, true);
     if (m_stageMode)
         UpdateTextureFigures();
@@ -260,49 +307,36 @@ void ExchangeParticleTypeItems(QTreeWidget& tree, QTreeWidgetItem* from, QTreeWi
 
 void CEmitterPropertiesDlg::OnMoveUp()
 {
-    if (!CanMoveUp())
-        return;
-    const int index = m_selParticleType;
-    QTreeWidgetItem* from = SelectedParticleTypeItem();
-    QTreeWidgetItem* emitterItem = from ? from->parent() : nullptr;
-    QTreeWidgetItem* to = nullptr;
-    for (int c = 0; emitterItem && c < emitterItem->childCount(); ++c)
-        if (ItemData(emitterItem->child(c)) == HIER_PARTICLE_TYPE_BASE + index + 1)
-            to = emitterItem->child(c);
-    if (!to)
-        return;
-    CPreviewPause pause(m_preview);
-    SwapParticleTypes(*m_emitter->m_emitterType, index, index + 1);
-    m_suppressSelChange = 1;
-    ExchangeParticleTypeItems(*m_tree, from, to);
-    m_suppressSelChange = 0;
-    m_selParticleType = index + 1;
-    m_page1->m_selParticleType = m_selParticleType;
-    if (!m_stageMode)
-        m_app.m_selectedParticleType = m_selParticleType;
-    RestartBirthState(*m_emitter);
+    if (CanMoveUp())
+        MoveParticleType(1);
 }
 
 void CEmitterPropertiesDlg::OnMoveDown()
 {
-    if (!CanMoveDown())
-        return;
+    if (CanMoveDown())
+        MoveParticleType(-1);
+}
+
+void CEmitterPropertiesDlg::MoveParticleType(int step)
+{
     const int index = m_selParticleType;
     QTreeWidgetItem* from = SelectedParticleTypeItem();
     QTreeWidgetItem* emitterItem = from ? from->parent() : nullptr;
     QTreeWidgetItem* to = nullptr;
     for (int c = 0; emitterItem && c < emitterItem->childCount(); ++c)
-        if (ItemData(emitterItem->child(c)) == HIER_PARTICLE_TYPE_BASE + index - 1)
+        if (ItemData(emitterItem->child(c)) == HIER_PARTICLE_TYPE_BASE + index + step)
             to = emitterItem->child(c);
     if (!to)
         return;
     CPreviewPause pause(m_preview);
-    SwapParticleTypes(*m_emitter->m_emitterType, index, index - 1);
+    SwapParticleTypes(*m_emitter->m_emitterType, index, index + step);
     m_suppressSelChange = 1;
     ExchangeParticleTypeItems(*m_tree, from, to);
     m_suppressSelChange = 0;
-    m_selParticleType = index - 1;
+    // Every index of the selected particle type follows it to its new place.
+    m_selParticleType = index + step;
     m_page1->m_selParticleType = m_selParticleType;
+    m_particlesPage->m_selParticleType = m_selParticleType;
     if (!m_stageMode)
         m_app.m_selectedParticleType = m_selParticleType;
     RestartBirthState(*m_emitter);

@@ -19,8 +19,10 @@ class CETPage1;
 class CETPage2;
 class CETPage5;
 class CEditTreeCtrl;
+class CEmParticleType;
 class CEmitter;
 class CEmitterPreviewWnd;
+class CEmitterType;
 class CGlintmoteApp;
 class CLayer;
 class CPreviewControls;
@@ -174,6 +176,12 @@ private:
     QTreeWidgetItem* SelectedEmitterItem() const;
     QTreeWidgetItem* SelectedParticleTypeItem() const;
     QTreeWidgetItem* FirstParticleTypeItem(QTreeWidgetItem* emitterItem) const;
+
+    // Before an emitter type (particleType null) or one of its particle types is deleted: the
+    // working copy, the pages, the preview and the graph let go of it.
+    void DetachFrom(const CEmitterType& type, const CEmParticleType* particleType = nullptr);
+    // Move Up (+1) or Move Down (-1) of the selected particle type; the selection goes with it.
+    void MoveParticleType(int step);
 
     CGlintmoteApp& m_app;
     CEmitterDialogHooks m_hooks;

@@ -66,8 +66,9 @@ TEST(EmitterDialogControls, ButtonsFollowModeSelectionAndCounts)
         {"stage emitter", Stage(false, false, 2), Buttons(0, 0, 0, 0, 1, 0, 1, 0)},
         {"stage particle type", Stage(true, true, 2), Buttons(0, 0, 0, 0, 1, 1, 1, 1)},
         {"stage last particle type", Stage(true, true, 1), Buttons(0, 0, 0, 0, 1, 0, 1, 1)},
-        // Any item below the stage emitter counts, an emitter property too.
-        {"stage emitter property", Stage(true, false, 2), Buttons(0, 0, 0, 0, 1, 1, 1, 1)},
+        // Any item below the stage emitter shows the particle-type controls, an emitter property
+        // too; but with no particle type there is nothing to delete.
+        {"stage emitter property", Stage(true, false, 2), Buttons(0, 0, 0, 0, 1, 0, 1, 1)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EmitterDialogControlStates(c.selection), c.expected) << c.name;

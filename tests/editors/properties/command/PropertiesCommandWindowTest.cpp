@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "editors/library/EmitterTypeView.h"
+#include "editors/library/LibraryTreeCtrl.h"
+#include "editors/properties/EmitterNameDlg.h"
 #include "editors/properties/EmitterPropertiesDlg.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
@@ -124,4 +128,70 @@ TEST_F(PropertiesCommandWindowTest, CancelGivesBackTheStageImageAndOkKeepsTheCha
     EditInTheDialog([this] { m_window->panes.ShowProperties(); }, true);
     EXPECT_TRUE(m_window->document.IsModified());
     EXPECT_FALSE(StageImage() == before) << "the moved emitter does not show";
+}
+
+// Add to Library in the stage emitter's dialog: the library pane shows the new emitter at once,
+// under the selected folder, and the library is marked modified.
+TEST_F(PropertiesCommandWindowTest, AddToLibraryRefillsTheLibraryPane)
+{
+    CLibraryPaneLinks links;
+    links.libraryModified = &m_window->frame->m_libraryModified;
+    auto* pane = new CEmitterTypeView(m_app, std::move(links));
+    m_window->frame->SetPaneWidget(FramePane::Library, pane);
+    pane->FillTree();
+    m_app.m_selectedLibraryFolder = 1;
+    const int folderTypes = static_cast<int>(m_app.m_emitterFolders[1]->m_emitterTypes.size());
+    ASSERT_EQ(pane->Tree().topLevelItem(1)->childCount(), folderTypes);
+
+    const auto click = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+    };
+    bool named = false;
+    QStringList shownWhileOpen;
+    auto* nameDialogPoll = new QTimer(m_window->frame.get());
+    QObject::connect(nameDialogPoll, &QTimer::timeout, [&named, nameDialogPoll] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CEmitterNameDlg*>(window); dialog && dialog->isVisible())
+            {
+                nameDialogPoll->stop();
+                // Keys reach the edit once the dialog's window has the focus.
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("nameEdit"));
+                ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; }, kWindowWaitMs));
+                for (char c : std::string("Blaze 7"))
+                    QTest::keyClick(dialog->windowHandle(), c);
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+                named = true;
+            }
+    });
+    bool seen = false;
+    auto* poll = new QTimer(m_window->frame.get());
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        CEmitterPropertiesDlg* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
+                dialog = shown;
+        if (!dialog)
+            return;
+        poll->stop();
+        seen = true;
+        nameDialogPoll->start(20);
+        click(dialog->m_btnAddToLibrary);
+        QTreeWidgetItem* folderItem = pane->Tree().topLevelItem(1);
+        for (int i = 0; folderItem && i < folderItem->childCount(); ++i)
+            shownWhileOpen << folderItem->child(i)->text(0);
+        click(dialog->m_btnOk);
+    });
+    poll->start(20);
+    m_window->frame->PropertiesAction()->trigger();
+    delete poll;
+    delete nameDialogPoll;
+    ASSERT_TRUE(seen) << "the dialog did not open";
+    ASSERT_TRUE(named) << "the name dialog did not open";
+
+    ASSERT_EQ(m_app.m_emitterFolders[1]->m_emitterTypes.size(), static_cast<std::size_t>(folderTypes + 1));
+    EXPECT_EQ(m_app.m_emitterFolders[1]->m_emitterTypes.back()->m_name, "Blaze 7");
+    ASSERT_EQ(shownWhileOpen.size(), folderTypes + 1);
+    EXPECT_EQ(shownWhileOpen.back(), "Blaze 7");
+    EXPECT_EQ(m_window->frame->m_libraryModified, 1);
 }

@@ -39,6 +39,10 @@ TEST_F(EmitterPropertiesStageModeTest, TheTreeShowsTheEmitterAndOnlyStageCommand
     EXPECT_FALSE(m_dialog->m_btnDeleteParticleType->isHidden());
     EXPECT_TRUE(m_dialog->m_btnNewFolder->isHidden());
     EXPECT_TRUE(m_dialog->m_btnNewEmitter->isHidden());
+    // An emitter property names no particle type to delete.
+    Choose({0, PROP_ANGLE});
+    EXPECT_TRUE(m_dialog->m_btnDeleteParticleType->isHidden());
+    EXPECT_FALSE(m_dialog->m_btnNewParticleType->isHidden());
 
     EXPECT_FALSE(m_dialog->LabelEditorOpen());
     Tree().setCurrentItem(Item({0}));
