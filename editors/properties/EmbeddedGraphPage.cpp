@@ -19,6 +19,10 @@ CEmbeddedGraphPage::CEmbeddedGraphPage(CGlintmoteApp& app, bool withValueBar, QW
     if (withValueBar)
         m_valueBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBars = new CGraphScrollBars(*m_graph, m_valueBar, m_frameBar, this);
+    // Nothing is graphed yet: choosing a property shows the bars it scrolls.
+    m_frameBar->hide();
+    if (m_valueBar)
+        m_valueBar->hide();
 
     auto* graphGrid = new QGridLayout;
     graphGrid->setSpacing(0);

@@ -7,16 +7,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "editors/previews/EmitterPreviewWnd.h"
+#include "editors/previews/OpenGLAvailability.h"
 #include "editors/previews/PreviewControls.h"
 #include "editors/previews/PreviewRedrawTimer.h"
 #include "editors/properties/DialogTreeItems.h"
@@ -26,6 +28,7 @@
 #include "editors/properties/ETPage2.h"
 #include "editors/properties/ETPage5.h"
 #include "editors/properties/PreviewPause.h"
+#include "editors/properties/RetainedLayout.h"
 #include "editors/properties/SmallButtons.h"
 #include "editors/properties/EmitterDialogTree.h"
 #include "mainwnd/graph/GraphCtrl.h"
@@ -41,6 +44,9 @@ namespace
 
 constexpr int kPreviewSize = 200;
 constexpr int kRateTimerMs = 1000;
+// The longest texts of the rate and texture figures, which their labels are made wide enough for.
+constexpr char kWidestRate[] = "120.0 fps";
+constexpr char kWidestFigure[] = "000000 KB";
 
 } // namespace
 
@@ -72,6 +78,7 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     UpdateControlStates();
     UpdateTextureFigures();
     m_fpsSpin->setValue(std::clamp(m_app.m_frameRate, 1, 120));
+    KeepSpaceOfHiddenWidgets(*layout());
 }
 
 CEmitterPropertiesDlg::~CEmitterPropertiesDlg()
@@ -116,10 +123,25 @@ void CEmitterPropertiesDlg::BuildWidgets()
         treeButtons->addWidget(button);
     treeButtons->addStretch(1);
 
-    m_previewFrame = new QFrame(this);
-    m_previewFrame->setFrameShape(QFrame::Box);
-    m_previewFrame->setFixedSize(kPreviewSize, kPreviewSize);
+    // The OpenGL child exists before the dialog's window does: added at the first showing it
+    // would make Qt re-create the shown window.
+    QWidget* previewArea = nullptr;
+    if (OpenGLContextAvailable())
+    {
+        m_preview = new CEmitterPreviewWnd(m_app, m_hooks.motionBlurFrames, this);
+        m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_preview, &QWidget::customContextMenuRequested, this, &CEmitterPropertiesDlg::ShowPreviewMenu);
+        previewArea = m_preview;
+    }
+    else
+    {
+        m_previewFrame = new QFrame(this);
+        m_previewFrame->setFrameShape(QFrame::Box);
+        previewArea = m_previewFrame;
+    }
+    previewArea->setFixedSize(kPreviewSize, kPreviewSize);
     m_fpsText = new QLabel(QStringLiteral("  0  fps"), this);
+    m_fpsText->setMinimumWidth(m_fpsText->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestRate)));
     m_btnPreviewEnabled = new QCheckBox(tr("Enabled"), this);
     m_btnPreviewEnabled->setChecked(true);
     connect(m_btnPreviewEnabled, &QCheckBox::toggled, this, &CEmitterPropertiesDlg::OnPreviewEnabled);
@@ -129,6 +151,8 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_totalKB = new QLabel(this);
     m_shapesKB = new QLabel(this);
     m_bgKB = new QLabel(this);
+    for (QLabel* figure : {m_totalKB, m_shapesKB, m_bgKB})
+        figure->setMinimumWidth(figure->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidestFigure)));
     auto* figures = new QGridLayout;
     figures->addWidget(new QLabel(tr("Total:"), this), 0, 0);
     figures->addWidget(m_totalKB, 0, 1);
@@ -166,7 +190,7 @@ void CEmitterPropertiesDlg::BuildWidgets()
     connect(m_btnCancel, &QPushButton::clicked, this, &CEmitterPropertiesDlg::reject);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(m_previewFrame, 0, Qt::AlignHCenter);
+    left->addWidget(previewArea, 0, Qt::AlignHCenter);
     left->addLayout(rateRow);
     left->addLayout(figures);
     left->addWidget(m_tree, 1);
@@ -182,11 +206,6 @@ void CEmitterPropertiesDlg::BuildWidgets()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
-
-    auto* enterValue = new QShortcut(QKeySequence(Qt::Key_N), this);
-    connect(enterValue, &QShortcut::activated, this, &CEmitterPropertiesDlg::OnEnterValue);
-    auto* enterFrame = new QShortcut(QKeySequence(Qt::Key_F), this);
-    connect(enterFrame, &QShortcut::activated, this, &CEmitterPropertiesDlg::OnEnterFrame);
 
     m_rateTimer = new QTimer(this);
     connect(m_rateTimer, &QTimer::timeout, this, &CEmitterPropertiesDlg::OnTimer);
@@ -221,8 +240,32 @@ void CEmitterPropertiesDlg::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    // Showing laid the dialog out with every control's space kept: that size holds whatever
+    // the pages show later.
+    setFixedSize(size());
     m_btnCancel->setEnabled(!m_cancelDisabled);
+    windowHandle()->installEventFilter(this);
     StartPreview();
+}
+
+bool CEmitterPropertiesDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // N and F are the graph's keys wherever the focus is in the dialog (the tree would take them
+    // for its keyboard search, a spin box as text), except while a tree label is edited.
+    if (watched == windowHandle() && event->type() == QEvent::KeyPress)
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_N || key->key() == Qt::Key_F) && !LabelEditorOpen())
+        {
+            if (key->key() == Qt::Key_N)
+                OnEnterValue();
+            else
+                OnEnterFrame();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CEmitterPropertiesDlg::StartPreview()
@@ -232,19 +275,11 @@ void CEmitterPropertiesDlg::StartPreview()
         setWindowTitle(windowTitle() + QStringLiteral(" in Library: \"") +
                        QString::fromStdString(m_app.m_libraryName) + QStringLiteral("\""));
 
-    auto* preview = new CEmitterPreviewWnd(m_app, m_hooks.motionBlurFrames, m_previewFrame->parentWidget());
-    preview->setFixedSize(m_previewFrame->size());
-    preview->setGeometry(m_previewFrame->geometry());
-    if (auto* box = m_previewFrame->parentWidget()->layout())
-        box->replaceWidget(m_previewFrame, preview);
-    m_previewFrame->hide();
-    m_preview = preview;
-    m_preview->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_preview, &QWidget::customContextMenuRequested, this, &CEmitterPropertiesDlg::ShowPreviewMenu);
+    if (!m_preview)
+        return;
     m_preview->m_paused = 0;
     m_preview->m_ready = 1;
     m_preview->m_libraryTextures = m_app.m_editingLibraryEmitter;
-    m_preview->show();
 
     m_emitter->ResetParticles();
     m_savedX = m_emitter->m_x;
@@ -276,7 +311,7 @@ void CEmitterPropertiesDlg::StopPreview()
     // In library mode the graph may point into the working copy, which dies with the dialog.
     m_app.m_graphKeys = {};
     m_app.m_graphPropertyId = -1;
-    if (!m_preview)
+    if (!m_redrawTimer)
         return;
     m_rateTimer->stop();
     m_redrawTimer->Stop();
@@ -294,8 +329,8 @@ void CEmitterPropertiesDlg::StopPreview()
         m_preview->DoneCurrent();
     }
     m_preview->m_emitter = nullptr;
+    m_preview->m_paused = 1;
     m_redrawTimer.reset();
-    m_preview = nullptr;
 }
 
 void CEmitterPropertiesDlg::done(int result)

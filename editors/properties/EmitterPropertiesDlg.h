@@ -123,6 +123,7 @@ public:
     QLabel* m_totalKB = nullptr;
     QLabel* m_shapesKB = nullptr;
     QLabel* m_bgKB = nullptr;
+    // Holds the preview's place where no OpenGL context can be made (then m_preview is null).
     QFrame* m_previewFrame = nullptr;
     QCheckBox* m_btnPreviewEnabled = nullptr;
     QPushButton* m_btnNewFolder = nullptr;
@@ -150,13 +151,15 @@ public:
     std::uint32_t m_lastTimerTick = 0;
     // Stage mode: the stage emitter; library mode: the working copy, owned by the dialog.
     CEmitter* m_emitter = nullptr;
-    // Created when the dialog is first shown.
+    // Made with the dialog when OpenGL is available; it plays from the dialog's first showing.
     CEmitterPreviewWnd* m_preview = nullptr;
     std::unique_ptr<CPreviewControls> m_previewControls;
     std::unique_ptr<CPreviewRedrawTimer> m_redrawTimer;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // N and F typed into the dialog's window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildWidgets();

@@ -4,9 +4,8 @@
 // the window) while a command, a sub-dialog or a message box runs, and the wait cursor while
 // textures are rebuilt.
 
-#include <QApplication>
-
 #include "editors/previews/EmitterPreviewWnd.h"
+#include "platform/ui/WaitCursor.h"
 
 class CPreviewPause
 {
@@ -31,13 +30,4 @@ public:
 private:
     CEmitterPreviewWnd* m_preview;
     int m_wasPaused = 0;
-};
-
-class CWaitCursor
-{
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
 };

@@ -92,8 +92,11 @@ void CGraphCtrl::RenderCache()
         painter.save();
         painter.setPen(Qt::black);
         painter.setFont(valueFont);
+        // Centred on its line, but never cut by the control's top or bottom edge.
+        const int top =
+            std::clamp(line.pixel - valueMetrics.height() / 2, 0, std::max(height() - valueMetrics.height(), 0));
         painter.drawText(std::max(kGraphValueLabelRight - valueMetrics.horizontalAdvance(label), 0),
-                         line.pixel - valueMetrics.height() / 2 + valueMetrics.ascent(), label);
+                         top + valueMetrics.ascent(), label);
         painter.restore();
     }
     DrawNameBoxes(painter);
