@@ -1,10 +1,13 @@
 #include "editors/properties/EmitterPropertiesDlg.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -388,7 +391,11 @@ void CEmitterPropertiesDlg::UpdateTextureFigures()
 bool CEmitterPropertiesDlg::LabelEditorOpen() const
 {
     const QModelIndex current = m_tree->currentIndex();
-    return current.isValid() && m_tree->indexWidget(current) != nullptr;
+    if (current.isValid() && m_tree->indexWidget(current) != nullptr)
+        return true;
+    // The shape page's tree edits its labels in the dialog's window too.
+    const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    return edit && isAncestorOf(edit) && !qobject_cast<const QAbstractSpinBox*>(edit->parentWidget());
 }
 
 void CEmitterPropertiesDlg::OnEnterValue()

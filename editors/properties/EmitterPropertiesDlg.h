@@ -104,6 +104,7 @@ public:
     // N and F: the graph that shows the selected property asks for a value or a frame.
     void OnEnterValue();
     void OnEnterFrame();
+    // A label of the tree or of the shape page's tree is being typed: N and F are text then.
     bool LabelEditorOpen() const;
 
     void accept() override;

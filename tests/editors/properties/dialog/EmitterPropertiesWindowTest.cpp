@@ -21,9 +21,12 @@
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/EPPage2.h"
 #include "editors/properties/ETPage1.h"
+#include "editors/properties/ETPage2.h"
+#include "editors/shapes/DragTreeCtrl.h"
 #include "mainwnd/dialogs/FrameValueDlg.h"
 #include "mainwnd/graph/GraphAxes.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "model/drawing/TextureGroup.h"
 #include "model/keys/PropertyIds.h"
 #include "support/WindowWaits.h"
 #include "tests/editors/properties/dialog/EmitterDialogFixture.h"
@@ -229,6 +232,46 @@ TEST_F(EmitterPropertiesWindowTest, NAndFTypedIntoTheWindowAskForAValueAndAFrame
     ASSERT_TRUE(TypeKeyAnsweringNumber(Qt::Key_F, "7"));
     EXPECT_EQ(m_app.m_currentFrame, 6);
     EXPECT_EQ(m_parentKeys, 0);
+}
+
+// A shape's label typed in the Change Shape page takes N and F as letters, while a property is
+// chosen whose graph would otherwise take them.
+TEST_F(EmitterPropertiesWindowTest, NAndFTypedIntoAShapeLabelAreText)
+{
+    auto folder = std::make_unique<CTextureGroup>();
+    folder->m_shapes.emplace_back(std::make_unique<CMultiTexture>())->m_name = "x";
+    m_app.m_shapeFolders.push_back(std::move(folder));
+    m_dialog->m_shapePage->FillShapeTree();
+    ShowActive();
+    ClickTreeItem(Item({0, 0, 10000 + 1, PROP_PT_VISIBILITY}));
+    ASSERT_EQ(m_app.m_graphPropertyId, PROP_PT_VISIBILITY);
+
+    m_dialog->m_particleSheet->setCurrentWidget(m_dialog->m_shapePage);
+    CDragTreeCtrl& shapes = *m_dialog->m_shapePage->m_tree;
+    QTreeWidgetItem* shape = shapes.topLevelItem(0)->child(0);
+    shapes.topLevelItem(0)->setExpanded(true);
+    const QPoint centre = shapes.viewport()->mapTo(m_dialog.get(), shapes.visualItemRect(shape).center());
+    QTest::mouseClick(m_dialog->windowHandle(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(shapes.currentItem(), shape);
+
+    bool asked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* prompt = qobject_cast<CFrameValueDlg*>(QApplication::activeModalWidget()))
+        {
+            asked = true;
+            prompt->reject();
+        }
+    });
+    watch.start();
+    QTest::keyClick(m_dialog->windowHandle(), Qt::Key_F2);
+    QTest::keyClick(m_dialog->windowHandle(), 'N');
+    QTest::keyClick(m_dialog->windowHandle(), 'f');
+    QTest::keyClick(m_dialog->windowHandle(), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(m_app.m_shapeFolders[0]->m_shapes[0]->m_name, "Nf");
 }
 
 // The dialog is laid out once: choosing folders, emitters, particle types and pages leaves its
