@@ -152,7 +152,8 @@ void CEPPage1::ChooseTintWith(std::function<bool(CChooseColorDlg&)> runDialog)
 
 int CEPPage1::PreloadFrames() const
 {
-    return PreloadFramesFromReading(m_preloadSpin->value());
+    const int reading = m_preloadSpin->value();
+    return reading == m_shownPreloadReading ? m_shownPreloadFrames : PreloadFramesFromReading(reading);
 }
 
 void CEPPage1::LoadControls()
@@ -162,6 +163,8 @@ void CEPPage1::LoadControls()
     m_initialising = 1;
     m_tintSwatch->SetColor(qRgb(m_emitter->m_tintRed, m_emitter->m_tintGreen, m_emitter->m_tintBlue));
     m_preloadSpin->setValue(m_emitter->m_preloadFrames);
+    m_shownPreloadFrames = m_emitter->m_preloadFrames;
+    m_shownPreloadReading = m_preloadSpin->value();
     m_pointsSpin->setValue(m_emitter->m_emitAtPoints);
     m_rowsSpin->setValue(m_emitter->m_emitAtPointsRows);
     LoadEmission();

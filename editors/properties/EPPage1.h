@@ -33,7 +33,8 @@ public:
 
     QSpinBox* PreloadSpin() const { return m_preloadSpin; }
     // The spin's reading as frames to preload: a reading above 65000 is the spin's error
-    // report and counts as 0.
+    // report and counts as 0. While the reading is the one the emitter's value was shown as,
+    // the emitter's value, which may lie past the spin's range.
     int PreloadFrames() const;
 
     QRadioButton* m_btnOldestInFront = nullptr;
@@ -87,6 +88,9 @@ private:
 
     CGlintmoteApp& m_app;
     QSpinBox* m_preloadSpin = nullptr;
+    // The emitter's frames to preload as last loaded, and the spin's reading of it.
+    int m_shownPreloadFrames = 0;
+    int m_shownPreloadReading = 0;
 };
 
 // A Frames to Preload reading: above 65000 (a read error) gives 0.

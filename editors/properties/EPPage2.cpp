@@ -9,10 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <functional>
-
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/ParticlePageValues.h"
+#include "editors/properties/SliderSettleStore.h"
 #include "editors/shapes/ShapeFrames.h"
 #include "editors/shapes/ShapePreviewStatic.h"
 #include "editors/shapes/ShapeRefPointDlg.h"
@@ -35,18 +34,6 @@ QSlider* PageSlider(int minimum, int maximum, const QString& tip, QWidget* paren
     slider->setPageStep(1);
     slider->setToolTip(tip);
     return slider;
-}
-
-// The slider's position reaches `store` when a scroll ends: the thumb is let go, or a key, a
-// page click or the wheel moved it; not at every step of a drag. Actions are reported before
-// the value follows, so the position is read from the slider position.
-void OnScrollEnd(QSlider* slider, std::function<void(int)> store)
-{
-    QObject::connect(slider, &QSlider::sliderReleased, slider, [slider, store] { store(slider->sliderPosition()); });
-    QObject::connect(slider, &QSlider::actionTriggered, slider, [slider, store](int action) {
-        if (action != QAbstractSlider::SliderMove || !slider->isSliderDown())
-            store(slider->sliderPosition());
-    });
 }
 
 } // namespace
@@ -125,8 +112,9 @@ CEPPage2::CEPPage2(CGlintmoteApp& app, QWidget* parent) : QWidget(parent), m_app
     connect(m_btnPrevFrame, &QPushButton::clicked, this, &CEPPage2::OnPrevFrame);
     connect(m_btnNextFrame, &QPushButton::clicked, this, &CEPPage2::OnNextFrame);
     connect(m_btnRefPoint, &QPushButton::clicked, this, &CEPPage2::OnRefPoint);
-    OnScrollEnd(m_attachSlider, [this](int position) { OnAttachScrollEnd(position); });
-    OnScrollEnd(m_frameSpeed, [this](int position) { OnFrameSpeedScrollEnd(position); });
+    m_attachStore = new CSliderSettleStore(*m_attachSlider, [this](int position) { OnAttachScrollEnd(position); });
+    m_frameSpeedStore =
+        new CSliderSettleStore(*m_frameSpeed, [this](int position) { OnFrameSpeedScrollEnd(position); });
 }
 
 CEPPage2::~CEPPage2()
@@ -150,8 +138,8 @@ void CEPPage2::ShowParticleType()
     m_btnPreserve->setChecked(type->m_preserveColor != 0);
     m_btnSingle->setChecked(type->m_singleParticle != 0);
     m_btnAttached->setChecked(type->m_attached != 0);
-    m_attachSlider->setValue(AttachPosition(type->m_attachAmount));
-    m_frameSpeed->setValue(FrameSpeedPosition(type->m_frameDelay));
+    m_attachStore->Show(AttachPosition(type->m_attachAmount));
+    m_frameSpeedStore->Show(FrameSpeedPosition(type->m_frameDelay));
     m_btnFlipX->setChecked(type->m_flipX != 0);
     m_btnFlipY->setChecked(type->m_flipY != 0);
     m_btnRandomStartFrame->setChecked(type->m_randomStartFrame != 0);
@@ -234,14 +222,21 @@ void CEPPage2::OnAttached(bool checked)
     if (!SelectedType())
         return;
     m_attachSlider->setVisible(checked);
-    StoreAttachSettings(checked, AttachAmountFromPosition(m_attachSlider->value()));
+    StoreAttachSettings(checked, ShownAttachAmount());
     KillParticles();
 }
 
 void CEPPage2::OnApplyToAll(bool checked)
 {
     if (checked && SelectedType())
-        StoreAttachSettings(m_btnAttached->isChecked(), AttachAmountFromPosition(m_attachSlider->value()));
+        StoreAttachSettings(m_btnAttached->isChecked(), ShownAttachAmount());
+}
+
+float CEPPage2::ShownAttachAmount() const
+{
+    if (m_attachStore->Moved())
+        return AttachAmountFromPosition(m_attachSlider->value());
+    return SelectedType()->m_attachAmount;
 }
 
 void CEPPage2::StoreAttachSettings(bool attached, float amount)

@@ -11,6 +11,7 @@ class CEmParticleType;
 class CEmitter;
 class CGlintmoteApp;
 class CShapePreviewStatic;
+class CSliderSettleStore;
 class CTexture;
 struct CEmitterDialogControls;
 class QCheckBox;
@@ -88,8 +89,13 @@ private:
     // The attached flag and, when attached, the amount go into the selected particle type, or
     // into every particle type of the emitter's type with Apply to all checked.
     void StoreAttachSettings(bool attached, float amount);
+    // The amount the attach slider stands for: the selected type's own until the user moves
+    // the slider, which may lie past the slider's range.
+    float ShownAttachAmount() const;
     void KillParticles();
 
     CGlintmoteApp& m_app;
     QTabWidget* m_sheet = nullptr;
+    CSliderSettleStore* m_attachStore = nullptr;
+    CSliderSettleStore* m_frameSpeedStore = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include "editors/properties/GradientClipboard.h"
 #include "editors/properties/GradientStatic.h"
+#include "editors/properties/SliderSettleStore.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/HueSatCtrl.h"
 #include "mainwnd/dialogs/ValueStrip.h"
@@ -132,8 +133,10 @@ void CETPage5::BuildWidgets()
     connect(m_btnRandomColor, &QCheckBox::clicked, this, &CETPage5::OnRandomColorClicked);
     connect(m_btnColorMode, &QRadioButton::clicked, this, &CETPage5::SelectColorMode);
     connect(m_btnAlphaMode, &QRadioButton::clicked, this, &CETPage5::SelectAlphaMode);
-    ConnectSlider(m_colorRepeat, &CETPage5::OnColorRepeatChosen);
-    ConnectSlider(m_alphaRepeat, &CETPage5::OnAlphaRepeatChosen);
+    m_colorRepeatStore =
+        new CSliderSettleStore(*m_colorRepeat, [this](int position) { OnColorRepeatChosen(position); });
+    m_alphaRepeatStore =
+        new CSliderSettleStore(*m_alphaRepeat, [this](int position) { OnAlphaRepeatChosen(position); });
     for (QSpinBox* spin : {m_picker->redSpin, m_picker->greenSpin, m_picker->blueSpin})
         connect(spin, &QSpinBox::valueChanged, this, &CETPage5::OnRgbChanged);
     for (QSpinBox* spin : {m_picker->hueSpin, m_picker->saturationSpin, m_picker->valueSpin})
@@ -150,16 +153,6 @@ void CETPage5::BuildWidgets()
     m_picker->strip->installEventFilter(this);
 }
 
-void CETPage5::ConnectSlider(QSlider* slider, void (CETPage5::*chosen)(int))
-{
-    // Only the end of a drag, a key or a page step counts, not each step of a drag.
-    connect(slider, &QSlider::sliderReleased, this, [this, slider, chosen] { (this->*chosen)(slider->value()); });
-    connect(slider, &QSlider::actionTriggered, this, [this, slider, chosen](int action) {
-        if (action != QAbstractSlider::SliderMove)
-            (this->*chosen)(slider->sliderPosition());
-    });
-}
-
 void CETPage5::SetParticleType(CEmParticleType* type)
 {
     m_particleType = type;
@@ -174,11 +167,10 @@ void CETPage5::SetParticleType(CEmParticleType* type)
         strip->Render();
     }
     const QSignalBlocker blockLink(m_btnLink), blockRandom(m_btnRandomColor);
-    const QSignalBlocker blockColor(m_colorRepeat), blockAlpha(m_alphaRepeat);
     m_btnLink->setChecked(type && type->m_linkAlphaToColor);
     m_btnRandomColor->setChecked(type && type->m_randomColorNoCycle);
-    m_colorRepeat->setValue(type ? type->m_colorCycles : 0);
-    m_alphaRepeat->setValue(type ? type->m_alphaCycles : 0);
+    m_colorRepeatStore->Show(type ? type->m_colorCycles : 0);
+    m_alphaRepeatStore->Show(type ? type->m_alphaCycles : 0);
     UpdateControls();
     SelectColorMode();
 }
@@ -220,8 +212,7 @@ void CETPage5::RelinkAlpha()
     m_alphaStrip->m_points.m_selected = m_colorStrip->m_points.m_selected;
     m_alphaStrip->m_points.LoadPoints(*m_particleType);
     m_alphaStrip->Render();
-    const QSignalBlocker block(m_alphaRepeat);
-    m_alphaRepeat->setValue(m_particleType->m_alphaCycles);
+    m_alphaRepeatStore->Show(m_particleType->m_alphaCycles);
 }
 
 void CETPage5::LoadColorPoint()
@@ -462,8 +453,7 @@ void CETPage5::OnColorRepeatChosen(int position)
     if (Linked())
     {
         m_particleType->m_alphaCycles = position;
-        const QSignalBlocker block(m_alphaRepeat);
-        m_alphaRepeat->setValue(position);
+        m_alphaRepeatStore->Show(position);
     }
 }
 

@@ -17,6 +17,7 @@ class CEmitter;
 class CEmParticleType;
 class CGlintmoteApp;
 class CGradientStatic;
+class CSliderSettleStore;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -97,7 +98,6 @@ protected:
 
 private:
     void BuildWidgets();
-    void ConnectSlider(QSlider* slider, void (CETPage5::*chosen)(int));
     void ShowStripMenu(bool onAlpha, const QPoint& globalPos);
     void OnRgbChanged();
     void OnHsvChanged();
@@ -112,4 +112,6 @@ private:
     bool Linked() const;
 
     CGlintmoteApp& m_app;
+    CSliderSettleStore* m_colorRepeatStore = nullptr;
+    CSliderSettleStore* m_alphaRepeatStore = nullptr;
 };
