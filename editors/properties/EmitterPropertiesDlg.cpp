@@ -82,6 +82,16 @@ CEmitterPropertiesDlg::CEmitterPropertiesDlg(CGlintmoteApp& app, CEmitter* stage
     UpdateTextureFigures();
     m_fpsSpin->setValue(std::clamp(m_app.m_frameRate, 1, 120));
     KeepSpaceOfHiddenWidgets(*layout());
+    // The buttons of the other mode never show in this one: they leave no gap.
+    const std::initializer_list<QWidget*> stageOnly = {m_btnAddToLibrary};
+    const std::initializer_list<QWidget*> libraryOnly = {m_btnNewFolder, m_btnDeleteFolder, m_btnNewEmitter,
+                                                         m_btnDeleteEmitter};
+    for (QWidget* button : m_stageMode ? libraryOnly : stageOnly)
+    {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        button->setSizePolicy(policy);
+    }
 }
 
 CEmitterPropertiesDlg::~CEmitterPropertiesDlg()

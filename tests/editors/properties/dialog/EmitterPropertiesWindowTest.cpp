@@ -151,7 +151,8 @@ protected:
             if (!prompt || !prompt->isVisible() || asked)
                 return;
             asked = true;
-            if (!QTest::qWaitForWindowActive(prompt, kWindowWaitMs))
+            // Keys typed before the prompt's edit has the focus would be lost.
+            if (!QTest::qWaitFor([prompt] { return prompt->isAncestorOf(QApplication::focusWidget()); }, kWindowWaitMs))
                 return;
             for (const char* c = number; *c; ++c)
                 QTest::keyClick(prompt->windowHandle(), static_cast<Qt::Key>(*c));
