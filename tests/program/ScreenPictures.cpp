@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace
@@ -45,6 +47,16 @@ bool IsNeutralGrey(QRgb rgb)
 {
     return qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb);
 }
+
+constexpr int kMinBarHeight = 10;
+constexpr int kMaxBarHeight = 40;
+// Text is darker than this share of the background's brightness.
+constexpr int kDarkPercent = 50;
+
+int Brightness(QRgb rgb)
+{
+    return qRed(rgb) + qGreen(rgb) + qBlue(rgb);
+}
 }
 
 std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture, const QRect& within)
@@ -86,4 +98,68 @@ int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             changed += (before.pixel(x, y) & RGB_MASK) != (after.pixel(x, y) & RGB_MASK) ? 1 : 0;
     return changed;
+}
+
+std::vector<QRect> SelectionBars(const QImage& screen, int minWidth)
+{
+    const auto colourAt = [&](int x, int y) { return screen.pixel(x, y) & RGB_MASK; };
+    std::vector<QRect> bars;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width();) {
+            const QRgb colour = colourAt(x, y);
+            int end = x + 1;
+            while (end < screen.width() && colourAt(end, y) == colour)
+                ++end;
+            const int left = x;
+            x = end;
+            const bool top = y == 0 || colourAt(left, y - 1) != colour;
+            if (end - left < minWidth || IsNeutralGrey(colour) || !top)
+                continue;
+            // The text of the selected row lies inside the bar, away from its ends: the ends
+            // run down the bar's height, and its last row is whole again.
+            int bottom = y;
+            while (bottom + 1 < screen.height() && colourAt(left, bottom + 1) == colour &&
+                   colourAt(end - 1, bottom + 1) == colour)
+                ++bottom;
+            bool wholeLastRow = true;
+            for (int column = left; column < end && wholeLastRow; ++column)
+                wholeLastRow = colourAt(column, bottom) == colour;
+            const QRect bar(QPoint(left, y), QPoint(end - 1, bottom));
+            if (wholeLastRow && bar.height() >= kMinBarHeight && bar.height() <= kMaxBarHeight)
+                bars.push_back(bar);
+        }
+    return bars;
+}
+
+QRgb MostCommonColour(const QImage& screen, const QRect& area)
+{
+    std::map<QRgb, int> counts;
+    const QRect inside = area.intersected(screen.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[screen.pixel(x, y) & RGB_MASK];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+CDrawnArea MeasureDrawnArea(const QImage& screen, const QRect& area, QRgb windowBackground)
+{
+    CDrawnArea drawn;
+    const QRect inside = area.intersected(screen.rect());
+    if (inside.isEmpty())
+        return drawn;
+    std::set<QRgb> colours;
+    int background = 0;
+    const int darkBelow = Brightness(windowBackground) * kDarkPercent / 100;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb rgb = screen.pixel(x, y) & RGB_MASK;
+            colours.insert(rgb);
+            background += rgb == (windowBackground & RGB_MASK) ? 1 : 0;
+            drawn.darkPixels += Brightness(rgb) < darkBelow ? 1 : 0;
+        }
+    drawn.background = static_cast<double>(background) / (static_cast<double>(inside.width()) * inside.height());
+    drawn.distinctColours = static_cast<int>(colours.size());
+    return drawn;
 }

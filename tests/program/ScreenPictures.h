@@ -1,13 +1,15 @@
 #pragma once
 
-// What a screenshot of the program's window shows: where a toolbar button's picture is, and
-// how much of the stage is covered by something other than its background.
+// What a screenshot of the program's window shows: where a toolbar button's picture is, how
+// much of the stage is covered by something other than its background, where item views show
+// their selection, and whether a window's area is drawn.
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 #include "mainwnd/frame/ToolbarImages.h"
 
@@ -29,3 +31,23 @@ CStageCoverage StageCoverage(const QImage& screen, QRgb background);
 
 // Pixels of `area` that differ between the two screenshots.
 int ChangedPixels(const QImage& before, const QImage& after, const QRect& area);
+
+// The bars of one colour, not a grey, at least `minWidth` wide and 10 to 40 pixels high, that
+// item views draw under their selected rows; top to bottom.
+std::vector<QRect> SelectionBars(const QImage& screen, int minWidth);
+
+// The colour most pixels of `area` have.
+QRgb MostCommonColour(const QImage& screen, const QRect& area);
+
+struct CDrawnArea
+{
+    // Share of the pixels in the window background colour.
+    double background = 0;
+    int distinctColours = 0;
+    // Pixels far darker than the background: text, frames, the marks of check boxes.
+    int darkPixels = 0;
+};
+
+// What `area` of the screen shows, measured against the window background colour: an area
+// left black has no background and two colours at most.
+CDrawnArea MeasureDrawnArea(const QImage& screen, const QRect& area, QRgb windowBackground);

@@ -1,8 +1,10 @@
 #include "X11Display.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <xcb/xtest.h>
 
@@ -19,6 +21,9 @@ ReplyPtr<Reply> Owned(Reply* reply)
 }
 
 constexpr std::uint8_t kLeftButton = 1;
+constexpr std::chrono::milliseconds kDoubleClickGap{80};
+// How deep a window manager's frame may hold the program's window.
+constexpr int kFrameDepth = 3;
 }
 
 CX11Display::CX11Display()
@@ -56,8 +61,31 @@ std::vector<xcb_window_t> CX11Display::ViewableTopLevels()
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         if (IsViewable(children[i]))
-            windows.push_back(children[i]);
+            windows.push_back(ManagedWindowIn(children[i], kFrameDepth).value_or(children[i]));
     return windows;
+}
+
+std::optional<xcb_window_t> CX11Display::ManagedWindowIn(xcb_window_t frame, int depth)
+{
+    if (HasProperty(frame, Atom("WM_STATE")))
+        return frame;
+    if (depth == 0)
+        return std::nullopt;
+    const auto tree = Owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, frame), nullptr));
+    if (!tree)
+        return std::nullopt;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        if (const std::optional<xcb_window_t> managed = ManagedWindowIn(children[i], depth - 1))
+            return managed;
+    return std::nullopt;
+}
+
+bool CX11Display::HasProperty(xcb_window_t window, xcb_atom_t property)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
 }
 
 bool CX11Display::IsViewable(xcb_window_t window)
@@ -113,17 +141,89 @@ QImage CX11Display::Grab(const QRect& rect)
     return image;
 }
 
+void CX11Display::FakeInput(std::uint8_t type, std::uint8_t detail, int x, int y)
+{
+    xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_screen->root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+}
+
+void CX11Display::Sync()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void CX11Display::MoveTo(int x, int y)
+{
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+    Sync();
+}
+
+void CX11Display::Press(int x, int y)
+{
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+    FakeInput(XCB_BUTTON_PRESS, kLeftButton);
+    Sync();
+}
+
+void CX11Display::Release(int x, int y)
+{
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+    FakeInput(XCB_BUTTON_RELEASE, kLeftButton);
+    Sync();
+}
+
 void CX11Display::Click(int x, int y)
 {
-    const auto fake = [&](std::uint8_t type, std::uint8_t detail) {
-        xcb_test_fake_input(m_connection, type, detail, XCB_CURRENT_TIME, m_screen->root, static_cast<std::int16_t>(x),
-                            static_cast<std::int16_t>(y), 0);
-    };
-    fake(XCB_MOTION_NOTIFY, 0);
-    fake(XCB_BUTTON_PRESS, kLeftButton);
-    fake(XCB_BUTTON_RELEASE, kLeftButton);
-    // A round trip: the server has taken the events when it answers.
-    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    Press(x, y);
+    Release(x, y);
+}
+
+void CX11Display::DoubleClick(int x, int y)
+{
+    Click(x, y);
+    // The second click as a hand makes it: soon, well within a double click's time, but apart.
+    std::this_thread::sleep_for(kDoubleClickGap);
+    Click(x, y);
+}
+
+std::optional<xcb_keycode_t> CX11Display::KeyCode(xcb_keysym_t key)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = Owned(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr));
+    if (!mapping)
+        return std::nullopt;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKeyCode = mapping->keysyms_per_keycode;
+    for (int code = 0; code < count; ++code)
+        for (int column = 0; column < perKeyCode; ++column)
+            if (keysyms[code * perKeyCode + column] == key)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + code);
+    return std::nullopt;
+}
+
+bool CX11Display::Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers)
+{
+    std::vector<xcb_keycode_t> held;
+    for (const xcb_keysym_t modifier : modifiers) {
+        const std::optional<xcb_keycode_t> code = KeyCode(modifier);
+        if (!code)
+            return false;
+        held.push_back(*code);
+    }
+    const std::optional<xcb_keycode_t> code = KeyCode(key);
+    if (!code)
+        return false;
+    for (const xcb_keycode_t modifier : held)
+        FakeInput(XCB_KEY_PRESS, modifier);
+    FakeInput(XCB_KEY_PRESS, *code);
+    FakeInput(XCB_KEY_RELEASE, *code);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        FakeInput(XCB_KEY_RELEASE, *modifier);
+    Sync();
+    return true;
 }
 
 void CX11Display::RequestClose(xcb_window_t window)

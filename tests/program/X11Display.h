@@ -2,12 +2,13 @@
 
 // The X server that a program under test shows its windows on, seen from the test's own
 // process as a user's tools see it: the top-level windows with their titles and places, the
-// screen's pixels, mouse clicks through the XTEST extension and the window manager's close
-// request (WM_DELETE_WINDOW).
+// screen's pixels, the mouse and keyboard through the XTEST extension and the window manager's
+// close request (WM_DELETE_WINDOW).
 
 #include <QImage>
 #include <QRect>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ public:
     // Empty when connected; otherwise why not.
     const std::string& ConnectionError() const { return m_error; }
 
-    // The root's children that are mapped and viewable (with no window manager, the top-level
-    // windows themselves).
+    // The top-level windows that are mapped and viewable, as their programs made them: the
+    // root's children, or with a window manager the program windows inside its frames.
     std::vector<xcb_window_t> ViewableTopLevels();
     // The window's title: _NET_WM_NAME, or WM_NAME when there is none.
     std::string Title(xcb_window_t window);
@@ -37,13 +38,28 @@ public:
 
     // The screen's pixels inside `rect`.
     QImage Grab(const QRect& rect);
-    // A left click at a screen point, as the mouse would make it.
+    // The mouse's left button at screen points, as the mouse would work it: the pointer moves
+    // there first.
+    void MoveTo(int x, int y);
+    void Press(int x, int y);
+    void Release(int x, int y);
     void Click(int x, int y);
+    void DoubleClick(int x, int y);
+    // Presses the key with the modifier keys held, then lets them go; false when the keyboard has
+    // no such key.
+    bool Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers = {});
     // Asks the window's client to close it, as a window manager's close button does.
     void RequestClose(xcb_window_t window);
 
 private:
     xcb_atom_t Atom(const char* name);
+    bool HasProperty(xcb_window_t window, xcb_atom_t property);
+    // The window of `frame` or its descendants that a window manager manages (it has WM_STATE).
+    std::optional<xcb_window_t> ManagedWindowIn(xcb_window_t frame, int depth);
+    std::optional<xcb_keycode_t> KeyCode(xcb_keysym_t key);
+    void FakeInput(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
+    // A round trip: the server has taken the earlier requests when it answers.
+    void Sync();
 
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t* m_screen = nullptr;

@@ -1,0 +1,305 @@
+// The designer as a user meets it on an X11 desktop with a window manager, driven by the mouse
+// and keyboard of the X server: the Emitter Properties dialog, opened from the library pane and
+// for an emitter of the stage, is drawn on the screen and takes the main window's clicks away
+// while it is open; an emitter dragged onto a folder of the library pane lands in that folder,
+// and the mouse works on after the drop.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+
+#include <X11/keysym.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProgramTest.h"
+#include "ScreenPictures.h"
+#include "model/library/EmitterGroup.h"
+#include "model/library/EmitterType.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/archive/Archive.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+constexpr const char* kProjectFileName = "Campfire.spf";
+constexpr CRgbColor kStageBackground{20, 40, 110};
+const std::string kStageDialogTitle = "Emitter Properties";
+
+// A click the main window must not take shows its effect within a frame or two; this is many.
+constexpr int kNoReactionMs = 3000;
+// A row's selection is wider than this; a toolbar picture is not.
+constexpr int kMinSelectionWidth = 40;
+// The menu bar's top rows show little but the window background.
+constexpr int kMenuBarRows = 16;
+// The dialog's window manager frame: title bar and borders around its own window.
+constexpr int kFrameMargin = 32;
+// The drag moves the pointer this far per step, as a hand's move arrives in several events.
+constexpr int kDragStep = 3;
+
+// A drawn dialog shows the window background around its controls, in many colours; one left
+// black shows none. Its bottom right holds OK and Cancel: background with dark text and frames.
+constexpr double kMinDialogBackground = 0.08;
+constexpr int kMinDialogColours = 40;
+constexpr int kButtonRowHeight = 40;
+constexpr double kMinButtonRowBackground = 0.3;
+constexpr int kMinButtonRowDarkPixels = 40;
+
+// The rows at the start, with the window's settings below: the library pane shows the "Fire and
+// Smoke" folder open with its Fire emitter selected, then Smoke, then the closed "Sparkle"
+// folder; the project tree shows the layer with its Offset track selected, then Angle, then the
+// layer's Fire emitter.
+enum LibraryRow
+{
+    kFireAndSmokeFolderRow,
+    kFireEmitterRow,
+    kSmokeEmitterRow,
+    kSparkleFolderRow,
+};
+enum ProjectRow
+{
+    kLayerRow,
+    kOffsetRow,
+    kAngleRow,
+    kStageFireRow,
+};
+
+// An item view's rows on the screen, known from the bar under its selected row: every row is
+// as high as the bar.
+struct CRows
+{
+    QRect selection;
+    int selectedRow = 0;
+
+    int Top(int row) const { return selection.top() + (row - selectedRow) * selection.height(); }
+    QPoint At(int row) const
+    {
+        return QPoint(selection.left() + selection.width() * 3 / 4, Top(row) + selection.height() / 2);
+    }
+    QRect Span(int first, int last) const
+    {
+        return QRect(selection.left(), Top(first), selection.width(), (last - first + 1) * selection.height());
+    }
+};
+
+// The selections of the library pane (the right-most bar) and of the project tree (the other
+// bar in the same colour), in screen coordinates.
+struct CSelections
+{
+    std::optional<QRect> library;
+    std::optional<QRect> project;
+};
+
+CSelections FindSelections(const QImage& window, const QPoint& origin)
+{
+    const std::vector<QRect> bars = SelectionBars(window, kMinSelectionWidth);
+    CSelections found;
+    for (const QRect& bar : bars)
+        if (!found.library || bar.left() > found.library->left())
+            found.library = bar;
+    if (!found.library)
+        return found;
+    const QRgb highlight = window.pixel(found.library->topLeft());
+    for (const QRect& bar : bars)
+        if (bar.left() < found.library->left() && window.pixel(bar.topLeft()) == highlight)
+            found.project = bar;
+    found.library = found.library->translated(origin);
+    if (found.project)
+        found.project = found.project->translated(origin);
+    return found;
+}
+
+class DesignerWindowTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A window wider than the dialog by the left panes and the library pane, so that both
+        // show beside it.
+        CSettingsStore settings(SettingsFile());
+        settings.WriteInt("Settings", "x1", 0);
+        settings.WriteInt("Settings", "y1", 0);
+        settings.WriteInt("Settings", "x2", 1260);
+        settings.WriteInt("Settings", "y2", 960);
+        settings.WriteInt("Settings", "leftPanesWidth", 240);
+        settings.WriteInt("Settings", "upperMiddlePaneWidth", 700);
+        settings.Sync();
+        const std::vector<std::uint8_t> project = CampfireProject(kStageBackground);
+        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
+        m_projectFile = WriteFile(kProjectFileName, project);
+    }
+
+    // Starts the program with the project and finds its rows on the screen.
+    void StartDesigner()
+    {
+        StartProgram({m_projectFile});
+        const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+        ASSERT_TRUE(frame);
+        m_frame = *frame;
+        m_window = m_x.ScreenRect(m_frame);
+        CSelections selections;
+        const bool found = WaitFor(
+            [&] {
+                const QImage window = m_x.Grab(m_window);
+                m_windowBackground = MostCommonColour(window, QRect(0, 0, window.width(), kMenuBarRows));
+                selections = FindSelections(window, m_window.topLeft());
+                return selections.library && selections.project;
+            },
+            kStepMs);
+        ASSERT_TRUE(found) << "no selected row in the library pane or the project tree\n" << Output();
+        m_library = CRows{*selections.library, kFireEmitterRow};
+        m_project = CRows{*selections.project, kOffsetRow};
+    }
+
+    // Whether the library pane's selection shows on `row`.
+    bool LibrarySelectionOn(int row)
+    {
+        const std::optional<QRect> selection = FindSelections(m_x.Grab(m_window), m_window.topLeft()).library;
+        return selection && selection->top() == m_library.Top(row);
+    }
+
+    // Expects the window's area drawn: the window background, many colours and the buttons.
+    void ExpectDrawn(xcb_window_t dialog, const std::string& what)
+    {
+        const QRect area = m_x.ScreenRect(dialog);
+        CDrawnArea whole;
+        CDrawnArea buttons;
+        const bool drawn = WaitFor(
+            [&] {
+                const QImage shot = m_x.Grab(area);
+                whole = MeasureDrawnArea(shot, shot.rect(), m_windowBackground);
+                const QRect buttonRow(shot.width() / 2, shot.height() - kButtonRowHeight, shot.width() / 2,
+                                      kButtonRowHeight);
+                buttons = MeasureDrawnArea(shot, buttonRow, m_windowBackground);
+                return whole.background >= kMinDialogBackground && whole.distinctColours >= kMinDialogColours &&
+                       buttons.background >= kMinButtonRowBackground && buttons.darkPixels >= kMinButtonRowDarkPixels;
+            },
+            kStepMs);
+        if (!drawn)
+            SaveScreen(what);
+        EXPECT_TRUE(drawn) << what << " is not drawn on the screen: " << whole.background * 100
+                           << "% window background, " << whole.distinctColours << " colours; its button row "
+                           << buttons.background * 100 << "% background, " << buttons.darkPixels << " dark pixels";
+    }
+
+    // The place of `at` must be the main window's, not the dialog's.
+    static void AssertBeside(const QPoint& at, const QRect& dialog, const char* what)
+    {
+        ASSERT_FALSE(dialog.adjusted(-kFrameMargin, -kFrameMargin, kFrameMargin, kFrameMargin).contains(at))
+            << "the dialog covers " << what << " at " << at.x() << "," << at.y();
+    }
+
+    void CloseDialog(xcb_window_t dialog, const char* what)
+    {
+        m_x.RequestClose(dialog);
+        EXPECT_TRUE(WaitFor([&] { return !m_x.IsViewable(dialog); }, kStepMs)) << what << " stays open\n" << Output();
+    }
+
+    QString m_projectFile;
+    xcb_window_t m_frame = 0;
+    QRect m_window;
+    QRgb m_windowBackground = 0;
+    CRows m_library;
+    CRows m_project;
+};
+
+} // namespace
+
+TEST_F(DesignerWindowTest, EmitterPropertiesIsDrawnAndModalFromTheLibraryAndForAStageEmitter)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    const std::string editorTitle = std::string("Emitter Properties in Library: \"") + kLibraryName + "\"";
+
+    // A double click on the library's Fire emitter opens the library editor.
+    const QPoint libraryFire = m_library.At(kFireEmitterRow);
+    m_x.DoubleClick(libraryFire.x(), libraryFire.y());
+    std::optional<xcb_window_t> editor;
+    ASSERT_TRUE(WaitFor([&] { return (editor = WindowTitled(editorTitle)).has_value(); }, kStepMs))
+        << "no window titled " << editorTitle << "\n" << Output();
+    ExpectDrawn(*editor, "the library editor");
+    CloseDialog(*editor, "the library editor");
+
+    // The stage's Fire emitter, chosen in the project tree, opens its dialog with Alt+Enter.
+    const QPoint stageFire = m_project.At(kStageFireRow);
+    m_x.Click(stageFire.x(), stageFire.y());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::optional<QRect> selection = FindSelections(m_x.Grab(m_window), m_window.topLeft()).project;
+            return selection && selection->top() == m_project.Top(kStageFireRow);
+        },
+        kStepMs))
+        << "a click on the project tree's Fire emitter does not select it\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Return, {XK_Alt_L})) << "the keyboard has no Alt or Return key";
+    std::optional<xcb_window_t> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = WindowTitled(kStageDialogTitle)).has_value(); }, kStepMs))
+        << "no window titled " << kStageDialogTitle << "\n" << Output();
+    ExpectDrawn(*dialog, "the stage emitter's dialog");
+
+    // While it is open the main window takes no clicks: the project tree keeps its selection,
+    // and the library pane opens no second dialog.
+    const QRect dialogArea = m_x.ScreenRect(*dialog);
+    const QPoint offset = m_project.At(kOffsetRow);
+    ASSERT_NO_FATAL_FAILURE(AssertBeside(offset, dialogArea, "the project tree"));
+    const QRect projectRows = m_project.Span(kLayerRow, kStageFireRow);
+    const QImage projectBefore = m_x.Grab(projectRows);
+    m_x.Click(offset.x(), offset.y());
+    EXPECT_FALSE(WaitFor([&] { return ChangedPixels(projectBefore, m_x.Grab(projectRows), projectBefore.rect()) > 0; },
+                         kNoReactionMs))
+        << "a click on the project tree behind the dialog changed its selection";
+
+    const QPoint librarySmoke(m_library.selection.right() - kMinSelectionWidth / 2, m_library.At(kSmokeEmitterRow).y());
+    ASSERT_NO_FATAL_FAILURE(AssertBeside(librarySmoke, dialogArea, "the library pane"));
+    m_x.DoubleClick(librarySmoke.x(), librarySmoke.y());
+    EXPECT_FALSE(WaitFor([&] { return WindowTitled(editorTitle).has_value(); }, kNoReactionMs))
+        << "a double click in the library pane behind the dialog opened the library editor over it";
+    if (HasFailure())
+        return;
+    CloseDialog(*dialog, "the stage emitter's dialog");
+}
+
+TEST_F(DesignerWindowTest, AnEmitterDraggedOntoALibraryFolderMovesThereAndTheMouseWorksOn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+
+    // Smoke, pressed and dragged down onto the Sparkle folder, then let go.
+    const QPoint smoke = m_library.At(kSmokeEmitterRow);
+    const QPoint sparkle = m_library.At(kSparkleFolderRow);
+    m_x.Press(smoke.x(), smoke.y());
+    for (int y = smoke.y() + kDragStep; y < sparkle.y(); y += kDragStep)
+        m_x.MoveTo(smoke.x(), y);
+    m_x.MoveTo(sparkle.x(), sparkle.y());
+    m_x.Release(sparkle.x(), sparkle.y());
+
+    // The next click chooses the Fire emitter: the mouse is free again.
+    const QPoint fire = m_library.At(kFireEmitterRow);
+    EXPECT_TRUE(WaitFor([&] { return !LibrarySelectionOn(kFireEmitterRow); }, kStepMs))
+        << "the press on Smoke leaves the selection on the Fire emitter\n" << Output();
+    m_x.Click(fire.x(), fire.y());
+    EXPECT_TRUE(WaitFor([&] { return LibrarySelectionOn(kFireEmitterRow); }, kStepMs))
+        << "a click on the Fire emitter after the drop does not select it\n" << Output();
+
+    // Closed, the program saves the library with Smoke at the top of Sparkle.
+    m_x.RequestClose(m_frame);
+    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "still running after the close\n" << Output();
+    EXPECT_EQ(m_program.exitCode(), 0) << Output();
+    CGlintmoteApp saved;
+    try {
+        CArchive archive = CArchive::ForLoading(ReadArchiveFile(LibraryFile()));
+        saved.SerializeLibrary(archive);
+    }
+    catch (const std::exception& error) {
+        FAIL() << "the saved library does not load: " << error.what();
+    }
+    const auto [folder, index] = FindLibraryEmitter(saved, "Smoke");
+    ASSERT_NE(folder, nullptr) << "the saved library has no Smoke emitter";
+    EXPECT_EQ(folder->m_name, "Sparkle") << "Smoke did not move into the folder it was dropped on";
+    EXPECT_EQ(index, 0u) << "Smoke is not at the top of the folder it was dropped on";
+    EXPECT_EQ(folder->m_emitters.size(), folder->m_emitterTypes.size());
+}
