@@ -39,6 +39,15 @@
 namespace
 {
 
+CEmitterPropertiesDlg* ShownEmitterDialog()
+{
+    CEmitterPropertiesDlg* dialog = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
+            dialog = shown;
+    return dialog;
+}
+
 class PropertiesCommandWindowTest : public ::testing::Test
 {
 protected:
@@ -84,10 +93,7 @@ protected:
         bool seen = false;
         auto* poll = new QTimer(m_window->frame.get());
         QObject::connect(poll, &QTimer::timeout, [&seen, ok, poll] {
-            CEmitterPropertiesDlg* dialog = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
-                    dialog = shown;
+            CEmitterPropertiesDlg* dialog = ShownEmitterDialog();
             if (!dialog)
                 return;
             poll->stop();
@@ -167,10 +173,7 @@ TEST_F(PropertiesCommandWindowTest, AddToLibraryRefillsTheLibraryPane)
     bool seen = false;
     auto* poll = new QTimer(m_window->frame.get());
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        CEmitterPropertiesDlg* dialog = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<CEmitterPropertiesDlg*>(window); shown && shown->isVisible())
-                dialog = shown;
+        CEmitterPropertiesDlg* dialog = ShownEmitterDialog();
         if (!dialog)
             return;
         poll->stop();
