@@ -2,12 +2,15 @@
 
 #include "platform/imaging/Image.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <mutex>
 
 extern "C"
 {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/mem.h>
 }
 
@@ -39,6 +42,30 @@ AVDictionary* FileOnlyOptions()
 }
 }
 
+void ForwardFfmpegLog(void* source, int level, const char* format, va_list arguments)
+{
+    // The bits above the level only colour FFmpeg's own console output.
+    if ((level & 0xFF) > AV_LOG_ERROR)
+        return;
+    // A line can come in pieces; decoding threads log at the same time, each into its own.
+    thread_local std::string line;
+    thread_local int printPrefix = 1;
+    std::array<char, 1024> piece{};
+    av_log_format_line2(source, level, format, arguments, piece.data(), int(piece.size()), &printPrefix);
+    line += piece.data();
+    if (line.empty() || line.back() != '\n')
+        return;
+    line.pop_back();
+    qWarning("FFmpeg: %s", line.c_str());
+    line.clear();
+}
+
+void RouteFfmpegLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_callback(ForwardFfmpegLog); });
+}
+
 std::string FfmpegErrorText(int code)
 {
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
@@ -48,6 +75,7 @@ std::string FfmpegErrorText(int code)
 
 int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input)
 {
+    RouteFfmpegLog();
     LimitFfmpegAllocations();
     AVFormatContext* opened = nullptr;
     AVDictionary* options = FileOnlyOptions();

@@ -1,8 +1,10 @@
 #pragma once
 
-// Ownership and error helpers shared by the movie reader and writer and the WAV reader. Only
-// their sources include this header: the rest of the program never sees FFmpeg.
+// Ownership, error and log helpers shared by the movie reader and writer, the encoder table and
+// the WAV reader. Only their sources include this header: the rest of the program never sees
+// FFmpeg.
 
+#include <cstdarg>
 #include <memory>
 #include <string>
 
@@ -39,6 +41,14 @@ using CCodecContextPtr = std::unique_ptr<AVCodecContext, CCodecContextFree>;
 using CFramePtr = std::unique_ptr<AVFrame, CFrameFree>;
 using CPacketPtr = std::unique_ptr<AVPacket, CPacketFree>;
 using CScaleContextPtr = std::unique_ptr<SwsContext, CScaleContextFree>;
+
+// FFmpeg's log, as it goes to the program's: errors become Qt warnings, one a line; FFmpeg's
+// warnings and reports of its work are dropped.
+void ForwardFfmpegLog(void* source, int level, const char* format, va_list arguments);
+
+// Installs ForwardFfmpegLog in place of FFmpeg's own printing to the console. Every way into
+// FFmpeg calls this first; it does its work once.
+void RouteFfmpegLog();
 
 // FFmpeg's text for an AVERROR code.
 std::string FfmpegErrorText(int code);

@@ -1,5 +1,7 @@
 #include "platform/movie/MovieEncoders.h"
 
+#include "platform/movie/FfmpegSupport.h"
+
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -87,5 +89,6 @@ const CMovieEncoder* FindMovieEncoder(std::string_view name)
 
 bool LoadVideoForWindows()
 {
+    RouteFfmpegLog();
     return av_guess_format("avi", nullptr, nullptr) != nullptr && av_find_input_format("avi") != nullptr;
 }

@@ -102,6 +102,15 @@ AVCodecID PcmCodec(int bitsPerSample)
     }
 }
 
+// The frames keep their size, so the scaler only repacks the pixels, exactly. For an RGB target
+// it turns on full chroma interpolation by itself unless told to scale fast bilinearly, and it
+// has none for 15-bit RGB (and says so); fast bilinear reaches the same exact repacking there.
+int ScaleFlags(AVPixelFormat storedFormat)
+{
+    const int scaling = storedFormat == AV_PIX_FMT_RGB555LE ? SWS_FAST_BILINEAR : SWS_POINT;
+    return scaling | SWS_ACCURATE_RND | SWS_BITEXACT;
+}
+
 // 0..10000 onto a scale that runs from worst to best.
 int ScaleQuality(int quality, int worst, int best)
 {
@@ -172,6 +181,7 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
     if (m_state)
         Close();
     m_lastError.clear();
+    RouteFfmpegLog();
     const CMovieEncoder* encoder = FindMovieEncoder(settings.encoderName);
     if (encoder == nullptr)
     {
@@ -229,8 +239,8 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
 
     const AVPixelFormat inputFormat = InputPixelFormat(settings.layout);
     state.scale.reset(sws_getContext(settings.width, settings.height, inputFormat, settings.width,
-                                     settings.height, state.storedFormat,
-                                     SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr));
+                                     settings.height, state.storedFormat, ScaleFlags(state.storedFormat),
+                                     nullptr, nullptr, nullptr));
     if (!state.scale)
         return Fail("The frames cannot be converted for " + encoder->name + ".");
     state.frame->format = state.storedFormat;
