@@ -7,23 +7,15 @@
 #include "mainwnd/dialogs/ColorFields.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/HueSatCtrl.h"
+#include "mainwnd/dialogs/LimitedSpinBox.h"
 #include "mainwnd/dialogs/ValueStrip.h"
 #include "model/drawing/ColorConversions.h"
 
-namespace
-{
-QSpinBox* NewSpin(int maximum, QWidget* parent)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(0, maximum);
-    return spin;
-}
-} // namespace
-
 CColorPickerControls::CColorPickerControls(QWidget* parent)
     : field(new CHueSatCtrl(parent)), strip(new CValueStrip(parent)), swatch(new CColorSwatch(parent)),
-      redSpin(NewSpin(255, parent)), greenSpin(NewSpin(255, parent)), blueSpin(NewSpin(255, parent)),
-      hueSpin(NewSpin(360, parent)), saturationSpin(NewSpin(255, parent)), valueSpin(NewSpin(255, parent))
+      redSpin(new CLimitedSpinBox(0, 255, parent)), greenSpin(new CLimitedSpinBox(0, 255, parent)),
+      blueSpin(new CLimitedSpinBox(0, 255, parent)), hueSpin(new CLimitedSpinBox(0, 360, parent)),
+      saturationSpin(new CLimitedSpinBox(0, 255, parent)), valueSpin(new CLimitedSpinBox(0, 255, parent))
 {
 }
 

@@ -17,6 +17,7 @@
 #include <charconv>
 
 #include "mainwnd/dialogs/ColorSwatch.h"
+#include "mainwnd/dialogs/LimitedSpinBox.h"
 #include "platform/ui/Ui.h"
 
 namespace
@@ -29,13 +30,6 @@ std::optional<int> DecimalNumber(const std::string& text)
     if (text.empty() || error != std::errc() || last != end)
         return std::nullopt;
     return number;
-}
-
-QSpinBox* NewSpin(int minimum, int maximum, QWidget* parent)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(minimum, maximum);
-    return spin;
 }
 
 QSlider* NewSlider(int maximum, QWidget* parent)
@@ -77,13 +71,13 @@ CProjectSettingsDlg::CProjectSettingsDlg(std::vector<std::string>& stageSizes, s
     setWindowTitle(QStringLiteral("Project Settings"));
 
     auto* output = new QGroupBox(QStringLiteral("Output"), this);
-    m_frameRateSpin = NewSpin(1, 120, output);
+    m_frameRateSpin = new CLimitedSpinBox(1, 120, output);
     auto* outputLayout = new QFormLayout(output);
     outputLayout->addRow(QStringLiteral("Frame rate:"), m_frameRateSpin);
 
     auto* stage = new QGroupBox(QStringLiteral("Stage Size"), this);
-    m_widthSpin = NewSpin(kMinStageSide, kMaxStageSide, stage);
-    m_heightSpin = NewSpin(kMinStageSide, kMaxStageSide, stage);
+    m_widthSpin = new CLimitedSpinBox(kMinStageSide, kMaxStageSide, stage);
+    m_heightSpin = new CLimitedSpinBox(kMinStageSide, kMaxStageSide, stage);
     m_stageSizeList = new QComboBox(stage);
     // Wide enough for the longest entry, "8192 x 8192".
     m_stageSizeList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -108,7 +102,7 @@ CProjectSettingsDlg::CProjectSettingsDlg(std::vector<std::string>& stageSizes, s
     auto* blur = new QGroupBox(QStringLiteral("Motion Blur"), this);
     m_motionBlurBox = new QCheckBox(QStringLiteral("Enable"), blur);
     m_motionBlurControls = new QWidget(blur);
-    m_extraFramesSpin = NewSpin(1, 50, m_motionBlurControls);
+    m_extraFramesSpin = new CLimitedSpinBox(1, 50, m_motionBlurControls);
     m_blurAmountSlider = NewSlider(10, m_motionBlurControls);
     m_blurAmountLabel = new QLabel(QStringLiteral("100%"), m_motionBlurControls);
     m_blurIntensitySlider = NewSlider(20, m_motionBlurControls);
@@ -141,6 +135,15 @@ CProjectSettingsDlg::CProjectSettingsDlg(std::vector<std::string>& stageSizes, s
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CProjectSettingsDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CProjectSettingsDlg::reject);
+    connect(m_frameRateSpin, &QSpinBox::valueChanged, this, [this](int rate) { m_frameRate = rate; });
+    connect(m_widthSpin, &QSpinBox::valueChanged, this, [this](int width) {
+        m_stageWidth = width;
+        ShowStageSizeInList();
+    });
+    connect(m_heightSpin, &QSpinBox::valueChanged, this, [this](int height) {
+        m_stageHeight = height;
+        ShowStageSizeInList();
+    });
     connect(m_stageSizeList, &QComboBox::currentIndexChanged, this, &CProjectSettingsDlg::OnStageSizeChosen);
     connect(m_addButton, &QPushButton::clicked, this, &CProjectSettingsDlg::OnAdd);
     connect(m_delButton, &QPushButton::clicked, this, &CProjectSettingsDlg::OnDel);
@@ -174,23 +177,21 @@ void CProjectSettingsDlg::showEvent(QShowEvent* event)
 void CProjectSettingsDlg::InitControls()
 {
     m_initialised = true;
+    // Filled without signals: a value follows its control only when the user changes it, so one
+    // the control shows coarser or narrower than it is kept on OK.
+    const QSignalBlocker blockFrameRate(m_frameRateSpin), blockWidth(m_widthSpin), blockHeight(m_heightSpin),
+        blockList(m_stageSizeList), blockMotionBlur(m_motionBlurBox), blockPreview(m_previewBox),
+        blockExtraFrames(m_extraFramesSpin), blockAmount(m_blurAmountSlider), blockIntensity(m_blurIntensitySlider);
     m_widthSpin->setValue(m_stageWidth);
     m_heightSpin->setValue(m_stageHeight);
     m_frameRateSpin->setValue(m_frameRate);
     m_backgroundSwatch->SetColor(qRgb(m_bgRed, m_bgGreen, m_bgBlue));
-    {
-        const QSignalBlocker blockList(m_stageSizeList);
-        for (const std::string& size : m_stageSizes)
-            m_stageSizeList->addItem(QString::fromStdString(size));
-        m_stageSizeList->setCurrentIndex(m_stageSizes.empty() ? -1 : 0);
-    }
+    for (const std::string& size : m_stageSizes)
+        m_stageSizeList->addItem(QString::fromStdString(size));
+    ShowStageSizeInList();
     m_motionBlurBox->setChecked(m_motionBlur != 0);
     m_previewBox->setChecked(m_blurPreview != 0);
-    m_extraFrames = std::max(m_extraFrames, 2);
-    {
-        const QSignalBlocker blockExtraFrames(m_extraFramesSpin);
-        m_extraFramesSpin->setValue(m_extraFrames - 1);
-    }
+    m_extraFramesSpin->setValue(std::max(m_extraFrames, 2) - 1);
     m_blurAmountSlider->setValue(m_blurAmount);
     m_blurAmountLabel->setText(PercentText(m_blurAmount));
     m_blurIntensitySlider->setValue(m_blurIntensity);
@@ -198,23 +199,37 @@ void CProjectSettingsDlg::InitControls()
     m_motionBlurControls->setVisible(m_motionBlur != 0);
 }
 
+void CProjectSettingsDlg::ShowStageSizeInList()
+{
+    const CStageSize shown{m_widthSpin->value(), m_heightSpin->value()};
+    const auto entry = std::find_if(m_stageSizes.begin(), m_stageSizes.end(),
+                                    [&shown](const std::string& text) { return ParseStageSize(text) == shown; });
+    const QSignalBlocker blockList(m_stageSizeList);
+    m_stageSizeList->setCurrentIndex(entry == m_stageSizes.end() ? -1
+                                                                  : static_cast<int>(entry - m_stageSizes.begin()));
+}
+
 void CProjectSettingsDlg::OnStageSizeChosen(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_stageSizes.size()))
-        return;
-    const std::optional<CStageSize> size = ParseStageSize(m_stageSizes[static_cast<std::size_t>(index)]);
-    if (!size)
-        return;
-    m_widthSpin->setValue(size->width);
-    m_heightSpin->setValue(size->height);
+    if (index >= 0 && index < static_cast<int>(m_stageSizes.size()))
+        if (const std::optional<CStageSize> size = ParseStageSize(m_stageSizes[static_cast<std::size_t>(index)]))
+        {
+            m_widthSpin->setValue(size->width);
+            m_heightSpin->setValue(size->height);
+        }
+    // An entry that is no size leaves the list at the size in the spins.
+    ShowStageSizeInList();
 }
 
 void CProjectSettingsDlg::OnAdd()
 {
     const std::string text = StageSizeText(m_widthSpin->value(), m_heightSpin->value());
     m_stageSizes.push_back(text);
-    const QSignalBlocker blockList(m_stageSizeList);
-    m_stageSizeList->addItem(QString::fromStdString(text));
+    {
+        const QSignalBlocker blockList(m_stageSizeList);
+        m_stageSizeList->addItem(QString::fromStdString(text));
+    }
+    ShowStageSizeInList();
 }
 
 void CProjectSettingsDlg::OnDel()
@@ -226,8 +241,11 @@ void CProjectSettingsDlg::OnDel()
     if (CurrentUi().AskYesNo(question) != Answer::Yes)
         return;
     m_stageSizes.erase(m_stageSizes.begin() + index);
-    const QSignalBlocker blockList(m_stageSizeList);
-    m_stageSizeList->removeItem(index);
+    {
+        const QSignalBlocker blockList(m_stageSizeList);
+        m_stageSizeList->removeItem(index);
+    }
+    ShowStageSizeInList();
 }
 
 void CProjectSettingsDlg::OnBlurAmount(int position)
@@ -246,8 +264,5 @@ void CProjectSettingsDlg::accept()
 {
     if (!m_initialised)
         InitControls();
-    m_frameRate = m_frameRateSpin->value();
-    m_stageWidth = m_widthSpin->value();
-    m_stageHeight = m_heightSpin->value();
     QDialog::accept();
 }

@@ -73,7 +73,7 @@ public:
     int m_bgBlue = 0;
     int m_stageWidth = 320;
     int m_stageHeight = 240;
-    // At least 2 once the dialog has opened.
+    // Shown as at least 2.
     int m_extraFrames = 2;
     // 1..10 and 1..20: tenths of the project's blur amount and intensity.
     int m_blurAmount = 10;
@@ -86,6 +86,8 @@ protected:
 
 private:
     void InitControls();
+    // The list shows the entry of the width and height in the spins, or none.
+    void ShowStageSizeInList();
     void OnStageSizeChosen(int index);
     void OnAdd();
     void OnDel();

@@ -44,8 +44,12 @@ void EditProjectSettings(CProjectSettingsContext& context,
     dialog.m_motionBlur = stage.m_motionBlur;
     dialog.m_blurPreview = stage.m_motionBlurPreview;
     dialog.m_extraFrames = stage.m_motionBlurFrames;
-    dialog.m_blurAmount = BlurSliderPosition(app.m_blurAmount, 1, 10);
-    dialog.m_blurIntensity = BlurSliderPosition(app.m_blurIntensity, 1, 20);
+    // The sliders show tenths within their ranges; a blur the user leaves where it was shown
+    // keeps its finer or larger value.
+    const int shownAmount = BlurSliderPosition(app.m_blurAmount, 1, 10);
+    const int shownIntensity = BlurSliderPosition(app.m_blurIntensity, 1, 20);
+    dialog.m_blurAmount = shownAmount;
+    dialog.m_blurIntensity = shownIntensity;
     if (!runDialog(dialog))
         return;
 
@@ -54,8 +58,10 @@ void EditProjectSettings(CProjectSettingsContext& context,
     stage.m_motionBlur = dialog.m_motionBlur;
     stage.m_motionBlurPreview = dialog.m_blurPreview;
     stage.m_motionBlurFrames = dialog.m_extraFrames;
-    app.m_blurAmount = static_cast<float>(dialog.m_blurAmount * 0.1);
-    app.m_blurIntensity = static_cast<float>(dialog.m_blurIntensity * 0.1);
+    if (dialog.m_blurAmount != shownAmount)
+        app.m_blurAmount = static_cast<float>(dialog.m_blurAmount * 0.1);
+    if (dialog.m_blurIntensity != shownIntensity)
+        app.m_blurIntensity = static_cast<float>(dialog.m_blurIntensity * 0.1);
     stage.m_stageWidth = dialog.m_stageWidth;
     stage.m_stageHeight = dialog.m_stageHeight;
     views.PlaceStage();

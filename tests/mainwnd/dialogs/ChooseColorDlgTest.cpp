@@ -12,6 +12,7 @@
 #include "model/drawing/ColorConversions.h"
 #include "model/emitters/Emitter.h"
 #include "model/project/GlintmoteApp.h"
+#include "tests/mainwnd/dialogs/DialogInput.h"
 
 namespace
 {
@@ -115,21 +116,39 @@ TEST(ChooseColorDlg, WhiteKeepsATypedHueForALaterSaturation)
     EXPECT_EQ(dialog.m_blue, 255);
 }
 
-TEST(ChooseColorDlg, NumbersPastTheirRangesCountAsTheEnds)
+// A number typed past a box's range counts as the range's end at once, and the box shows the end
+// once the entry ends; numbers in range are taken as typed.
+TEST(ChooseColorDlg, NumbersTypedPastTheirRangesCountAsTheEnds)
 {
     CChooseColorDlg dialog;
     dialog.m_red = 10;
     dialog.m_green = 0;
     dialog.m_blue = 0;
-    dialog.show();
-    dialog.RedSpin()->setValue(300);
+    CDialogInput input(dialog);
+    input.Show();
+
+    input.TypeInto(*dialog.RedSpin(), QStringLiteral("300"));
     EXPECT_EQ(RgbSpins(dialog), (CShownRgb{255, 0, 0}));
     EXPECT_EQ(HsvSpins(dialog), (CShownRgb{0, 255, 255}));
+    EXPECT_EQ(dialog.Swatch()->Color(), qRgb(255, 0, 0));
+    input.Key(Qt::Key_Tab);
+    EXPECT_EQ(dialog.RedSpin()->text(), QStringLiteral("255"));
 
+    input.TypeInto(*dialog.HueSpin(), QStringLiteral("120"));
+    EXPECT_EQ(RgbSpins(dialog), (CShownRgb{0, 255, 0}));
     // Hue 360 converts as hue 0.
-    dialog.HueSpin()->setValue(400);
+    input.TypeInto(*dialog.HueSpin(), QStringLiteral("400"));
     EXPECT_EQ(HsvSpins(dialog), (CShownRgb{360, 255, 255}));
     EXPECT_EQ(RgbSpins(dialog), (CShownRgb{255, 0, 0}));
+    EXPECT_EQ(dialog.Swatch()->Color(), qRgb(255, 0, 0));
+
+    input.TypeInto(*dialog.GreenSpin(), QStringLiteral("128"));
+    input.TypeInto(*dialog.BlueSpin(), QStringLiteral("9999"));
+    input.Key(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_red, 255);
+    EXPECT_EQ(dialog.m_green, 128);
+    EXPECT_EQ(dialog.m_blue, 255);
 }
 
 TEST(ChooseColorDlg, DragsFollowTheMouseAndCancelPutsTheTintBack)

@@ -4,10 +4,13 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <functional>
 
 #include "mainwnd/dialogs/ChooseColorDlg.h"
@@ -18,6 +21,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "tests/mainwnd/dialogs/DialogInput.h"
 
 namespace
 {
@@ -28,6 +32,20 @@ std::vector<std::string> ListTexts(const QComboBox& list)
     for (int i = 0; i < list.count(); ++i)
         texts.push_back(list.itemText(i).toStdString());
     return texts;
+}
+
+// The centre of a slider's handle, where a click gives it the focus without moving it.
+QPoint HandleCentre(const QSlider& slider, const QWidget& dialog)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    return slider.mapTo(&dialog, handle.center());
 }
 
 TEST(StageSizeText, ParsesWidthAndHeightLimitedToTheStageRange)
@@ -66,17 +84,19 @@ TEST_F(ProjectSettingsDlgTest, ChoosingAListEntrySetsTheSizeAndAddAndDelChangeTh
     m_dialog.m_stageHeight = 50;
     m_dialog.show();
     EXPECT_EQ(ListTexts(*m_dialog.StageSizeList()), m_sizes);
-    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), 0);
-    // Entry 0 is chosen without changing the project's size.
+    // No entry has the project's size.
+    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), -1);
     EXPECT_EQ(m_dialog.WidthSpin()->value(), 100);
     EXPECT_EQ(m_dialog.HeightSpin()->value(), 50);
 
     m_dialog.StageSizeList()->setCurrentIndex(1);
     EXPECT_EQ(m_dialog.WidthSpin()->value(), 640);
     EXPECT_EQ(m_dialog.HeightSpin()->value(), 480);
+    // An entry that is no size leaves the size and the list at the entry of that size.
     m_dialog.StageSizeList()->setCurrentIndex(2);
     EXPECT_EQ(m_dialog.WidthSpin()->value(), 640);
     EXPECT_EQ(m_dialog.HeightSpin()->value(), 480);
+    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), 1);
 
     m_dialog.WidthSpin()->setValue(320);
     m_dialog.HeightSpin()->setValue(200);
@@ -84,14 +104,17 @@ TEST_F(ProjectSettingsDlgTest, ChoosingAListEntrySetsTheSizeAndAddAndDelChangeTh
     const std::vector<std::string> added{"320 x 240", "640 x 480", "bad entry", "720 x 486", "320 x 200"};
     EXPECT_EQ(m_sizes, added);
     EXPECT_EQ(ListTexts(*m_dialog.StageSizeList()), added);
+    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), 4);
 
     CScriptedUserInterface ui;
     CCurrentUiScope scope(ui);
-    m_dialog.StageSizeList()->setCurrentIndex(1);
+    // Del with no entry chosen asks nothing.
+    m_dialog.WidthSpin()->setValue(100);
+    m_dialog.DelButton()->click();
+    EXPECT_TRUE(ui.Texts().empty());
     m_dialog.StageSizeList()->setCurrentIndex(0);
     EXPECT_EQ(m_dialog.WidthSpin()->value(), 320);
-    m_dialog.WidthSpin()->setValue(100);
-    m_dialog.HeightSpin()->setValue(60);
+    EXPECT_EQ(m_dialog.HeightSpin()->value(), 240);
     ui.QueueAnswer(Answer::No);
     m_dialog.DelButton()->click();
     EXPECT_EQ(m_sizes, added);
@@ -102,14 +125,15 @@ TEST_F(ProjectSettingsDlgTest, ChoosingAListEntrySetsTheSizeAndAddAndDelChangeTh
     EXPECT_EQ(ListTexts(*m_dialog.StageSizeList()), removed);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"Remove 320 x 240 ?", "Remove 320 x 240 ?"}));
     // The entry that takes the removed one's place is not chosen.
-    EXPECT_EQ(m_dialog.WidthSpin()->value(), 100);
-    EXPECT_EQ(m_dialog.HeightSpin()->value(), 60);
+    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), -1);
+    EXPECT_EQ(m_dialog.WidthSpin()->value(), 320);
+    EXPECT_EQ(m_dialog.HeightSpin()->value(), 240);
 
     m_dialog.NotesButton()->click();
     EXPECT_EQ(m_notesShown, 1);
     m_dialog.accept();
-    EXPECT_EQ(m_dialog.m_stageWidth, 100);
-    EXPECT_EQ(m_dialog.m_stageHeight, 60);
+    EXPECT_EQ(m_dialog.m_stageWidth, 320);
+    EXPECT_EQ(m_dialog.m_stageHeight, 240);
 }
 
 TEST_F(ProjectSettingsDlgTest, MotionBlurControlsShowTheirValuesAndHideTogether)
@@ -120,8 +144,8 @@ TEST_F(ProjectSettingsDlgTest, MotionBlurControlsShowTheirValuesAndHideTogether)
     m_dialog.m_blurIntensity = 17;
     m_dialog.show();
     EXPECT_TRUE(m_dialog.MotionBlurControls()->isVisible());
-    // Fewer than 2 extra frames are raised to 2, shown as 1.
-    EXPECT_EQ(m_dialog.m_extraFrames, 2);
+    // Fewer than 2 extra frames show as 2, at 1, and stay until the spin is changed.
+    EXPECT_EQ(m_dialog.m_extraFrames, 1);
     EXPECT_EQ(m_dialog.ExtraFramesSpin()->value(), 1);
     EXPECT_EQ(m_dialog.BlurAmountLabel()->text(), "30%");
     EXPECT_EQ(m_dialog.BlurIntensityLabel()->text(), "170%");
@@ -215,6 +239,20 @@ protected:
         });
     }
 
+    // Runs the command with the dialog shown and active: `edit` gives input through the dialog's
+    // window, then OK is clicked there.
+    void RunAndClickOk(const std::function<void(CProjectSettingsDlg&, CDialogInput&)>& edit)
+    {
+        CProjectSettingsContext context{m_app, m_stage, m_notes, m_views};
+        EditProjectSettings(context, [&edit](CProjectSettingsDlg& dialog) {
+            CDialogInput input(dialog);
+            input.Show();
+            edit(dialog, input);
+            input.Click(*dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+            return dialog.result() == QDialog::Accepted;
+        });
+    }
+
     CLayer& AddLayer(bool loaded)
     {
         auto& layer = *m_stage.m_layers.emplace_back(std::make_unique<CLayer>());
@@ -288,6 +326,7 @@ TEST_F(EditProjectSettingsTest, CancelKeepsTheProjectButNotTheListChanges)
     EXPECT_EQ(m_app.m_stageSizes, (std::vector<std::string>{"320 x 240", "640 x 480", "640 x 480"}));
 }
 
+// OK without a change keeps each blur exactly, also a tenth formed in single precision.
 TEST_F(EditProjectSettingsTest, EveryBlurPositionSurvivesOkAndReopening)
 {
     for (const bool formedInDouble : {false, true})
@@ -303,7 +342,7 @@ TEST_F(EditProjectSettingsTest, EveryBlurPositionSurvivesOkAndReopening)
                             << position << " in double: " << formedInDouble;
                         return true;
                     });
-                EXPECT_EQ(stored, static_cast<float>(position * 0.1)) << before;
+                EXPECT_EQ(stored, before) << position;
             }
 }
 
@@ -343,6 +382,84 @@ TEST_F(EditProjectSettingsTest, TheBlurStepFollowsTheFramesOnlyWithBlurAndPrevie
             EXPECT_EQ(m_stage.m_motionBlurFrames, 5);
             EXPECT_EQ(m_app.m_motionBlurStep, blur && preview ? 0.2f : 1.0f) << blur << preview;
         }
+}
+
+// Values the controls show coarser or narrower than the project holds them stay as they are
+// unless the user changes their control; what the user changes is stored.
+TEST_F(EditProjectSettingsTest, OkStoresOnlyWhatTheUserChanged)
+{
+    m_app.m_blurAmount = 0.75f;
+    m_app.m_blurIntensity = 3.5f;
+    m_stage.m_motionBlurFrames = 1;
+    m_stage.m_motionBlur = 2;
+    m_stage.m_motionBlurPreview = 3;
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput&) {
+        EXPECT_EQ(dialog.BlurAmountSlider()->value(), 8);
+        EXPECT_EQ(dialog.BlurIntensitySlider()->value(), 20);
+        EXPECT_EQ(dialog.ExtraFramesSpin()->value(), 1);
+    });
+    EXPECT_EQ(m_app.m_blurAmount, 0.75f);
+    EXPECT_EQ(m_app.m_blurIntensity, 3.5f);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 1);
+    EXPECT_EQ(m_stage.m_motionBlur, 2);
+    EXPECT_EQ(m_stage.m_motionBlurPreview, 3);
+    EXPECT_EQ(m_app.m_frameRate, 24);
+    EXPECT_EQ(m_views.m_calls.back(), "modified");
+
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput& input) {
+        QTest::mouseClick(input.Window(), Qt::LeftButton, {}, HandleCentre(*dialog.BlurAmountSlider(), dialog));
+        ASSERT_TRUE(dialog.BlurAmountSlider()->hasFocus());
+        input.Key(Qt::Key_Left);
+        input.TypeInto(*dialog.ExtraFramesSpin(), QStringLiteral("3"));
+        input.TypeInto(*dialog.FrameRateSpin(), QStringLiteral("25"));
+    });
+    EXPECT_EQ(m_app.m_blurAmount, static_cast<float>(7 * 0.1));
+    EXPECT_EQ(m_app.m_blurIntensity, 3.5f);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 4);
+    EXPECT_EQ(m_app.m_frameRate, 25);
+    EXPECT_EQ(m_stage.m_motionBlur, 2);
+}
+
+// The list shows the entry of the stage size in force, or none when no entry has that size,
+// and follows the size the user types.
+TEST_F(EditProjectSettingsTest, TheStageSizeListShowsTheSizeInForce)
+{
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput& input) {
+        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "320 x 240");
+        input.TypeInto(*dialog.WidthSpin(), QStringLiteral("640"));
+        EXPECT_EQ(dialog.StageSizeList()->currentIndex(), -1);
+        input.TypeInto(*dialog.HeightSpin(), QStringLiteral("480"));
+        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "640 x 480");
+    });
+    EXPECT_EQ(m_stage.m_stageWidth, 640);
+    EXPECT_EQ(m_stage.m_stageHeight, 480);
+
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput& input) {
+        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "640 x 480");
+        input.TypeInto(*dialog.HeightSpin(), QStringLiteral("400"));
+    });
+    EXPECT_EQ(m_stage.m_stageHeight, 400);
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput&) {
+        EXPECT_EQ(dialog.StageSizeList()->currentIndex(), -1);
+        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "");
+    });
+}
+
+// A number typed past a box's range counts as the range's end instead of losing its last digit.
+TEST_F(EditProjectSettingsTest, NumbersTypedPastTheBoxesCountAsTheirEnds)
+{
+    m_stage.m_motionBlur = 1;
+    RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput& input) {
+        input.TypeInto(*dialog.FrameRateSpin(), QStringLiteral("500"));
+        input.TypeInto(*dialog.WidthSpin(), QStringLiteral("9000"));
+        input.TypeInto(*dialog.HeightSpin(), QStringLiteral("12345"));
+        input.TypeInto(*dialog.ExtraFramesSpin(), QStringLiteral("60"));
+        EXPECT_EQ(dialog.WidthSpin()->text().toStdString(), "8192");
+    });
+    EXPECT_EQ(m_app.m_frameRate, 120);
+    EXPECT_EQ(m_stage.m_stageWidth, 8192);
+    EXPECT_EQ(m_stage.m_stageHeight, 8192);
+    EXPECT_EQ(m_stage.m_motionBlurFrames, 51);
 }
 
 }

@@ -21,6 +21,8 @@
 #include "editors/properties/AngleSpinBox.h"
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/ETPage5.h"
+#include "mainwnd/dialogs/ColorPickerControls.h"
+#include "model/keys/ColorPoint.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -224,6 +226,33 @@ TEST_F(PageControlsInputTest, AttachingKeepsAnAmountPastTheSlider)
     Click(*page.m_btnApplyToAll);
     EXPECT_EQ(Type(1, 0, 3).m_attached, 1);
     EXPECT_EQ(Type(1, 0, 3).m_attachAmount, 2.5f);
+}
+
+// A number typed into the colour picker past its range counts as the range's end and colours the
+// selected point.
+TEST_F(PageControlsInputTest, APickerNumberPastItsRangeColoursTheSelectedPoint)
+{
+    CEmParticleType& type = Type(1, 0, 2);
+    type.m_colorPoints.clear();
+    type.m_colorPoints.emplace_back(std::make_unique<CColorPoint>(10, 0, 0));
+    ShowDialog();
+    ChooseType(1, 0, 2);
+    ClickTab(*m_dialog->m_particlesPage->Sheet(), *m_dialog->m_colorsPage);
+    CColorPickerControls& picker = *m_dialog->m_colorsPage->m_picker;
+
+    TypeInto(*picker.redSpin, QStringLiteral("300"));
+    TypeInto(*picker.blueSpin, QStringLiteral("77"));
+    ASSERT_EQ(type.m_colorPoints.size(), 1u);
+    EXPECT_EQ(type.m_colorPoints[0]->m_red, 255);
+    EXPECT_EQ(type.m_colorPoints[0]->m_blue, 77);
+    // Hue 360 with full saturation and value is pure red.
+    TypeInto(*picker.saturationSpin, QStringLiteral("255"));
+    TypeInto(*picker.valueSpin, QStringLiteral("255"));
+    TypeInto(*picker.hueSpin, QStringLiteral("400"));
+    EXPECT_EQ(picker.hueSpin->value(), 360);
+    EXPECT_EQ(type.m_colorPoints[0]->m_red, 255);
+    EXPECT_EQ(type.m_colorPoints[0]->m_green, 0);
+    EXPECT_EQ(type.m_colorPoints[0]->m_blue, 0);
 }
 
 } // namespace
