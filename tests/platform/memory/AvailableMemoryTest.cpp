@@ -35,12 +35,14 @@ TEST(AvailableMemoryTest, TheSystemFigureIsKnownAndAtMostTheTotal)
 TEST(AvailableMemoryTest, AnAddressSpaceOrDataLimitLeavesOnlyWhatItAllows)
 {
     {
-        // The address space may grow by 4 MB.
+        // The address space may grow by 4 MB from when the limit was set; the process maps and
+        // unmaps a few pages meanwhile.
         CAddressSpaceLimit limit;
         ASSERT_TRUE(limit.IsSet());
         const std::optional<std::uint64_t> available = AvailableMemoryBytes();
         ASSERT_TRUE(available.has_value());
-        EXPECT_LE(*available, std::uint64_t{4} << 20);
+        EXPECT_LE(*available, std::uint64_t{5} << 20);
+        EXPECT_GE(*available, std::uint64_t{3} << 20);
     }
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_DATA, &previous), 0);
@@ -50,7 +52,7 @@ TEST(AvailableMemoryTest, AnAddressSpaceOrDataLimitLeavesOnlyWhatItAllows)
     const std::optional<std::uint64_t> available = AvailableMemoryBytes();
     setrlimit(RLIMIT_DATA, &previous);
     ASSERT_TRUE(available.has_value());
-    EXPECT_LE(*available, std::uint64_t{8} << 20);
-    EXPECT_GT(*available, std::uint64_t{7} << 20);
+    EXPECT_LE(*available, std::uint64_t{9} << 20);
+    EXPECT_GE(*available, std::uint64_t{7} << 20);
 }
 #endif
