@@ -21,11 +21,14 @@
 #include "model/drawing/TextureGroup.h"
 #include "model/library/EmParticleType.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/ui/Ui.h"
 
 namespace
 {
 
 constexpr int kPreviewSide = 132;
+constexpr const char* kNoContextText =
+    "The shape textures could not be rebuilt: no OpenGL context could be made current.";
 
 int ItemIndex(const QTreeWidgetItem* item)
 {
@@ -384,10 +387,18 @@ void CETPage2::DoneContext()
         m_links.doneContext();
 }
 
+void CETPage2::ReportNoContext()
+{
+    CurrentUi().ShowMessage(kNoContextText);
+}
+
 void CETPage2::RebuildTextures(bool library, bool project)
 {
     if (!MakeContextCurrent())
+    {
+        ReportNoContext();
         return;
+    }
     CWaitCursor wait;
     if (library)
         m_app.BuildLibraryTextures();

@@ -139,7 +139,9 @@ private:
     // Texture builds run with a context of the share group current, none without one.
     bool MakeContextCurrent();
     void DoneContext();
+    // Rebuilds the textures, or reports to the user that they could not be rebuilt.
     void RebuildTextures(bool library, bool project);
+    void ReportNoContext();
     void MarkLibraryModified();
     void WriteTotalSize();
     CEmitterPreviewWnd* Preview() const;

@@ -158,6 +158,10 @@ void CETPage2::OnMakeActive()
             m_app.BuildProjectTextures();
             DoneContext();
         }
+        else
+        {
+            ReportNoContext();
+        }
     }
     if (m_links.particleTypeShapeChanged)
         m_links.particleTypeShapeChanged();

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 
 #include "editors/shapes/ShapeImportDlg.h"
+#include "editors/shapes/ShapeImportMemory.h"
 #include "editors/shapes/ShapeImportSource.h"
 #include "mainwnd/dialogs/MovieFramesDlg.h"
 #include "platform/imaging/ImageError.h"
@@ -27,41 +28,41 @@ std::optional<int> ChooseStride(QWidget* parent, const CShapeImportSource& sourc
     return dialog.m_stride;
 }
 
-bool ConvertFrame(CShapeImportSource& source, int index, const CShapeImportChoices& choices,
-                  std::vector<std::unique_ptr<CTexture>>& frames)
+// Appends frame `index`; otherwise returns the message for the user.
+std::string ConvertFrame(CShapeImportSource& source, int index, const CShapeImportChoices& choices,
+                         std::vector<std::unique_ptr<CTexture>>& frames)
 {
     CImage picture;
     if (!source.ReadFrame(index, picture))
-    {
-        CurrentUi().ShowMessage(source.Error());
-        return false;
-    }
+        return source.Error();
     try
     {
         frames.push_back(ConvertPictureToFrame(picture, choices));
     }
     catch (const CImageError&)
     {
-        CurrentUi().ShowMessage(source.UnusableFrameText(index));
-        return false;
+        return source.UnusableFrameText(index);
     }
     catch (const std::bad_alloc&)
     {
-        CurrentUi().ShowMessage("Out of Memory");
-        return false;
+        return "Out of Memory";
     }
-    return true;
+    return {};
 }
 
+// The kept frames, or nothing when the user cancelled or a frame failed; `failure` then holds the
+// message, shown by the caller once the progress dialog is gone so that nothing hides it.
 std::optional<std::vector<std::unique_ptr<CTexture>>> ConvertFrames(QWidget* parent, CShapeImportSource& source,
-                                                                    const CShapeImportChoices& choices, int stride)
+                                                                    const CShapeImportChoices& choices, int stride,
+                                                                    std::string& failure)
 {
     std::vector<std::unique_ptr<CTexture>> frames;
     const int count = KeptFrameCount(source.FrameCount(), stride);
     if (count == 1)
     {
         CWaitCursor wait;
-        if (!ConvertFrame(source, 0, choices, frames))
+        failure = ConvertFrame(source, 0, choices, frames);
+        if (!failure.empty())
             return std::nullopt;
         return frames;
     }
@@ -74,7 +75,8 @@ std::optional<std::vector<std::unique_ptr<CTexture>>> ConvertFrames(QWidget* par
         progress.setValue(kept);
         if (progress.wasCanceled())
             return std::nullopt;
-        if (!ConvertFrame(source, kept * stride, choices, frames))
+        failure = ConvertFrame(source, kept * stride, choices, frames);
+        if (!failure.empty())
             return std::nullopt;
     }
     progress.setValue(count);
@@ -104,5 +106,16 @@ std::optional<std::vector<std::unique_ptr<CTexture>>> ImportShapeFrames(QWidget*
     const std::optional<int> stride = ChooseStride(parent, source, choices);
     if (!stride)
         return std::nullopt;
-    return ConvertFrames(parent, source, choices, *stride);
+    const std::uint64_t needed =
+        ImportBytes(EstimatedBytesPerFrame(choices), KeptFrameCount(source.FrameCount(), *stride));
+    if (const auto refusal = ImportMemoryRefusal(needed, request.availableMemory ? request.availableMemory() : std::nullopt))
+    {
+        CurrentUi().ShowMessage(*refusal);
+        return std::nullopt;
+    }
+    std::string failure;
+    auto frames = ConvertFrames(parent, source, choices, *stride, failure);
+    if (!failure.empty())
+        CurrentUi().ShowMessage(failure);
+    return frames;
 }

@@ -53,18 +53,22 @@ QImage RenderShapePreview(const CTexture* frame, QSize size, bool showAlpha)
     const float scaleY = static_cast<float>(size.height() - kMargin) / static_cast<float>(longer);
     if (scaleX <= 0.0f || scaleY <= 0.0f)
         return image;
-    const int lastColumn = frame->m_width - 1;
-    const int lastRow = frame->m_height - 1;
+    // The last row and column show grey, except in a frame one pixel across, where nothing
+    // else would show.
+    const int greyColumn = frame->m_width > 1 ? frame->m_width - 1 : frame->m_width;
+    const int greyRow = frame->m_height > 1 ? frame->m_height - 1 : frame->m_height;
     const int bytesPerPixel = frame->BytesPerPixel();
     for (int y = 0; y < size.height(); ++y)
     {
-        const int row = std::min(static_cast<int>(static_cast<float>(y) / scaleY), lastRow);
+        const int row = std::min(static_cast<int>(static_cast<float>(y) / scaleY), greyRow);
+        if (row == greyRow)
+            continue;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         const std::uint8_t* rowBytes = frame->m_pixels.data() + static_cast<std::size_t>(row) * frame->m_bytesPerLine;
         for (int x = 0; x < size.width(); ++x)
         {
-            const int column = std::min(static_cast<int>(static_cast<float>(x) / scaleX), lastColumn);
-            if (column == lastColumn || row == lastRow)
+            const int column = std::min(static_cast<int>(static_cast<float>(x) / scaleX), greyColumn);
+            if (column == greyColumn)
                 continue;
             const std::uint8_t* pixel = rowBytes + static_cast<std::size_t>(column) * bytesPerPixel;
             const int checker = CheckerAt(x, y);

@@ -52,22 +52,8 @@ void ApplyTransparencyKeys(const CTransparencyKeys& keys, CImage& picture)
 {
     if (keys.useImageAlpha)
         return;
-    for (int y = 0; y < picture.Height(); ++y)
-    {
-        for (int x = 0; x < picture.Width(); ++x)
-        {
-            std::uint8_t* pixel = picture.PixelAt(x, y);
-            pixel[3] = 255;
-            for (int key = 0; key < kTransparencyKeyCount; ++key)
-            {
-                if (keys.use[key] && InKeyRanges(keys.ranges[key], pixel[0], pixel[1], pixel[2]))
-                {
-                    pixel[3] = 0;
-                    break;
-                }
-            }
-        }
-    }
+    const std::size_t pixelCount = static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+    ApplyBackgroundKeys(picture.Data(), pixelCount, keys.use, keys.ranges);
 }
 
 QSize TransparencyPreviewSize(int imageWidth, int imageHeight)

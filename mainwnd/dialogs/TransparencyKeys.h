@@ -6,12 +6,12 @@
 #include <QSize>
 #include <array>
 
-#include "model/drawing/ShapePixelRules.h"
+#include "model/drawing/ColorKeys.h"
 #include "platform/imaging/Image.h"
 
 class CLayer;
 
-inline constexpr int kTransparencyKeyCount = 3;
+inline constexpr int kTransparencyKeyCount = kBackgroundKeyCount;
 
 struct CTransparencyKeys
 {

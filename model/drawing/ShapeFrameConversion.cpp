@@ -1,5 +1,7 @@
 #include "model/drawing/ShapeFrameConversion.h"
 
+#include <algorithm>
+
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/ImageOperations.h"
 
@@ -10,6 +12,18 @@ int EstimatedBytesPerFrame(const CShapeImportChoices& choices)
 
 namespace
 {
+// The crop is placed on the first picture; a later picture of a sequence may be smaller. The
+// rectangle is moved inside the picture and narrowed to it, so such a picture gives what it has.
+CImageRect CropInside(const CImageRect& crop, int pictureWidth, int pictureHeight)
+{
+    CImageRect inside;
+    inside.width = std::min(crop.width, pictureWidth);
+    inside.height = std::min(crop.height, pictureHeight);
+    inside.left = std::clamp(crop.left, 0, std::max(pictureWidth - inside.width, 0));
+    inside.top = std::clamp(crop.top, 0, std::max(pictureHeight - inside.height, 0));
+    return inside;
+}
+
 CImage SizedPicture(const CImage& picture, const CShapeImportChoices& choices)
 {
     if (choices.width < 1 || choices.height < 1)
@@ -18,7 +32,7 @@ CImage SizedPicture(const CImage& picture, const CShapeImportChoices& choices)
     CImage cropped;
     if (choices.cropped)
     {
-        cropped = CroppedImage(picture, choices.crop);
+        cropped = CroppedImage(picture, CropInside(choices.crop, picture.Width(), picture.Height()));
         source = &cropped;
     }
     if (source->IsEmpty())

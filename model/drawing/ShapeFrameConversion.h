@@ -14,7 +14,8 @@ struct CShapeImportChoices
     int width = 0;
     int height = 0;
     bool cropped = false;
-    // In picture pixels, top-down; used when `cropped`.
+    // In picture pixels, top-down; used when `cropped`. A picture that does not hold the whole
+    // rectangle gives the part of the same size (at most its own) that lies nearest to it.
     CImageRect crop;
     bool highQuality = true;
     CShapePixelRules rules;

@@ -4,32 +4,6 @@
 
 #include "platform/imaging/ImageOperations.h"
 
-CKeyRanges ComputeKeyRanges(const CRgbBytes& color, int tolerance)
-{
-    tolerance = std::clamp(tolerance, 0, 255);
-    const int below = tolerance / 2;
-    const int above = tolerance - below;
-    CKeyRanges ranges;
-    for (std::size_t channel = 0; channel < color.size(); ++channel)
-    {
-        const int value = color[channel];
-        ranges.min[channel] = static_cast<std::uint8_t>(value > below ? value - below : 0);
-        ranges.max[channel] = static_cast<std::uint8_t>(value < 255 - above ? value + above : 255);
-    }
-    return ranges;
-}
-
-bool InKeyRanges(const CKeyRanges& ranges, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
-    const CRgbBytes pixel{red, green, blue};
-    for (std::size_t channel = 0; channel < pixel.size(); ++channel)
-    {
-        if (pixel[channel] < ranges.min[channel] || pixel[channel] > ranges.max[channel])
-            return false;
-    }
-    return true;
-}
-
 namespace
 {
 std::uint8_t DarkColorAlpha(int luminance, int threshold)

@@ -6,23 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/drawing/ColorKeys.h"
 #include "platform/imaging/Image.h"
-
-using CRgbBytes = std::array<std::uint8_t, 3>;
-
-// Inclusive ranges, by channel (red, green, blue), around a key colour.
-struct CKeyRanges
-{
-    CRgbBytes min{};
-    CRgbBytes max{};
-
-    bool operator==(const CKeyRanges&) const = default;
-};
-
-// Tolerance t (0..255) spreads t / 2 below each channel value and the rest above it, cut to
-// 0..255: the range holds t + 1 values wherever it does not meet an end.
-CKeyRanges ComputeKeyRanges(const CRgbBytes& color, int tolerance);
-bool InKeyRanges(const CKeyRanges& ranges, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 enum class EShapeTransparency
 {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/drawing/ColorKeys.h"
 #include "model/layers/Deflector.h"
 #include "model/emitters/Emitter.h"
 #include "model/keys/KeyTracks.h"
@@ -52,7 +53,7 @@ class CLayer : public CSerializable
     DECLARE_ARCHIVED_CLASS(CLayer)
 
 public:
-    static constexpr int kColorKeyCount = 3;
+    static constexpr int kColorKeyCount = kBackgroundKeyCount;
 
     CLayer();
     ~CLayer() override;

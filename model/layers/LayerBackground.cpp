@@ -2,6 +2,7 @@
 // its scaled copy.
 #include <algorithm>
 
+#include "model/drawing/ColorKeys.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
 #include "platform/imaging/ImageOperations.h"
@@ -33,14 +34,12 @@ void CLayer::ComputeColorKeyRanges()
 {
     for (int key = 0; key < kColorKeyCount; ++key)
     {
-        const int tolerance = m_colorKeyTolerance[key];
-        const int half = tolerance / 2;
-        const int halfUp = half + tolerance % 2;
+        const CRgbBytes color{m_colorKeyColor[0][key], m_colorKeyColor[1][key], m_colorKeyColor[2][key]};
+        const CKeyRanges ranges = ComputeKeyRanges(color, m_colorKeyTolerance[key]);
         for (std::size_t channel = 0; channel < m_colorKeyColor.size(); ++channel)
         {
-            const int value = m_colorKeyColor[channel][key];
-            m_colorKeyMin[channel][key] = static_cast<std::uint8_t>(value > half ? value - half : 0);
-            m_colorKeyMax[channel][key] = static_cast<std::uint8_t>(value < 255 - halfUp ? value + halfUp : 255);
+            m_colorKeyMin[channel][key] = ranges.min[channel];
+            m_colorKeyMax[channel][key] = ranges.max[channel];
         }
     }
 }
@@ -52,27 +51,20 @@ void CLayer::ApplyColorKeys()
     const std::size_t pixelCount =
         std::min(static_cast<std::size_t>(std::max(m_imageWidth, 0)) * static_cast<std::size_t>(std::max(m_imageHeight, 0)),
                  m_imagePixels.size() / 4);
-    for (std::size_t i = 0; i < pixelCount; ++i)
+    // With the keys switched off every pixel turns opaque.
+    std::array<int, kColorKeyCount> use{};
+    if (m_colorKeysOn)
+        use = m_colorKeyEnabled;
+    std::array<CKeyRanges, kColorKeyCount> ranges;
+    for (int key = 0; key < kColorKeyCount; ++key)
     {
-        std::uint8_t* pixel = &m_imagePixels[i * 4];
-        pixel[3] = 255;
-        if (!m_colorKeysOn)
-            continue;
-        for (int key = 0; key < kColorKeyCount; ++key)
+        for (std::size_t channel = 0; channel < m_colorKeyMin.size(); ++channel)
         {
-            if (!m_colorKeyEnabled[key])
-                continue;
-            bool inside = true;
-            for (std::size_t channel = 0; channel < 3; ++channel)
-                inside = inside && pixel[channel] >= m_colorKeyMin[channel][key] &&
-                         pixel[channel] <= m_colorKeyMax[channel][key];
-            if (inside)
-            {
-                pixel[3] = 0;
-                break;
-            }
+            ranges[key].min[channel] = m_colorKeyMin[channel][key];
+            ranges[key].max[channel] = m_colorKeyMax[channel][key];
         }
     }
+    ApplyBackgroundKeys(m_imagePixels.data(), pixelCount, use, ranges);
 }
 
 void CLayer::ScaleBackgroundImage(float scale)

@@ -144,6 +144,28 @@ TEST(ShapePreviewImage, AWideFrameScalesByItsLongerSideNearestPixel)
     }
 }
 
+TEST(ShapePreviewImage, FramesOnePixelAcrossFillTheSizeLessTheMargin)
+{
+    // 1 x 1 in 68 x 68: scale 64; x, y 0..63 read the one pixel, 64..67 are past the frame.
+    CTexture dot = ColourFrame(1, 1);
+    SetColour(dot, 0, 0, 200, 100, 50, 255);
+    const QImage image = RenderShapePreview(&dot, QSize(68, 68), false);
+    for (int y = 0; y < 68; ++y)
+        for (int x = 0; x < 68; ++x)
+            ASSERT_EQ(image.pixel(x, y), x < 64 && y < 64 ? qRgb(200, 100, 50) : kGrey) << x << ", " << y;
+
+    // A 1 x 4 alpha line, rows 10, 20, 30, 40, in 36 x 36: scale 8. Its last row stays grey,
+    // its one column shows.
+    CTexture line = AlphaFrame(1, 4, 0);
+    line.m_pixels = {10, 20, 30, 40};
+    const QImage column = RenderShapePreview(&line, QSize(36, 36), false);
+    EXPECT_EQ(column.pixel(0, 0), qRgb(10, 10, 10));
+    EXPECT_EQ(column.pixel(7, 8), qRgb(20, 20, 20));
+    EXPECT_EQ(column.pixel(7, 23), qRgb(30, 30, 30));
+    EXPECT_EQ(column.pixel(0, 24), kGrey);
+    EXPECT_EQ(column.pixel(8, 0), kGrey);
+}
+
 TEST(ShapePreviewImage, RowsAreReadAtTheirStatedStride)
 {
     // An alpha frame 3 wide with rows padded to 4 bytes: the pad byte is never shown.

@@ -213,6 +213,40 @@ TEST_F(ShapePageTest, ADropMovesTheDraggedShapeWithThePreviewPausedForTheRebuild
     EXPECT_EQ(m_modified, 1);
 }
 
+// The fixture's preview has no context to make current: every rebuild says so.
+TEST_F(ShapePageTest, ATextureRebuildWithoutAContextIsReported)
+{
+    const std::string noContext = "The shape textures could not be rebuilt: no OpenGL context could be made current.";
+    m_page.m_tree->setCurrentItem(Item(0, 0));
+    m_page.OnTreeDrop(Item(0, 3), Item(0, 1));
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{noContext});
+
+    m_page.m_tree->setCurrentItem(Item(0, 0));
+    m_ui.QueueAnswer(Answer::Yes);
+    m_page.OnDeleteShape();
+    ASSERT_EQ(m_ui.Texts().size(), 3u);
+    EXPECT_EQ(m_ui.Texts()[2], noContext);
+
+    // Make Active on a particle type of the project.
+    auto projectType = std::make_unique<CEmitterType>();
+    projectType->m_particleTypes.push_back(std::make_unique<CEmParticleType>());
+    CEmParticleType* particleType = projectType->m_particleTypes[0].get();
+    m_app.m_projectEmitterTypes.push_back(std::move(projectType));
+    m_links.stageMode = 1;
+    m_page.SetLinks(m_links);
+    m_page.m_particleType = particleType;
+    m_page.m_particleTypeSelected = 1;
+    m_page.m_tree->setCurrentItem(Item(1, 0));
+    m_page.OnMakeActive();
+    ASSERT_EQ(m_app.m_projectShapes.size(), 1u);
+    EXPECT_EQ(particleType->m_shape, m_app.m_projectShapes[0].get());
+    ASSERT_EQ(m_ui.Texts().size(), 4u);
+    EXPECT_EQ(m_ui.Texts()[3], noContext);
+    EXPECT_TRUE(m_ui.ScriptUsedUp());
+    m_page.m_particleType = nullptr;
+    particleType->m_shape = nullptr;
+}
+
 TEST_F(ShapePageTest, AReleaseOverEmptySpaceDropsNothing)
 {
     m_page.resize(400, 400);
