@@ -32,6 +32,8 @@ const std::string kStageDialogTitle = "Emitter Properties";
 
 // A click the main window must not take shows its effect within a frame or two; this is many.
 constexpr int kNoReactionMs = 3000;
+// Grabs in a row, 50 ms apart, that show an area unchanged before it counts as settled.
+constexpr int kQuietGrabs = 10;
 // A row's selection is wider than this; a toolbar picture is not.
 constexpr int kMinSelectionWidth = 40;
 // The menu bar's top rows show little but the window background.
@@ -248,7 +250,19 @@ TEST_F(DesignerWindowTest, EmitterPropertiesIsDrawnAndModalFromTheLibraryAndForA
     const QPoint offset = m_project.At(kOffsetRow);
     ASSERT_NO_FATAL_FAILURE(AssertBeside(offset, dialogArea, "the project tree"));
     const QRect projectRows = m_project.Span(kLayerRow, kStageFireRow);
-    const QImage projectBefore = m_x.Grab(projectRows);
+    // The rows as they settle once the dialog has taken the focus from the window behind it.
+    QImage projectBefore;
+    int quietGrabs = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage now = m_x.Grab(projectRows);
+            const bool same = !projectBefore.isNull() && ChangedPixels(projectBefore, now, now.rect()) == 0;
+            quietGrabs = same ? quietGrabs + 1 : 0;
+            projectBefore = now;
+            return quietGrabs >= kQuietGrabs;
+        },
+        kStepMs))
+        << "the project tree behind the dialog keeps changing\n" << Output();
     m_x.Click(offset.x(), offset.y());
     EXPECT_FALSE(WaitFor([&] { return ChangedPixels(projectBefore, m_x.Grab(projectRows), projectBefore.rect()) > 0; },
                          kNoReactionMs))
