@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include "model/library/EmitterGroup.h"
@@ -83,8 +84,10 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!m_libraryPath.empty())
         m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
 
-    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder,
-                                           context.isFolderWritable ? context.isFolderWritable : IsWritableFolder);
+    // The user's library and its backups live in the user's data folder, never beside the
+    // executable, whose library a build or an update replaces.
+    QDir().mkpath(QString::fromStdString(context.dataFolder));
+    m_programFolder = JoinFolder(context.dataFolder, "");
     if (m_libraryPath.empty())
         m_libraryPath = m_programFolder;
 
