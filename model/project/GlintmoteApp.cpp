@@ -1,6 +1,7 @@
 #include "model/project/GlintmoteApp.h"
 
 #include <cassert>
+#include <csignal>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -60,6 +61,10 @@ void CGlintmoteApp::ApplyPreviewColorSelection()
 
 bool CGlintmoteApp::InitInstance(const CStartupContext& context)
 {
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, which every save
+    // reports and recovers from, instead of ending the program and the user's unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
                                                 : std::make_unique<CSingleInstanceLock>(context.lockFolder);
     switch (m_instanceLock->TryAcquire())

@@ -60,7 +60,7 @@ public:
     CGlintmoteApp& operator=(const CGlintmoteApp&) = delete;
 
     // Start-up: true to run, false to end the program (silently for a second instance, else
-    // after its message).
+    // after its message). From here on the process ignores SIGXFSZ.
     bool InitInstance(const CStartupContext& context);
     void ExitInstance();
     // Writes the settings table and the stage sizes; called when the main window closes.

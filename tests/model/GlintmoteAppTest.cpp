@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
@@ -219,6 +221,25 @@ TEST_F(GlintmoteAppTest, AnEmptyLibraryPathMeansTheProgramFolder)
     ASSERT_TRUE(app.InitInstance(Context(store)));
     EXPECT_EQ(app.m_libraryPath, app.m_programFolder);
     EXPECT_EQ(app.m_startupFile, "-");
+    app.ExitInstance();
+}
+
+// Past the file-size limit a save must fail with "File too large" and be reported; the signal
+// the kernel sends first would end the program with its unsaved work.
+TEST_F(GlintmoteAppTest, StartUpIgnoresTheFileSizeSignal)
+{
+    struct sigaction previous = {};
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    ASSERT_EQ(sigaction(SIGXFSZ, &byDefault, &previous), 0);
+    CSettingsStore store(Path("signal.ini"));
+    CGlintmoteApp app;
+    ASSERT_TRUE(app.InitInstance(Context(store)));
+
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGXFSZ, &previous, nullptr);
     app.ExitInstance();
 }
 
