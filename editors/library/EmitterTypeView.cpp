@@ -160,8 +160,13 @@ void CEmitterTypeView::OnProperties()
 
 void CEmitterTypeView::OnLoadLibrary()
 {
-    if (m_links.libraryModified && *m_links.libraryModified && m_app.SaveEmitterLibrary())
+    if (m_links.libraryModified && *m_links.libraryModified)
+    {
+        // Loading over edits that were not saved would lose them: the library stays as it is.
+        if (!m_app.SaveEmitterLibrary())
+            return;
         *m_links.libraryModified = 0;
+    }
 
     CPreviewHold hold(m_holdPreview);
     const std::optional<std::string> chosen =

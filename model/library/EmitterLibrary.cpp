@@ -21,7 +21,6 @@ namespace {
 const std::string kLibraryMagic = "CRVlib1";
 const std::string kLibraryExtension = ".sel";
 const std::string kBackupFolderName = "library_backups";
-const std::string kInstalledDefaultLibrary = "../share/sparvane/Default.sel";
 const std::string kDefaultLibraryFileName = "Default.sel";
 
 // Particle type records name their shapes in the library form while this is alive.
@@ -210,17 +209,15 @@ bool CGlintmoteApp::LoadLibraryAtStartup()
 
 void CGlintmoteApp::InstallDefaultLibrary(const std::string& executablePath)
 {
-    if (m_programFolder == ProgramFolderFromExecutable(executablePath))
-        return;
     const std::string target = JoinFolder(m_programFolder, kDefaultLibraryFileName);
     if (LibraryFilePath() != target || QFileInfo::exists(QString::fromStdString(target)))
         return;
+    const std::string shipped = ShippedDefaultLibrary(executablePath);
+    if (shipped.empty())
+        return;
 
-    const QString executableFolder = QFileInfo(QString::fromStdString(executablePath)).absolutePath();
-    const QString installed =
-        QDir::cleanPath(QDir(executableFolder).filePath(QString::fromStdString(kInstalledDefaultLibrary)));
     const QString copy = QString::fromStdString(target);
-    // The installed file is read-only; the user's copy is saved over later.
-    if (QFile::copy(installed, copy))
+    // An installed library is read-only; the user's copy is saved over later.
+    if (QFile::copy(QString::fromStdString(shipped), copy))
         QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
 }

@@ -1,7 +1,9 @@
 #include "model/project/GlintmoteApp.h"
 
 #include <cassert>
+#include <csignal>
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include "model/library/EmitterGroup.h"
@@ -59,6 +61,10 @@ void CGlintmoteApp::ApplyPreviewColorSelection()
 
 bool CGlintmoteApp::InitInstance(const CStartupContext& context)
 {
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, which every save
+    // reports and recovers from, instead of ending the program and the user's unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
                                                 : std::make_unique<CSingleInstanceLock>(context.lockFolder);
     switch (m_instanceLock->TryAcquire())
@@ -83,8 +89,10 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     if (!m_libraryPath.empty())
         m_libraryPath = JoinFolder(ToLocalPath(m_libraryPath), "");
 
-    m_programFolder = ResolveProgramFolder(ProgramFolderFromExecutable(context.executablePath), context.dataFolder,
-                                           context.isFolderWritable ? context.isFolderWritable : IsWritableFolder);
+    // The user's library and its backups live in the user's data folder, never beside the
+    // executable, whose library a build or an update replaces.
+    QDir().mkpath(QString::fromStdString(context.dataFolder));
+    m_programFolder = JoinFolder(context.dataFolder, "");
     if (m_libraryPath.empty())
         m_libraryPath = m_programFolder;
 

@@ -40,10 +40,9 @@ struct CStartupContext
     std::vector<std::string> arguments;
     // Folder of the single-instance lock (the user's runtime folder when empty).
     std::string lockFolder;
-    // Stands in for the program folder when the executable's folder is not the build tree's.
+    // The user's data folder: the program folder, which holds the user's library and its
+    // backups.
     std::string dataFolder;
-    // Whether a folder is writable; empty asks the file system.
-    std::function<bool(const std::string& folder)> isFolderWritable;
     // Whether image files can be read and written (not asked when empty); start-up ends after
     // its message when not.
     std::function<bool()> checkImageSupport;
@@ -61,7 +60,7 @@ public:
     CGlintmoteApp& operator=(const CGlintmoteApp&) = delete;
 
     // Start-up: true to run, false to end the program (silently for a second instance, else
-    // after its message).
+    // after its message). From here on the process ignores SIGXFSZ.
     bool InitInstance(const CStartupContext& context);
     void ExitInstance();
     // Writes the settings table and the stage sizes; called when the main window closes.
@@ -202,8 +201,8 @@ private:
     bool LoadLibraryAtStartup();
     // LoadEmitterLibrary, which on failure also gives the read error's text in `failure`.
     bool LoadEmitterLibrary(std::string& failure);
-    // Puts the installed default library into the program folder when the program runs from
-    // the user's data folder and has no library there yet.
+    // Puts a copy of the default library the program comes with into the program folder when
+    // the library is the default one there and does not exist yet.
     void InstallDefaultLibrary(const std::string& executablePath);
     // Appends a copy of the shape to the project unless it has one; true when it appended.
     bool ShareShapeWithProject(CEmParticleType& particleType);

@@ -9,19 +9,14 @@ namespace
 {
 // The library file that the build writes beside the executable.
 const std::string kDefaultLibraryFileName = "Default.sel";
+// The default library of an installed program, from the executable's folder.
+const std::string kInstalledDefaultLibrary = "../share/sparvane/Default.sel";
 
 bool IsBuildConfigurationFolder(const std::string& name)
 {
     const QString folderName = QString::fromStdString(name);
     return folderName.compare(QLatin1String("debug"), Qt::CaseInsensitive) == 0
         || folderName.compare(QLatin1String("release"), Qt::CaseInsensitive) == 0;
-}
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
 }
 }
 
@@ -40,22 +35,16 @@ std::string ProgramFolderFromExecutable(const std::string& executablePath)
     return folder.empty() ? "./" : folder;
 }
 
-bool IsWritableFolder(const std::string& folder)
+std::string ShippedDefaultLibrary(const std::string& executablePath)
 {
-    const QFileInfo folderInfo(QString::fromStdString(folder));
-    return folderInfo.isDir() && folderInfo.isWritable();
-}
-
-std::string ResolveProgramFolder(const std::string& executableFolder, const std::string& dataFolder,
-                                 const FolderWritableCheck& isWritable)
-{
-    // A writable folder alone does not make a build tree: an install into the user's own prefix,
-    // or any install made as root, has a writable bin/ without a library in it.
-    if (isWritable(executableFolder)
-        && !FindFileIgnoringCase(JoinFolder(executableFolder, kDefaultLibraryFileName)).empty())
-        return WithTrailingSlash(executableFolder);
-    QDir().mkpath(QString::fromStdString(dataFolder));
-    return WithTrailingSlash(dataFolder);
+    const std::string besideExecutable =
+        FindFileIgnoringCase(JoinFolder(ProgramFolderFromExecutable(executablePath), kDefaultLibraryFileName));
+    if (!besideExecutable.empty())
+        return besideExecutable;
+    const QString executableFolder = QFileInfo(QString::fromStdString(executablePath)).absolutePath();
+    const QString installed =
+        QDir::cleanPath(QDir(executableFolder).filePath(QString::fromStdString(kInstalledDefaultLibrary)));
+    return QFileInfo::exists(installed) ? installed.toStdString() : std::string();
 }
 
 std::string JoinFolder(const std::string& folder, const std::string& name)

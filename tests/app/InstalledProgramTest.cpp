@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "model/project/GlintmoteApp.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -60,22 +59,11 @@ protected:
     CCurrentUiScope m_uiScope{m_ui};
 };
 
-// An install into the user's own prefix, or any install made as root: bin/ is writable.
-TEST_F(InstalledProgramTest, AWritablePrefixStartsWithTheInstalledLibrary)
+// An install into the user's own prefix, or any install made as root, has a writable bin/.
+TEST_F(InstalledProgramTest, AnInstalledProgramStartsWithACopyOfTheInstalledLibrary)
 {
-    ASSERT_TRUE(IsWritableFolder(Path("prefix/bin")));
     CGlintmoteApp app;
     ASSERT_TRUE(app.InitInstance(Context()));
-    ExpectTheInstalledLibraryCopiedToTheDataFolder(app);
-    app.ExitInstance();
-}
-
-TEST_F(InstalledProgramTest, AReadOnlyPrefixStartsWithTheInstalledLibrary)
-{
-    CStartupContext context = Context();
-    context.isFolderWritable = [](const std::string&) { return false; };
-    CGlintmoteApp app;
-    ASSERT_TRUE(app.InitInstance(context));
     ExpectTheInstalledLibraryCopiedToTheDataFolder(app);
     app.ExitInstance();
 }

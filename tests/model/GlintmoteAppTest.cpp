@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
@@ -174,10 +176,41 @@ TEST_F(GlintmoteAppTest, StartUpFindsTheProgramFolderAndTheLibraryFolder)
 
     ASSERT_TRUE(app.InitInstance(context));
     EXPECT_TRUE(windowCreated);
-    EXPECT_EQ(app.m_programFolder, Path("bin") + "/");
+    EXPECT_EQ(app.m_programFolder, Path("data") + "/");
     EXPECT_EQ(app.m_libraryPath, Path("libraries") + "/");
     EXPECT_EQ(app.m_emitterFolders.size(), 2u);
     EXPECT_EQ(app.m_startupFile, "scene.spf");
+    // The library of the setting is used as it is: nothing is copied for it.
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("data/Default.sel")));
+    app.ExitInstance();
+}
+
+// Run from the build tree, whose Default.sel the next build rewrites, the program keeps the
+// user's library and its backups in the data folder, seeded from the build's library once.
+TEST_F(GlintmoteAppTest, TheLibraryBesideTheExecutableOnlySeedsTheUsersLibrary)
+{
+    const std::vector<std::uint8_t> built = ReadArchiveFile(Path("bin/Default.sel"));
+    CSettingsStore store(Path("seed.ini"));
+    {
+        CGlintmoteApp app;
+        ASSERT_TRUE(app.InitInstance(Context(store)));
+        EXPECT_EQ(app.m_programFolder, Path("data") + "/");
+        ASSERT_EQ(app.LibraryFilePath(), Path("data/Default.sel"));
+        EXPECT_EQ(ReadArchiveFile(Path("data/Default.sel")), built);
+        app.m_emitterFolders.front()->m_name = "Mine";
+        ASSERT_TRUE(app.SaveEmitterLibrary());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(ReadArchiveFile(Path("bin/Default.sel")), built);
+    EXPECT_FALSE(QDir(m_dir.filePath("bin/library_backups")).exists());
+    EXPECT_EQ(QDir(m_dir.filePath("data/library_backups")).entryList({"Default_*.bak"}).size(), 1);
+
+    // A rebuild replaces the build's library; the user's edited copy stays.
+    WriteArchiveFile(Path("bin/Default.sel"), LibraryBytes(true));
+    CGlintmoteApp app;
+    ASSERT_TRUE(app.InitInstance(Context(store)));
+    ASSERT_FALSE(app.m_emitterFolders.empty());
+    EXPECT_EQ(app.m_emitterFolders.front()->m_name, "Mine");
     app.ExitInstance();
 }
 
@@ -188,6 +221,25 @@ TEST_F(GlintmoteAppTest, AnEmptyLibraryPathMeansTheProgramFolder)
     ASSERT_TRUE(app.InitInstance(Context(store)));
     EXPECT_EQ(app.m_libraryPath, app.m_programFolder);
     EXPECT_EQ(app.m_startupFile, "-");
+    app.ExitInstance();
+}
+
+// Past the file-size limit a save must fail with "File too large" and be reported; the signal
+// the kernel sends first would end the program with its unsaved work.
+TEST_F(GlintmoteAppTest, StartUpIgnoresTheFileSizeSignal)
+{
+    struct sigaction previous = {};
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    ASSERT_EQ(sigaction(SIGXFSZ, &byDefault, &previous), 0);
+    CSettingsStore store(Path("signal.ini"));
+    CGlintmoteApp app;
+    ASSERT_TRUE(app.InitInstance(Context(store)));
+
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGXFSZ, &previous, nullptr);
     app.ExitInstance();
 }
 
@@ -205,11 +257,6 @@ class LibraryAtStartupTest : public GlintmoteAppTest
 {
 protected:
     const std::string kMustSelect = "A valid library file MUST be selected\nin order for Sparvane to run.";
-
-    std::string DoesNotExist(const std::string& name) const
-    {
-        return "The library file: " + Path("bin") + "/" + name + " does not exist.\nA valid library file MUST be selected.";
-    }
 
     CStartupContext ContextCountingWindows(CSettingsStore& store)
     {
@@ -233,7 +280,7 @@ TEST_F(LibraryAtStartupTest, WithoutALibraryCancelInTheOpenDialogEndsTheProgram)
 
     EXPECT_FALSE(app.InitInstance(ContextCountingWindows(store)));
 
-    // Without a library beside the executable the data folder is the program folder.
+    // With no library to copy, the user's library in the data folder is missing.
     const std::string doesNotExist =
         "The library file: " + Path("data") + "/Default does not exist.\nA valid library file MUST be selected.";
     EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Error opening library: Default", doesNotExist, kMustSelect}));
@@ -264,7 +311,8 @@ TEST_F(LibraryAtStartupTest, AnUnreadableLibraryIsRefusedWithItsReasonAndLeavesN
              QDir().mkpath(QString::fromStdString(file));
          }},
     };
-    const std::string file = Path("bin") + "/Default.sel";
+    QDir().mkpath(m_dir.filePath("data"));
+    const std::string file = Path("data") + "/Default.sel";
     const std::string before = "The library file: " + file + " could not be read:\n";
     const std::string after = "\nA valid library file MUST be selected.";
     for (const auto& c : cases)
@@ -336,7 +384,7 @@ TEST_F(LibraryAtStartupTest, ALibraryWithoutEmitterTypesEndsTheProgram)
 
 TEST_F(LibraryAtStartupTest, AnInstalledProgramStartsWithACopyOfTheInstalledDefaultLibrary)
 {
-    // No folder where the executable is: the data folder is the program folder.
+    // No folder where the executable is: the installed library is the copy's source.
     QDir().mkpath(m_dir.filePath("prefix/share/sparvane"));
     WriteArchiveFile(Path("prefix/share/sparvane/Default.sel"), LibraryBytes());
     QFile::setPermissions(m_dir.filePath("prefix/share/sparvane/Default.sel"), QFileDevice::ReadOwner);

@@ -6,9 +6,7 @@
 #include <QProcessEnvironment>
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <thread>
 
 #include "model/emitters/Emitter.h"
@@ -21,11 +19,6 @@
 #include "platform/settings/SettingsStore.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "tests/support/LibraryEmitters.h"
-
-namespace
-{
-constexpr const char* kProgramName = "sparvane";
-}
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
@@ -59,20 +52,10 @@ void ProgramTest::SetUp()
 {
     ASSERT_TRUE(m_x.ConnectionError().empty()) << m_x.ConnectionError();
     ASSERT_TRUE(m_root.isValid());
-    for (const char* folder : {"runtime", "config", "data", "bin", "library"})
+    for (const char* folder : {"runtime", "config", "data", "library"})
         ASSERT_TRUE(QDir(m_root.path()).mkdir(folder));
     ASSERT_TRUE(
         QFile::setPermissions(m_root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
-    // The program keeps its library backups in its own folder, which is the build's when it runs
-    // from there: it runs from a link of the test's own (a copy where links cannot be made).
-    const std::filesystem::path program = SPARVANE_PROGRAM;
-    const std::filesystem::path ownProgram = m_root.filePath(QString("bin/") + kProgramName).toStdString();
-    std::error_code linkError;
-    std::filesystem::create_hard_link(program, ownProgram, linkError);
-    if (linkError) {
-        ASSERT_TRUE(std::filesystem::copy_file(program, ownProgram)) << "cannot copy " << program;
-    }
 
     const QString defaultLibrary = QFileInfo(QString(SPARVANE_PROGRAM)).dir().filePath("Default.sel");
     ASSERT_TRUE(QFile::copy(defaultLibrary, QString::fromStdString(LibraryFile())))
@@ -135,7 +118,7 @@ void ProgramTest::StartProgram(const QStringList& arguments)
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(m_root.filePath("program.log"));
-    m_program.start(m_root.filePath(QString("bin/") + kProgramName), arguments);
+    m_program.start(QString(SPARVANE_PROGRAM), arguments);
     ASSERT_TRUE(m_program.waitForStarted(kStepMs)) << m_program.errorString().toStdString();
 }
 

@@ -1,9 +1,15 @@
 // The program binary as a user meets it, on an X server of the test's own: started with a
 // project file it shows the file's name in its title, plays the project when Play on the
 // Playback bar is clicked, shows the particles on its stage, and exits cleanly when its window
-// is closed while it plays.
+// is closed while it plays, and when its files cannot grow past the file-size limit.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +46,18 @@ protected:
 
     QString m_projectFile;
 };
+
+// Whether the process ignores the signal, from the mask of ignored signals in its status.
+bool IgnoresSignal(qint64 processId, int signal)
+{
+    QFile status(QString("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
 
 } // namespace
 
@@ -88,4 +106,29 @@ TEST_F(ProgramWindowTest, StartedWithAProjectItPlaysItsParticlesAndClosesCleanly
     ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "still running after the close\n" << Output();
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << Output();
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
+}
+
+// Under `ulimit -f` a write past the limit raises SIGXFSZ, which would end the program with its
+// unsaved work; ignored, the write fails with "File too large" and is reported. Closed, the
+// program writes its settings, more than the limit lets it, and still exits cleanly.
+TEST_F(ProgramWindowTest, UnderAFileSizeLimitItIgnoresTheSignalAndExitsCleanly)
+{
+    constexpr rlim_t kFileSizeLimit = 512;
+    m_program.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kFileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(IgnoresSignal(m_program.processId(), SIGXFSZ));
+
+    m_x.RequestClose(*frame);
+    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "still running after the close\n" << Output();
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << Output();
+    EXPECT_EQ(m_program.exitCode(), 0) << Output();
+    // The settings did not fit: the one the test wrote is all there is.
+    EXPECT_LE(QFileInfo(QString::fromStdString(SettingsFile())).size(), static_cast<qint64>(kFileSizeLimit));
 }

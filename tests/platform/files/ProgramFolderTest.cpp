@@ -61,68 +61,38 @@ TEST(ProgramFolderTest, ToLocalPath)
     EXPECT_EQ(ToLocalPath("/already/local"), "/already/local");
 }
 
-// An executable folder with or without a library, and the data folder beside it.
-class ResolveProgramFolderTest : public ::testing::Test
+// The library the program comes with: the build's beside the executable (in any case of letters,
+// above a Debug or Release folder) before the installed one in share/sparvane.
+TEST(ProgramFolderTest, ShippedDefaultLibrary)
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(m_root.filePath(QStringLiteral("bin")))); }
-
-    void PutLibraryBesideTheExecutable(const char* fileName)
+    struct Case
     {
-        QFile library(m_root.filePath(QStringLiteral("bin/")) + QString::fromUtf8(fileName));
-        ASSERT_TRUE(library.open(QIODevice::WriteOnly));
-    }
-
-    std::string ExecutableFolder() const { return m_root.filePath(QStringLiteral("bin")).toStdString(); }
-    std::string DataFolder() const { return m_root.filePath(QStringLiteral("share/Sparvane")).toStdString(); }
-    bool DataFolderExists() const { return QFileInfo(QString::fromStdString(DataFolder())).isDir(); }
-
-    QTemporaryDir m_root;
-};
-
-TEST_F(ResolveProgramFolderTest, TheBuildTreeIsAWritableFolderHoldingTheDefaultLibrary)
-{
-    PutLibraryBesideTheExecutable("default.SEL");
-    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder()), ExecutableFolder() + "/");
-    EXPECT_FALSE(DataFolderExists());
-}
-
-// An install into the user's own prefix, or any install made as root.
-TEST_F(ResolveProgramFolderTest, AWritableFolderWithoutALibraryGivesTheDataFolder)
-{
-    PutLibraryBesideTheExecutable("Other.sel");
-    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder()), DataFolder() + "/");
-    EXPECT_TRUE(DataFolderExists());
-}
-
-TEST_F(ResolveProgramFolderTest, AReadOnlyFolderGivesTheDataFolderEvenWithALibrary)
-{
-    PutLibraryBesideTheExecutable("Default.sel");
-    std::vector<std::string> asked;
-    const auto readOnly = [&](const std::string& folder) {
-        asked.push_back(folder);
-        return false;
+        const char* what;
+        std::vector<const char*> files;
+        const char* executable;
+        const char* shipped;
     };
-    EXPECT_EQ(ResolveProgramFolder(ExecutableFolder(), DataFolder() + "/", readOnly), DataFolder() + "/");
-    EXPECT_EQ(asked, std::vector<std::string>{ExecutableFolder()});
-    EXPECT_TRUE(DataFolderExists());
-}
-
-TEST_F(ResolveProgramFolderTest, AMissingExecutableFolderGivesTheDataFolder)
-{
-    const std::string missing = m_root.filePath(QStringLiteral("missing")).toStdString();
-    EXPECT_EQ(ResolveProgramFolder(missing, DataFolder()), DataFolder() + "/");
-    EXPECT_TRUE(DataFolderExists());
-}
-
-TEST(ProgramFolderTest, OnlyAnExistingFolderCanBeWritable)
-{
-    QTemporaryDir root;
-    QFile file(root.filePath(QStringLiteral("file")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_TRUE(IsWritableFolder(root.path().toStdString()));
-    EXPECT_FALSE(IsWritableFolder(root.filePath(QStringLiteral("file")).toStdString()));
-    EXPECT_FALSE(IsWritableFolder(root.filePath(QStringLiteral("missing")).toStdString()));
+    const Case cases[] = {
+        {"build tree", {"build/app/default.SEL"}, "build/app/sparvane", "build/app/default.SEL"},
+        {"build configuration", {"build/app/Default.sel"}, "build/app/Debug/sparvane", "build/app/Default.sel"},
+        {"installed", {"prefix/share/sparvane/Default.sel"}, "prefix/bin/sparvane", "prefix/share/sparvane/Default.sel"},
+        {"both", {"prefix/bin/Default.sel", "prefix/share/sparvane/Default.sel"}, "prefix/bin/sparvane",
+         "prefix/bin/Default.sel"},
+        {"another library only", {"prefix/bin/Other.sel"}, "prefix/bin/sparvane", ""},
+    };
+    for (const Case& c : cases)
+    {
+        QTemporaryDir root;
+        const auto path = [&root](const char* name) { return root.filePath(QString::fromUtf8(name)); };
+        for (const char* name : c.files)
+        {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path(name)).path()));
+            QFile library(path(name));
+            ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+        }
+        const std::string expected = *c.shipped ? path(c.shipped).toStdString() : std::string();
+        EXPECT_EQ(ShippedDefaultLibrary(path(c.executable).toStdString()), expected) << c.what;
+    }
 }
 
 class FindFileIgnoringCaseTest : public ::testing::Test

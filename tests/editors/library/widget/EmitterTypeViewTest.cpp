@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/FileSizeLimit.h"
+#include "support/WindowWaits.h"
 
 namespace
 {
@@ -140,6 +144,26 @@ protected:
         QTest::mousePress(window, Qt::LeftButton, {}, start);
         QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 1, 0));
         QTest::mouseMove(window, InWindow(At(to)));
+    }
+
+    // Opens the pane's menu with a right click on `item` through the pane's window and chooses
+    // the command of `mnemonic` with the keyboard.
+    void ChooseFromMenu(QTreeWidgetItem* item, Qt::Key mnemonic)
+    {
+        bool chosen = false;
+        // The menu runs its own loop, in which the timer answers it.
+        QTimer answer;
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&chosen, mnemonic] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+            {
+                QTest::keyClick(menu->windowHandle(), mnemonic);
+                chosen = true;
+            }
+        });
+        answer.start(0);
+        QTest::mouseClick(m_pane->windowHandle(), Qt::RightButton, {}, InWindow(At(item)));
+        EXPECT_TRUE(chosen) << "no menu";
     }
 
     std::string LibraryFile(const std::string& name) const { return m_folder.filePath(QString::fromStdString(name)).toStdString(); }
@@ -301,6 +325,62 @@ TEST_F(EmitterTypeViewTest, LoadLibrarySavesTheModifiedLibraryFirstWithABackup)
     EXPECT_EQ(m_pane->Tree().currentItem(), TypeItem(1, 0));
     EXPECT_EQ(m_pane->m_holdPreview, 0);
     EXPECT_EQ(m_preview.m_calls.back(), "resume 1,0");
+}
+
+// Load Library chosen through the pane's menu, while the library has edits that were not saved:
+// when they cannot be saved (the library's folder gone, the disk full) the load stops before
+// asking for a file, and the library, its name and folder and its modified mark stay.
+TEST_F(EmitterTypeViewTest, LoadLibraryStopsWhenTheModifiedLibraryCannotBeSaved)
+{
+    WriteLibraryFile("New", {0, 2, 1});
+    const std::string gone = m_folder.filePath("gone").toStdString() + "/";
+    const auto cannotWrite = [](const std::string& what, const std::string& file, const std::string& reason) {
+        return "Error saving " + what + ": Old\ncannot write '" + file + "': " + reason;
+    };
+    const struct
+    {
+        const char* what;
+        std::string libraryPath;
+        rlim_t fileSizeLimit;
+        std::vector<std::string> errors;
+    } cases[] = {
+        // The backups stay in the program folder: the first one is written.
+        {"folder gone", gone, RLIM_INFINITY, {cannotWrite("library", gone + "Old.sel", "No such file or directory")}},
+        {"disk full", m_folder.path().toStdString() + "/", 0,
+         {cannotWrite("backup of library", LibraryFile("library_backups/Old_00001.bak"), "File too large"),
+          cannotWrite("library", LibraryFile("Old.sel"), "File too large")}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MakeLibrary(m_app, {1, 2});
+        m_app.m_libraryPath = c.libraryPath;
+        m_app.m_selectedLibraryFolder = 1;
+        m_app.m_selectedLibraryEmitter = 1;
+        m_libraryModified = 1;
+        Pane();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pane.get(), kWindowWaitMs));
+        CScriptedUserInterface ui;
+        CCurrentUiScope uiScope(ui);
+        ui.QueueFile(LibraryFile("New.sel"));
+        {
+            std::optional<CFileSizeLimit> limit;
+            if (c.fileSizeLimit != RLIM_INFINITY)
+            {
+                limit.emplace(c.fileSizeLimit);
+                ASSERT_TRUE(limit->IsSet());
+            }
+            ChooseFromMenu(TypeItem(1, 1), Qt::Key_L);
+        }
+
+        EXPECT_EQ(ui.Texts(), c.errors);
+        EXPECT_TRUE(ui.FileDialogs().empty());
+        EXPECT_EQ(Describe(m_app), "Folder a:a0|Folder b:b0,b1");
+        EXPECT_EQ(m_app.m_libraryName, "Old");
+        EXPECT_EQ(m_app.m_libraryPath, c.libraryPath);
+        EXPECT_EQ(m_libraryModified, 1);
+        EXPECT_EQ(m_pane->Tree().currentItem(), TypeItem(1, 1));
+    }
 }
 
 TEST_F(EmitterTypeViewTest, UnreadableLibraryLeavesTheOldOneUsable)
