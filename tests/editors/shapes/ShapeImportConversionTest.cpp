@@ -97,8 +97,10 @@ TEST_F(ShapeImportConversionTest, PicturesWithoutAlphaAtTheShapeSizeConvertInFul
                 EXPECT_EQ(frame->m_pixels.back(), 40);
             }
             if (std::string(name) == "colour.tga" && fullColor)
+            {
                 EXPECT_EQ(std::vector<std::uint8_t>(frame->m_pixels.end() - 4, frame->m_pixels.end()),
                           (std::vector<std::uint8_t>{10, 20, 30, 255}));
+            }
         }
     }
 }
