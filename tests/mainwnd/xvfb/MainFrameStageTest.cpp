@@ -102,6 +102,9 @@ TEST_F(MainFrameStageTest, PlayOnThePlaybackBarPlaysTheProjectInTheStagePane)
     EXPECT_EQ(m_app.m_playing, 1);
     // A few frames, however slowly this build paints them.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.m_currentFrame > 2; }, kWindowWaitMs));
+    // The window's own rate timer may have counted the frames so far: one more is played first.
+    const int played = m_app.m_currentFrame;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.m_currentFrame > played; }, kWindowWaitMs));
     m_frame->OnFrameRateTimer();
 
     EXPECT_GT(m_app.m_currentFrame, 2);
