@@ -6,8 +6,8 @@
 // same particles. Deflectors form a closed box with a slanted wall inside, so bounced particles
 // keep meeting them.
 //
-// Births per second into emitters of 10000 to 250000 live particles, beside the time of writing
-// the records they fill: a birth should cost the same however many slots are live.
+// Births per second into emitters of 10000 live particles up to the slot cap, beside the time
+// of writing the records they fill: a birth should cost the same however many slots are live.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 #include "model/library/EmParticleType.h"
 #include "model/library/EmitterType.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/ParticleSlots.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
 #include "platform/clock/Clock.h"
@@ -195,17 +196,26 @@ void BM_BirthsIntoLiveSlots(benchmark::State& state)
     {
         emitter.BirthParticles(1.0f / 30.0f);
         state.PauseTiming();
+        if (emitter.m_particles.size() != static_cast<std::size_t>(live + births))
+        {
+            state.SkipWithError("the step gave another number of births");
+            break;
+        }
         emitter.m_particles.resize(static_cast<std::size_t>(live));
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * births);
 }
 
+// The most live particles leave room for the births below the slot cap.
+constexpr int kBirthsPerStep = 100;
+constexpr int kMostLive = CParticleSlots::kMaxSlots - kBirthsPerStep;
+
 void BirthArguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"live", "births"});
-    for (const int live : {10000, 100000, 250000})
-        b->Args({live, 100});
+    for (const int live : {10000, 100000, kMostLive})
+        b->Args({live, kBirthsPerStep});
 }
 
 BENCHMARK(BM_BirthsIntoLiveSlots)->Apply(BirthArguments)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
@@ -257,11 +267,11 @@ public:
         std::printf("\nBirths per second against the streaming roof (the records they fill):\n");
         PrintAgainstRoof("BM_BirthsIntoLiveSlots/", "BM_StreamBirthBytes/", "births");
         // Births into the most live slots, as a share of those into the fewest.
-        const auto fewest = m_rates.find("BM_BirthsIntoLiveSlots/live:10000/births:100");
-        const auto most = m_rates.find("BM_BirthsIntoLiveSlots/live:250000/births:100");
-        if (fewest != m_rates.end() && most != m_rates.end())
-            std::printf("  births into 250000 live slots run at %.2f of the rate into 10000\n",
-                        most->second / fewest->second);
+        const double fewest = BirthRate(10000);
+        const double most = BirthRate(kMostLive);
+        if (fewest > 0.0 && most > 0.0)
+            std::printf("  births into %d live particles run at %.2f of the rate into 10000\n", kMostLive,
+                        most / fewest);
     }
 
 private:
@@ -278,6 +288,16 @@ private:
             std::printf("  %-40s %8.2f M %s/s, roof %8.2f M/s, %5.1f %% of roof\n", args.c_str(), rate / 1e6, unit,
                         roof->second / 1e6, 100.0 * rate / roof->second);
         }
+    }
+
+    // 0 when that run is not there.
+    double BirthRate(int live) const
+    {
+        const std::string prefix = "BM_BirthsIntoLiveSlots/live:" + std::to_string(live) + "/";
+        for (const auto& [name, rate] : m_rates)
+            if (name.rfind(prefix, 0) == 0)
+                return rate;
+        return 0.0;
     }
 
     std::map<std::string, double> m_rates;
