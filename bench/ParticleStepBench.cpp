@@ -5,6 +5,9 @@
 // The populations stay steady: lives are long and births are off, so every iteration steps the
 // same particles. Deflectors form a closed box with a slanted wall inside, so bounced particles
 // keep meeting them.
+//
+// Births per second into emitters of 10000 live particles up to the slot cap, beside the time
+// of writing the records they fill: a birth should cost the same however many slots are live.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +24,7 @@
 #include "model/library/EmParticleType.h"
 #include "model/library/EmitterType.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/ParticleSlots.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/layers/Layer.h"
 #include "platform/clock/Clock.h"
@@ -192,17 +196,50 @@ void BM_BirthsIntoLiveSlots(benchmark::State& state)
     {
         emitter.BirthParticles(1.0f / 30.0f);
         state.PauseTiming();
+        if (emitter.m_particles.size() != static_cast<std::size_t>(live + births))
+        {
+            state.SkipWithError("the step gave another number of births");
+            break;
+        }
         emitter.m_particles.resize(static_cast<std::size_t>(live));
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * births);
 }
 
-BENCHMARK(BM_BirthsIntoLiveSlots)
-    ->ArgNames({"live", "births"})
-    ->Args({10000, 100})
-    ->Args({100000, 100})
-    ->Unit(benchmark::kMicrosecond);
+// The most live particles leave room for the births below the slot cap.
+constexpr int kBirthsPerStep = 100;
+constexpr int kMostLive = CParticleSlots::kMaxSlots - kBirthsPerStep;
+
+void BirthArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"live", "births"});
+    for (const int live : {10000, 100000, kMostLive})
+        b->Args({live, kBirthsPerStep});
+}
+
+BENCHMARK(BM_BirthsIntoLiveSlots)->Apply(BirthArguments)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
+
+// The roof of the births: writing as many particle records as they fill, a 64-bit word at a
+// time.
+void BM_StreamBirthBytes(benchmark::State& state)
+{
+    const auto births = static_cast<std::size_t>(state.range(1));
+    std::vector<std::uint64_t> words((births * sizeof(CParticle) + 7) / 8, 1);
+    std::uint64_t value = 0;
+    for (auto _ : state)
+    {
+        ++value;
+        for (std::uint64_t& word : words)
+            word = value;
+        benchmark::DoNotOptimize(words.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(births));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(births * sizeof(CParticle)));
+}
+
+BENCHMARK(BM_StreamBirthBytes)->Apply(BirthArguments)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's particle rate and prints, after the usual table, every step run's share of
 // the streaming rate of the same bytes.
@@ -226,21 +263,43 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\nParticle steps per second against the streaming roof (same bytes):\n");
+        PrintAgainstRoof("BM_StepParticles/", "BM_StreamParticleBytes/", "steps");
+        std::printf("\nBirths per second against the streaming roof (the records they fill):\n");
+        PrintAgainstRoof("BM_BirthsIntoLiveSlots/", "BM_StreamBirthBytes/", "births");
+        // Births into the most live slots, as a share of those into the fewest.
+        const double fewest = BirthRate(10000);
+        const double most = BirthRate(kMostLive);
+        if (fewest > 0.0 && most > 0.0)
+            std::printf("  births into %d live particles run at %.2f of the rate into 10000\n", kMostLive,
+                        most / fewest);
+    }
+
+private:
+    void PrintAgainstRoof(const std::string& prefix, const std::string& roofPrefix, const char* unit) const
+    {
         for (const auto& [name, rate] : m_rates)
         {
-            const std::string prefix = "BM_StepParticles/";
             if (name.rfind(prefix, 0) != 0)
                 continue;
             const std::string args = name.substr(prefix.size());
-            const auto roof = m_rates.find("BM_StreamParticleBytes/" + args);
+            const auto roof = m_rates.find(roofPrefix + args);
             if (roof == m_rates.end())
                 continue;
-            std::printf("  %-40s %8.2f M steps/s, roof %8.2f M/s, %5.1f %% of roof\n", args.c_str(), rate / 1e6,
+            std::printf("  %-40s %8.2f M %s/s, roof %8.2f M/s, %5.1f %% of roof\n", args.c_str(), rate / 1e6, unit,
                         roof->second / 1e6, 100.0 * rate / roof->second);
         }
     }
 
-private:
+    // 0 when that run is not there.
+    double BirthRate(int live) const
+    {
+        const std::string prefix = "BM_BirthsIntoLiveSlots/live:" + std::to_string(live) + "/";
+        for (const auto& [name, rate] : m_rates)
+            if (name.rfind(prefix, 0) == 0)
+                return rate;
+        return 0.0;
+    }
+
     std::map<std::string, double> m_rates;
 };
 } // namespace

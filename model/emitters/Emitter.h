@@ -11,6 +11,7 @@
 #include "model/emitters/EmitterShapes.h"
 #include "model/keys/KeyTracks.h"
 #include "model/emitters/Particle.h"
+#include "model/emitters/ParticleArray.h"
 #include "platform/archive/Archive.h"
 
 class CEmitterType;
@@ -114,7 +115,7 @@ public:
     void StepParticles(int frames);
 
     // Live and dead slots; dead ones are reused by later births.
-    std::vector<CParticle> m_particles;
+    CParticleArray m_particles;
     // --- end of evaluation and birth ---
 
     // --- Editing operations (EmitterEditing.cpp) ---

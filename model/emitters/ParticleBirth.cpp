@@ -561,7 +561,9 @@ void CEmitter::BirthParticles(float dt)
                     return;
                 break;
             }
-            CBirth(*this, m_particles[static_cast<std::size_t>(slot)], type, k, births, dt).Run();
+            const auto taken = static_cast<std::size_t>(slot);
+            CBirth(*this, m_particles.Slots()[taken], type, k, births, dt).Run();
+            m_particles.Refile(taken);
         }
     }
 }

@@ -105,7 +105,7 @@ private:
     template <typename Draw>
     void ForEachLive(bool firstToLast, Draw draw)
     {
-        std::vector<CParticle>& particles = m_emitter.m_particles;
+        CParticleArray& particles = m_emitter.m_particles;
         const auto count = static_cast<std::ptrdiff_t>(particles.size());
         for (std::ptrdiff_t n = 0; n < count; ++n)
         {

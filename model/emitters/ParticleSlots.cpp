@@ -14,11 +14,6 @@ namespace
 
 constexpr int kSlotGrowth = 100;
 
-bool IsDead(const CParticle& particle)
-{
-    return !(particle.m_life > 0.0f);
-}
-
 // The slot counts at which a keep-in-order emitter looks for dead slots to remove: 100 and each
 // doubling of it. They depend on the count alone, not on the memory the array holds (which a
 // reset keeps), so that a re-simulation removes slots where the run before did; and doubling
@@ -36,10 +31,7 @@ bool IsSlotCheckpoint(std::size_t count)
 
 int CParticleSlots::Take()
 {
-    const int slot = m_emitter.m_emitterType->m_keepInOrder == 0 ? TakeUnordered() : TakeInOrder();
-    if (slot >= 0)
-        m_lastSlot = slot;
-    return slot;
+    return m_emitter.m_emitterType->m_keepInOrder == 0 ? TakeUnordered() : TakeInOrder();
 }
 
 int CParticleSlots::TakeUnordered()
@@ -67,35 +59,30 @@ int CParticleSlots::TakeInOrder()
 
 int CParticleSlots::FindDeadSlot()
 {
-    const auto& particles = m_emitter.m_particles;
-    if (m_noDeadSlot)
-        return m_lastSlot >= 0 && IsDead(particles[static_cast<std::size_t>(m_lastSlot)]) ? m_lastSlot : -1;
+    CParticleArray& particles = m_emitter.m_particles;
     const auto size = static_cast<int>(particles.size());
     const int cursor = m_emitter.m_reuseCursor;
     const int start = cursor >= 0 && cursor < size ? cursor : 0;
-    for (int i = start; i < size; ++i)
-        if (IsDead(particles[static_cast<std::size_t>(i)]))
-            return i;
-    for (int i = 0; i < start; ++i)
-        if (IsDead(particles[static_cast<std::size_t>(i)]))
-            return i;
-    m_noDeadSlot = true;
-    return -1;
+    const int slot = particles.NextDead(static_cast<std::size_t>(start));
+    if (slot >= 0 || start == 0)
+        return slot;
+    // Round from slot 0: none is dead from the cursor on.
+    return particles.NextDead(0);
 }
 
 bool CParticleSlots::DeadSlotsPiledUp() const
 {
-    const auto& particles = m_emitter.m_particles;
+    CParticleArray& particles = m_emitter.m_particles;
     const bool atCap = particles.size() >= static_cast<std::size_t>(kMaxSlots);
     if (!atCap && !IsSlotCheckpoint(particles.size()))
         return false;
-    const auto dead = static_cast<std::size_t>(std::count_if(particles.begin(), particles.end(), IsDead));
+    const std::size_t dead = particles.DeadCount();
     return atCap ? dead > 0 : 2 * dead >= particles.size();
 }
 
 int CParticleSlots::Reuse(int slot)
 {
-    CParticle& reused = m_emitter.m_particles[static_cast<std::size_t>(slot)];
+    CParticle& reused = m_emitter.m_particles.Slots()[static_cast<std::size_t>(slot)];
     reused.m_randomFactor = static_cast<float>(m_emitter.m_app->m_kitRandom.random(200) * 0.01 - 1.0);
     // The bounce of the slot's previous particle must not spare the new one from deflectors.
     reused.m_skipDeflect = 0;
@@ -113,17 +100,13 @@ int CParticleSlots::Append()
         {
             if (particles.capacity() == 0)
                 particles.reserve(kSlotGrowth);
-            particles.emplace_back();
+            particles.AppendSlot();
             return static_cast<int>(particles.size()) - 1;
         }
         catch (const std::bad_alloc&)
         {
             if (attempt == 0)
-            {
                 m_emitter.FreeDeadParticles();
-                m_noDeadSlot = true;
-                m_lastSlot = -1;
-            }
         }
     }
     m_outOfMemory = true;
@@ -136,11 +119,13 @@ void CEmitter::FreeDeadParticles()
     // The cursor stays with the slot it marks, or as far past the end as it was.
     if (m_reuseCursor > 0)
     {
-        const auto size = static_cast<int>(m_particles.size());
+        const CParticleArray& particles = m_particles;
+        const auto size = static_cast<int>(particles.size());
         const int end = std::min(m_reuseCursor, size);
-        const auto deadBefore = static_cast<int>(std::count_if(m_particles.begin(), m_particles.begin() + end, IsDead));
+        const auto deadBefore =
+            static_cast<int>(std::count_if(particles.begin(), particles.begin() + end, CParticleArray::IsDead));
         const int liveBefore = end - deadBefore;
         m_reuseCursor = liveBefore + std::max(m_reuseCursor - size, 0);
     }
-    std::erase_if(m_particles, IsDead);
+    m_particles.RemoveDead();
 }

@@ -6,11 +6,8 @@ class CEmitter;
 // call.
 //
 // Without keep-in-order a birth reuses the first dead slot from the emitter's cursor on, wrapping
-// round, and the cursor then marks it; when no slot is dead a new one is appended. Births only
-// make slots live, so each search resumes where the one before stopped and the searches of a
-// step pass each slot at most twice: once a search has gone all the way round in vain, the only
-// slot that can be dead later in the step is that of a particle just born dead, and no slot is
-// searched again.
+// round, and the cursor then marks it; when no slot is dead a new one is appended. The particle
+// array's index of dead slots finds that slot in a few steps however many slots are live.
 //
 // With keep-in-order the slot at the cursor is taken, live or dead, while it lies before the last
 // slot; otherwise a slot is appended. The births of such an emitter leave dead slots behind the
@@ -22,9 +19,10 @@ class CParticleSlots
 {
 public:
     // The most slots one emitter holds, and the most births of a particle type in one step; a
-    // step's births end for a particle type when every slot is live. Far above the populations that a layer can show at a useful speed, it bounds the
-    // time and memory that values read from a damaged or hostile file can ask for (a number
-    // of 3e10 would otherwise ask for a billion births in one step).
+    // step's births end for a particle type when every slot is live. Far above the populations
+    // that a layer can show at a useful speed, it bounds the time and memory that values read
+    // from a damaged or hostile file can ask for (a number of 3e10 would otherwise ask for a
+    // billion births in one step).
     static constexpr int kMaxSlots = 250000;
 
     explicit CParticleSlots(CEmitter& emitter) : m_emitter(emitter) {}
@@ -46,8 +44,5 @@ private:
     int Append();
 
     CEmitter& m_emitter;
-    // A search went round without finding a dead slot; since then only m_lastSlot can be dead.
-    bool m_noDeadSlot = false;
-    int m_lastSlot = -1;
     bool m_outOfMemory = false;
 };

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/layers/DeflectorSegments.h"
@@ -140,10 +141,17 @@ void CEmitter::StepParticles(int frames)
 
     CTypeStepValues type;
 
-    for (CParticle& p : m_particles)
+    // The pass also files the slots dead at its end, for the births that follow.
+    m_particles.StartFilingPass();
+    const std::span<CParticle> particles = m_particles.Slots();
+    for (std::size_t slot = 0; slot < particles.size(); ++slot)
     {
+        CParticle& p = particles[slot];
         if (p.m_life <= 0.0f)
+        {
+            m_particles.FileDead(slot);
             continue;
+        }
         if (p.m_type != type.m_type)
             type = CTypeStepValues(*p.m_type);
 
@@ -226,6 +234,8 @@ void CEmitter::StepParticles(int frames)
         }
 
         p.m_life -= dt;
+        if (CParticleArray::IsDead(p))
+            m_particles.FileDead(slot);
         type.UpdateOverLife(p);
 
         float bx = p.m_baseVx;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "BirthFixture.h"
@@ -186,8 +187,118 @@ TEST_F(ParticleSlotsTest, AHostileNumberOfParticlesBornDeadGivesNoMoreBirthsThan
     }
 }
 
+// The births' slots over a long run whose particles die at scattered slots, against the plain
+// search written out here: from the cursor (0 when out of range) to the last slot and on from
+// slot 0, the first dead slot is taken and the cursor marks it; with none dead a slot is
+// appended. Between the steps the slots are also changed from outside, freed, cut and grown,
+// and births are asked for outside a step.
+TEST_F(ParticleSlotsTest, BirthsTakeTheSlotsOfTheFirstDeadSlotSearchOverALongRun)
+{
+    Type().m_number = 1500.0f;
+    Type().m_numberVar = 1000.0f;
+    Type().m_life = 1.0f;
+    Type().m_lifeVar = 1.8f;
+    // Straight to the right: the k-th birth of a call lies at k dt / births x 3000.
+    Type().m_velocity = 3000.0f;
+    m_emitter->m_emissionAngle = 0.0f;
+    m_emitter->m_emissionRange = 0.0f;
+    const float dt = static_cast<float>(1.0 / m_app.m_frameRate * 1);
+
+    // The taken that births into the given dead taken take in turn, and the cursor after them.
+    const auto expectedSlots = [](std::vector<bool> dead, int cursor, int births) {
+        std::vector<int> taken;
+        for (int k = 0; k < births; ++k)
+        {
+            const auto size = static_cast<int>(dead.size());
+            const int start = cursor >= 0 && cursor < size ? cursor : 0;
+            int found = -1;
+            for (int n = 0; n < size && found < 0; ++n)
+                if (dead[static_cast<std::size_t>((start + n) % size)])
+                    found = (start + n) % size;
+            if (found >= 0)
+            {
+                dead[static_cast<std::size_t>(found)] = false;
+                cursor = found;
+                taken.push_back(found);
+            }
+            else
+            {
+                dead.push_back(false);
+                taken.push_back(size);
+            }
+        }
+        return std::make_pair(taken, cursor);
+    };
+    // The taken born into by a call that found `dead` before its births, in birth order.
+    const auto bornSlots = [this](const std::vector<bool>& dead) {
+        std::vector<std::pair<float, int>> born;
+        const auto& particles = std::as_const(*m_emitter).m_particles;
+        for (std::size_t i = 0; i < particles.size(); ++i)
+            if ((i >= dead.size() || dead[i]) && particles[i].m_life > 0.0f)
+                born.emplace_back(particles[i].m_x, static_cast<int>(i));
+        std::sort(born.begin(), born.end());
+        std::vector<int> taken;
+        for (const auto& [x, slot] : born)
+            taken.push_back(slot);
+        return taken;
+    };
+    const auto deadNow = [this] {
+        std::vector<bool> dead;
+        for (const CParticle& p : std::as_const(*m_emitter).m_particles)
+            dead.push_back(!(p.m_life > 0.0f));
+        return dead;
+    };
+    int reusedBirths = 0;
+    const auto checkBirths = [&](const std::vector<bool>& dead, auto giveBirth) {
+        const int cursorBefore = m_emitter->m_reuseCursor;
+        giveBirth();
+        const std::vector<int> born = bornSlots(dead);
+        const auto [taken, cursor] = expectedSlots(dead, cursorBefore, static_cast<int>(born.size()));
+        ASSERT_EQ(born, taken);
+        ASSERT_EQ(m_emitter->m_reuseCursor, cursor);
+        reusedBirths += static_cast<int>(std::count_if(born.begin(), born.end(), [&](int slot) {
+            return static_cast<std::size_t>(slot) < dead.size();
+        }));
+    };
+
+    for (int frame = 0; frame < 900; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        // Dead after the step's pass: already dead, or out of life in it.
+        std::vector<bool> dead;
+        for (const CParticle& p : std::as_const(*m_emitter).m_particles)
+        {
+            const float life = p.m_life <= 0.0f ? p.m_life : p.m_life - dt;
+            dead.push_back(!(life > 0.0f));
+        }
+        checkBirths(dead, [&] { m_emitter->StepParticles(1); });
+
+        // Each change is followed by births outside a step.
+        const auto birthsAfter = [&](auto change) {
+            change(m_emitter->m_particles);
+            checkBirths(deadNow(), [&] { m_emitter->BirthParticles(dt); });
+        };
+        if (frame % 7 == 0)
+            birthsAfter([](CParticleArray&) {});
+        if (frame % 37 == 0)
+            birthsAfter([frame](CParticleArray& particles) {
+                for (std::size_t i = static_cast<std::size_t>(frame % 5); i < particles.size(); i += 97)
+                    particles[i].m_life = 0.0f;
+            });
+        if (frame % 101 == 50)
+            birthsAfter([this](CParticleArray&) { m_emitter->FreeDeadParticles(); });
+        if (frame % 59 == 0)
+            birthsAfter([](CParticleArray& particles) {
+                particles.resize(particles.size() - std::min<std::size_t>(particles.size(), 15));
+            });
+        if (frame % 61 == 0)
+            birthsAfter([](CParticleArray& particles) { particles.resize(particles.size() + 9); });
+    }
+    EXPECT_GT(reusedBirths, 20000);
+}
+
 // A keep-in-order emitter that never restarts (a preview without keys) leaves a dead slot behind
-// for every particle that dies. The dead slots are removed as they pile up, and the particles,
+// for every particle that dies. The dead taken are removed as they pile up, and the particles,
 // their order (the drawing order) and the cursor's rules stay as in a run that removes them after
 // every step: when slots are removed changes no live particle.
 TEST_F(ParticleSlotsTest, KeepInOrderSlotsStayBoundedAndTheParticlesAsWhateverTheRemoval)
