@@ -27,7 +27,6 @@
 namespace
 {
 constexpr const char* kProjectFileName = "Campfire.spf";
-constexpr CRgbColor kStageBackground{20, 40, 110};
 const std::string kStageDialogTitle = "Emitter Properties";
 
 // A click the main window must not take shows its effect within a frame or two; this is many.
@@ -133,9 +132,7 @@ protected:
         settings.WriteInt("Settings", "leftPanesWidth", 240);
         settings.WriteInt("Settings", "upperMiddlePaneWidth", 700);
         settings.Sync();
-        const std::vector<std::uint8_t> project = CampfireProject(kStageBackground);
-        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
-        m_projectFile = WriteFile(kProjectFileName, project);
+        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kProjectFileName));
     }
 
     // Starts the program with the project and finds its rows on the screen.
@@ -204,7 +201,6 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !m_x.IsViewable(dialog); }, kStepMs)) << what << " stays open\n" << Output();
     }
 
-    QString m_projectFile;
     xcb_window_t m_frame = 0;
     QRect m_window;
     QRgb m_windowBackground = 0;

@@ -31,7 +31,9 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-std::vector<std::uint8_t> CampfireProject(CRgbColor background)
+namespace
+{
+std::vector<std::uint8_t> CampfireProject()
 {
     CGlintmoteApp app;
     BuildDefaultLibrary(app);
@@ -39,7 +41,7 @@ std::vector<std::uint8_t> CampfireProject(CRgbColor background)
     CGlintmoteDoc doc(app);
     doc.AttachStage(&stage, nullptr);
     doc.DeleteContents();
-    app.m_bgColor = background;
+    app.m_bgColor = kCampfireBackground;
     app.m_frameRate = 30;
     const auto [folder, index] = FindLibraryEmitter(app, "Fire");
     if (!folder)
@@ -47,6 +49,7 @@ std::vector<std::uint8_t> CampfireProject(CRgbColor background)
     AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
     return doc.SaveToBytes();
 }
+} // namespace
 
 void ProgramTest::SetUp()
 {
@@ -106,6 +109,13 @@ QString ProgramTest::WriteFile(const QString& name, const std::vector<std::uint8
     EXPECT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())),
               static_cast<qint64>(bytes.size()));
     return file.fileName();
+}
+
+void ProgramTest::WriteCampfireProject(const QString& name)
+{
+    const std::vector<std::uint8_t> project = CampfireProject();
+    ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
+    m_projectFile = WriteFile(name, project);
 }
 
 void ProgramTest::StartProgram(const QStringList& arguments)

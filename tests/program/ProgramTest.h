@@ -29,9 +29,9 @@ constexpr int kExitMs = 20000;
 // Whether `done` holds within `timeoutMs`, asked every 50 ms.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
-// A project of one layer with the default library's Fire emitter at the stage's centre, on a
-// stage of `background`; empty when the library has no Fire emitter.
-std::vector<std::uint8_t> CampfireProject(CRgbColor background);
+// The stage colour of the tests' project: nothing of the window's own has it, so the stage's
+// area is where it shows.
+constexpr CRgbColor kCampfireBackground{20, 40, 110};
 
 class ProgramTest : public ::testing::Test
 {
@@ -47,6 +47,9 @@ protected:
     std::string LibraryFile() const;
     // Writes `bytes` to a file of that name in the test's folder; its path.
     QString WriteFile(const QString& name, const std::vector<std::uint8_t>& bytes);
+    // Writes a project of one layer with the default library's Fire emitter at the stage's
+    // centre, on a stage of kCampfireBackground, as `name` in the test's folder: m_projectFile.
+    void WriteCampfireProject(const QString& name);
 
     void StartProgram(const QStringList& arguments);
     // Waits for the program's main window titled `title` and clicks the splash screen away.
@@ -64,4 +67,5 @@ protected:
     CX11Display m_x;
     QTemporaryDir m_root;
     QProcess m_program;
+    QString m_projectFile;
 };

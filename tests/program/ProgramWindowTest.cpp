@@ -21,8 +21,6 @@
 namespace
 {
 constexpr const char* kProjectFileName = "Campfire at dusk.spf";
-// A colour that nothing of the window's own has: the stage's area is where it shows.
-constexpr CRgbColor kStageBackground{20, 40, 110};
 // A few dozen flame particles a few pixels across each cover far more than this.
 constexpr int kParticlePixels = 300;
 
@@ -39,12 +37,8 @@ protected:
         CSettingsStore settings(SettingsFile());
         settings.WriteInt("Settings", "PreviewColorSel", 1);
         settings.Sync();
-        const std::vector<std::uint8_t> project = CampfireProject(kStageBackground);
-        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
-        m_projectFile = WriteFile(kProjectFileName, project);
+        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kProjectFileName));
     }
-
-    QString m_projectFile;
 };
 
 // Whether the process ignores the signal, from the mask of ignored signals in its status.
@@ -77,7 +71,7 @@ TEST_F(ProgramWindowTest, StartedWithAProjectItPlaysItsParticlesAndClosesCleanly
         },
         kStepMs))
         << "no Play button on the screen\n" << Output();
-    const QRgb background = qRgb(kStageBackground.red, kStageBackground.green, kStageBackground.blue);
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
     const QRect stage = StageCoverage(stopped, background).stage;
     ASSERT_GT(stage.width(), 100);
     ASSERT_GT(stage.height(), 100);
