@@ -108,7 +108,9 @@ std::optional<std::vector<std::unique_ptr<CTexture>>> ImportShapeFrames(QWidget*
         return std::nullopt;
     const std::uint64_t needed =
         ImportBytes(EstimatedBytesPerFrame(choices), KeptFrameCount(source.FrameCount(), *stride));
-    if (const auto refusal = ImportMemoryRefusal(needed, request.availableMemory ? request.availableMemory() : std::nullopt))
+    const std::optional<std::uint64_t> available =
+        request.availableMemory ? request.availableMemory() : std::nullopt;
+    if (const auto refusal = ImportMemoryRefusal(needed, available))
     {
         CurrentUi().ShowMessage(*refusal);
         return std::nullopt;

@@ -31,7 +31,8 @@ struct CShapeImportRequest
 // Asks the user for the import options (and, for several frames, which frames to keep), then
 // converts the kept frames, top row first, with a progress dialog for several frames and a wait
 // cursor for one. Every failure (a file that does not load, a movie that does not open, frames
-// that do not fit in memory) is reported to the user here, after the progress dialog has closed. Returns the new frames in order, or nothing when the user cancelled
-// or the import failed; the caller then removes the shape it made for them.
+// that do not fit in memory) is reported to the user here, after the progress dialog has closed.
+// Returns the new frames in order, or nothing when the user cancelled or the import failed; the
+// caller then removes the shape it made for them.
 std::optional<std::vector<std::unique_ptr<CTexture>>> ImportShapeFrames(QWidget* parent,
                                                                         const CShapeImportRequest& request);

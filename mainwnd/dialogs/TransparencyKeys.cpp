@@ -52,7 +52,8 @@ void ApplyTransparencyKeys(const CTransparencyKeys& keys, CImage& picture)
 {
     if (keys.useImageAlpha)
         return;
-    const std::size_t pixelCount = static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+    const std::size_t pixelCount =
+        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
     ApplyBackgroundKeys(picture.Data(), pixelCount, keys.use, keys.ranges);
 }
 
