@@ -14,6 +14,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/UndoHistory.h"
 #include "model/project/UndoOperations.h"
+#include "stage/editing/ActiveStart.h"
 #include "stage/view/StageViewState.h"
 
 namespace
@@ -34,12 +35,6 @@ std::string UniqueName(std::string name, const std::vector<std::unique_ptr<Objec
             ++i;
     }
     return name;
-}
-
-void StartActiveAt(CDataTrack& active, int frame)
-{
-    if (!active.empty())
-        active.front()->m_frame = frame;
 }
 
 template <class Object>

@@ -125,6 +125,41 @@ TEST_F(StageClipboardTest, APasteStartsThePathAtTheCurrentFrame)
     EXPECT_EQ(Layer().m_selectedDeflector, 1);
 }
 
+TEST_F(StageClipboardTest, PastedActiveKeysKeepTheirDistanceFromTheFirst)
+{
+    using Frames = std::vector<std::pair<int, float>>;
+    const auto activate = [](CDataTrack& active) {
+        active.clear();
+        SetValueKey(active, 0, 1.0f);
+        SetValueKey(active, 50, 0.0f);
+        SetValueKey(active, 70, 1.0f);
+    };
+    const auto framesOf = [](const CDataTrack& active) {
+        Frames frames;
+        for (const auto& key : active)
+            frames.emplace_back(key->m_frame, key->m_value);
+        return frames;
+    };
+    activate(AddEmitter(Layer(), 10.0f, 20.0f).m_tracks[PROP_ACTIVE]);
+    activate(AddDeflector(Layer(), 0.0f, 0.0f).m_activeKeys);
+    activate(AddBlocker(Layer(), 0.0f, 0.0f).m_activeKeys);
+    m_app.m_currentFrame = 30;
+    const Frames shifted{{30, 1.0f}, {80, 0.0f}, {100, 1.0f}};
+
+    SelectEmitters({1});
+    m_clipboard.Copy();
+    m_clipboard.Paste();
+    EXPECT_EQ(framesOf(Layer().m_emitters.back()->m_tracks[PROP_ACTIVE]), shifted);
+    SelectDeflectors({0});
+    m_clipboard.Copy();
+    m_clipboard.Paste();
+    EXPECT_EQ(framesOf(Layer().m_deflectors.back()->m_activeKeys), shifted);
+    SelectBlockers({0});
+    m_clipboard.Copy();
+    m_clipboard.Paste();
+    EXPECT_EQ(framesOf(Layer().m_blockers.back()->m_activeKeys), shifted);
+}
+
 TEST_F(StageClipboardTest, PasteAtTheClickMovesTheGroupAlike)
 {
     AddEmitter(Layer(), 10.0f, 20.0f).SetPositionKey(10, 50.0f, 60.0f);
