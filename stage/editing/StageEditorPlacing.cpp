@@ -1,4 +1,5 @@
 // Placing new emitters, deflectors and blockers when the button comes up in place mode.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
+#include "stage/editing/ActiveStart.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
@@ -14,13 +16,6 @@ using namespace stage_editing;
 
 namespace
 {
-
-// The first key of an Active track starts the object's activity at the frame it was placed at.
-void StartActiveAt(CDataTrack& active, int frame)
-{
-    if (!active.empty())
-        active.front()->m_frame = frame;
-}
 
 // Two points at the origin, keyed at frame 0 and at `frame`: the second follows the mouse.
 void AddStartPoints(std::vector<std::unique_ptr<CEPoint>>& points, int frame)
@@ -32,6 +27,13 @@ void AddStartPoints(std::vector<std::unique_ptr<CEPoint>>& points, int frame)
         point->SetKey(frame, 0.0f, 0.0f);
         points.push_back(std::move(point));
     }
+}
+
+// The radii an evaluation at `frame` gives the emitter: a circle's Y radius is its X radius.
+void RadiiFromTracks(const CEmitter& emitter, int frame, float& radiusX, float& radiusY)
+{
+    radiusX = std::max(EvaluateValueTrack(emitter.m_tracks[PROP_RADIUS_X], frame), 1.0f);
+    radiusY = emitter.m_circle ? radiusX : std::max(EvaluateValueTrack(emitter.m_tracks[PROP_RADIUS_Y], frame), 1.0f);
 }
 
 } // namespace
@@ -100,12 +102,14 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
     }
     else if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
     {
-        emitter->m_radiusX = 1.0f;
         m_state.m_editModes.sizingRadiusX = true;
         m_newObject = true;
     }
     emitter->ShiftKeysLater(frame);
     StartActiveAt(emitter->m_tracks[PROP_ACTIVE], frame);
+    // The records and a cancelled first sizing keep the size the tracks give.
+    if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
+        RadiiFromTracks(*emitter, frame, emitter->m_radiusX, emitter->m_radiusY);
     emitter->RebuildSingleParticleStates();
     emitter->RebuildAccumulators();
     layer.m_emitters.push_back(std::move(emitter));
@@ -122,11 +126,11 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
         PushLead(kAdded);
         if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
         {
-            SaveRadiusKeys(*layer.m_emitters.back());
-            // A cancelled first sizing leaves the emitter at this size.
-            m_savedX = 30.0f;
-            m_savedY = 30.0f;
+            CEmitter& placed = *layer.m_emitters.back();
+            SaveRadiusKeys(placed);
             PushLead(kBefore);
+            // The sizing starts from the centre.
+            placed.m_radiusX = 1.0f;
         }
     }
     FullRedraw();

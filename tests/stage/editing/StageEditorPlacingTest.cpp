@@ -33,7 +33,8 @@ protected:
         m_app.m_selectedLibraryEmitter = 1;
     }
 
-    static std::vector<int> KeyFrames(const CKeyTrack& keys)
+    template <class Key>
+    static std::vector<int> KeyFrames(const std::vector<std::unique_ptr<Key>>& keys)
     {
         std::vector<int> frames;
         for (const auto& key : keys)
@@ -45,6 +46,8 @@ protected:
 TEST_F(StageEditorPlacingTest, PointEmitterIsPlacedOnReleaseKeyedAtFrameZeroAndTheCurrentFrame)
 {
     SelectLibraryEmitter(EMITTER_SHAPE_POINT);
+    CEmitterGroup& folder = *m_app.m_emitterFolders.front();
+    SetValueKey(folder.m_emitters[1]->m_tracks[PROP_ACTIVE], 50, 0.0f);
     AddEmitter(Layer(), 90.0f, 90.0f);
     m_app.m_currentFrame = 12;
     Press(30, -20);
@@ -59,7 +62,8 @@ TEST_F(StageEditorPlacingTest, PointEmitterIsPlacedOnReleaseKeyedAtFrameZeroAndT
     EXPECT_EQ(-20.0f, placed.m_positionKeys[1]->m_y);
     EXPECT_EQ(2.5f, placed.m_velocity);
     EXPECT_EQ(1, placed.m_layerRelative);
-    EXPECT_EQ(12, placed.m_tracks[PROP_ACTIVE].front()->m_frame);
+    // The Active keys start at frame 12 and keep their distance.
+    EXPECT_EQ((std::vector<int>{12, 62}), KeyFrames(placed.m_tracks[PROP_ACTIVE]));
     ASSERT_EQ(1u, m_app.m_projectEmitterTypes.size());
     EXPECT_EQ(m_app.m_projectEmitterTypes[0].get(), placed.m_emitterType);
     EXPECT_EQ(1, placed.m_emitterType->m_particleTypes[0]->m_enabled);
@@ -121,6 +125,10 @@ TEST_F(StageEditorPlacingTest, EllipseRadiusFollowsTheMouseUntilTheNextClick)
     Click(25, 0);
     EXPECT_FALSE(m_state.m_editModes.sizingRadiusX);
     EXPECT_EQ((std::vector<std::string>{"0 1 1", "2 1 1", "3 1 1"}), m_records.m_records);
+    // Undoing the sizing shows the library emitter's radius, 10.
+    m_undo.Undo();
+    EXPECT_EQ(10.0f, Layer().m_emitters[1]->m_radiusX);
+    EXPECT_EQ(10.0f, Layer().m_emitters[1]->m_tracks[PROP_RADIUS_X].front()->m_value);
 }
 
 TEST_F(StageEditorPlacingTest, NewAreaSizingCancelKeepsTheRadiusKeysItWasPlacedWith)
@@ -146,11 +154,52 @@ TEST_F(StageEditorPlacingTest, NewAreaSizingCancelKeepsTheRadiusKeysItWasPlacedW
     EXPECT_TRUE(RightClick(25, 15));
     EXPECT_EQ(placedX, keysOf(area.m_tracks[PROP_RADIUS_X]));
     EXPECT_EQ(placedY, keysOf(area.m_tracks[PROP_RADIUS_Y]));
-    EXPECT_EQ(30.0f, area.m_radiusX);
-    EXPECT_EQ(30.0f, area.m_radiusY);
     // The placing stays one undo step; the sizing left none.
     EXPECT_EQ((std::vector<std::string>{"0 1 1", "2 1 1", "drop emitters"}), m_records.m_records);
     EXPECT_EQ(1, History().EntryCount());
+}
+
+// The library emitter's fields differ from its radius tracks, as after it was added to the
+// library; what a cancelled first sizing shows is what the tracks give at the current frame.
+TEST_F(StageEditorPlacingTest, NewEmitterSizingCancelShowsTheRadiiItsTracksGive)
+{
+    struct Case
+    {
+        int shape;
+        int circle;
+        float radiusX;
+        float radiusY;
+    };
+    // Tracks X 24 and Y 8; a circle takes its Y radius from the X track.
+    for (const Case& c : {Case{EMITTER_SHAPE_ELLIPSE, 0, 24.0f, 8.0f}, Case{EMITTER_SHAPE_ELLIPSE, 1, 24.0f, 24.0f},
+                          Case{EMITTER_SHAPE_AREA, 0, 24.0f, 8.0f}})
+    {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " circle " << c.circle);
+        m_app.m_emitterFolders.clear();
+        SelectLibraryEmitter(c.shape);
+        CEmitter& library = *m_app.m_emitterFolders.front()->m_emitters[1];
+        library.m_circle = c.circle;
+        library.m_radiusX = 30.0f;
+        library.m_radiusY = 30.0f;
+        SetValueKey(library.m_tracks[PROP_RADIUS_X], 0, 24.0f);
+        SetValueKey(library.m_tracks[PROP_RADIUS_Y], 0, 8.0f);
+        m_app.m_currentFrame = 4;
+
+        Click(-50, 0);
+        CEmitter& placed = *Layer().m_emitters.back();
+        Hover(-20, 12);
+        EXPECT_TRUE(RightClick(-20, 12));
+        EXPECT_EQ(c.radiusX, placed.m_radiusX);
+        EXPECT_EQ(c.radiusY, placed.m_radiusY);
+        placed.EvaluateAtFrame(4, 1, 1.0f);
+        EXPECT_EQ(c.radiusX, placed.m_radiusX);
+        EXPECT_EQ(c.radiusY, placed.m_radiusY);
+        // The placing's record holds that size too.
+        m_undo.Undo();
+        m_undo.Redo();
+        EXPECT_EQ(c.radiusX, Layer().m_emitters.back()->m_radiusX);
+        EXPECT_EQ(c.radiusY, Layer().m_emitters.back()->m_radiusY);
+    }
 }
 
 TEST_F(StageEditorPlacingTest, WithoutALibrarySelectionNoEmitterIsPlaced)

@@ -4,11 +4,19 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Deflector.h"
 #include "model/project/UndoViews.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -68,6 +76,20 @@ protected:
         return items;
     }
 
+    // The box around the pixels of grey level `grey` that the screen shows in the stage's
+    // client rectangle `area`.
+    QRect ScreenBoxOfGrey(const QRect& area, int grey)
+    {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QPoint origin = m_view.mapToGlobal(QPoint(0, 0));
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (screen.pixel(origin + QPoint(x, y)) == qRgb(grey, grey, grey))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
     CModelUndoViews m_views{m_app, m_view.Content()};
     CDeletingHost m_host{m_views};
 };
@@ -123,6 +145,54 @@ TEST_F(GlintmoteViewClipboardTest, ShiftDeleteCutsAndShiftInsertPastes)
     QTest::keyClick(&m_view, Qt::Key_Insert, Qt::ShiftModifier);
     ASSERT_EQ(Layer().m_emitters.size(), withEmitter);
     EXPECT_EQ(Layer().m_emitters.back()->m_name, "Glow");
+}
+
+TEST_F(GlintmoteViewClipboardTest, CtrlVAtALaterFrameKeepsTheActiveKeysApart)
+{
+    CEmitter& emitter = AddSelectedEmitter(10.0f, 20.0f);
+    SetValueKey(emitter.m_tracks[PROP_ACTIVE], 50, 0.0f);
+    QTest::keyClick(Window(), Qt::Key_C, Qt::ControlModifier);
+    m_app.m_currentFrame = 30;
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
+
+    const CDataTrack& active = Layer().m_emitters.back()->m_tracks[PROP_ACTIVE];
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0]->m_frame, 30);
+    EXPECT_EQ(active[0]->m_value, 1.0f);
+    EXPECT_EQ(active[1]->m_frame, 80);
+    EXPECT_EQ(active[1]->m_value, 0.0f);
+}
+
+// The library's Fire emitter is an ellipse 24 wide and 8 high (radii), not a circle.
+TEST_F(GlintmoteViewClipboardTest, ANewEllipseWhoseSizingIsCancelledShowsItsTracksAsItsPasteDoes)
+{
+    BuildDefaultLibrary(m_app);
+    const auto [fireFolder, fireIndex] = FindLibraryEmitter(m_app, "Fire");
+    ASSERT_NE(fireFolder, nullptr);
+    for (std::size_t i = 0; i < m_app.m_emitterFolders.size(); ++i)
+        if (m_app.m_emitterFolders[i].get() == fireFolder)
+            m_app.m_selectedLibraryFolder = static_cast<int>(i);
+    m_app.m_selectedLibraryEmitter = static_cast<int>(fireIndex);
+    m_view.State().m_selectMode = false;
+
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(-100, 0));
+    ASSERT_TRUE(m_view.State().m_editModes.sizingRadiusX);
+    QTest::mouseMove(Window(), At(-60, 10));
+    QTest::mouseClick(Window(), Qt::RightButton, {}, At(-60, 10));
+    ASSERT_FALSE(m_view.State().m_editModes.sizingRadiusX);
+    QTest::keyClick(Window(), Qt::Key_C, Qt::ControlModifier);
+    RightClickAndChoose(At(100, 0), "&Paste");
+    ASSERT_EQ(Layer().m_emitters.back()->m_x, 100.0f);
+
+    // The placed emitter is drawn unselected (grey 100), the paste selected (grey 200); each
+    // outline reaches from the centre by its radii, the radius handles 2 pixels further.
+    const QRect pastedArea(At(30, -70), At(170, 70));
+    QTRY_VERIFY_WITH_TIMEOUT(ScreenBoxOfGrey(pastedArea, 200).isValid(), kWindowWaitMs);
+    const QRect placed = ScreenBoxOfGrey(QRect(At(-170, -70), At(-30, 70)), 100);
+    const QRect pasted = ScreenBoxOfGrey(pastedArea, 200);
+    EXPECT_EQ(placed.size(), pasted.size());
+    EXPECT_NEAR(placed.width(), 2 * 24 + 2, 2);
+    EXPECT_NEAR(placed.height(), 2 * 8 + 2, 2);
 }
 
 } // namespace
