@@ -14,6 +14,7 @@
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/imaging/ImageFileSupport.h"
+#include "platform/ui/AccessibleContextMenus.h"
 #include "platform/ui/QtUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Ui.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     PrepareOpenGL(UseHardwareOpenGL(CSettingsStore()));
     PreferX11();
     QApplication qtApp(argc, argv);
+    MakeContextMenusAccessible();
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");
 

@@ -134,9 +134,9 @@ void CMainFrame::CreateToolBars()
     const std::tuple<FrameStageCommand, const char*, QKeySequence> keyCommands[] = {
         {FrameStageCommand::SelectAll, "Select &All", QKeySequence("Ctrl+A")},
         {FrameStageCommand::Zoom, "&Zoom", QKeySequence(Qt::Key_Z)},
-        {FrameStageCommand::Scroll, "&Scroll", QKeySequence(Qt::Key_S)},
+        {FrameStageCommand::Scroll, "S&croll", QKeySequence(Qt::Key_S)},
         {FrameStageCommand::SelectNext, "Select &Next", QKeySequence(Qt::Key_Tab)},
-        {FrameStageCommand::SelectPrevious, "Select P&revious", QKeySequence(Qt::SHIFT | Qt::Key_Backtab)},
+        {FrameStageCommand::SelectPrevious, "Select Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_Tab)},
         {FrameStageCommand::NextKey, "Next &Key", QKeySequence(Qt::Key_Down)},
         {FrameStageCommand::PreviousKey, "Previous K&ey", QKeySequence(Qt::Key_Up)},
         {FrameStageCommand::DeleteKey, "Delete &Key", QKeySequence("Ctrl+D")},

@@ -40,6 +40,14 @@ QWidget* FocusTarget(QWidget* pane)
     return pane;
 }
 
+// The keys pressed, as the commands are bound: Shift+Tab arrives as Backtab.
+QKeySequence PressedKeys(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Backtab)
+        return QKeySequence(QKeyCombination(event.modifiers() | Qt::ShiftModifier, Qt::Key_Tab));
+    return QKeySequence(event.keyCombination());
+}
+
 } // namespace
 
 void CMainFrame::CreateFileMenu()
@@ -59,7 +67,7 @@ void CMainFrame::CreateFileMenu()
     file->addSeparator();
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
-    add("Project &Notes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
+    add("Project No&tes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
     file->addSeparator();
     add("E&xit", QKeySequence(), [this] { close(); });
 }
@@ -74,12 +82,6 @@ void CMainFrame::CreateEditMenu()
         edit->addAction(CommandAction(command));
     edit->addAction(m_deleteAction);
     edit->addAction(CommandAction(FrameStageCommand::SelectAll));
-    edit->addSeparator();
-    m_preferencesAction = edit->addAction("&Preferences...");
-    connect(m_preferencesAction, &QAction::triggered, this, [this] {
-        SuspendPreview();
-        RunHook(m_hooks.showPreferences);
-    });
 }
 
 void CMainFrame::CreateViewMenu()
@@ -116,6 +118,11 @@ void CMainFrame::CreateViewMenu()
     QAction* projectSettings = view->addAction("&Project Settings");
     m_projectSettingsActions.push_back(projectSettings);
     connect(projectSettings, &QAction::triggered, this, &CMainFrame::OnProjectSettings);
+    m_preferencesAction = view->addAction("P&references...");
+    connect(m_preferencesAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
+        RunHook(m_hooks.showPreferences);
+    });
     view->addAction(m_showParticlesAction);
     view->addSeparator();
     view->addAction(CommandAction(FrameStageCommand::Zoom));
@@ -180,7 +187,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     // The stage has keys of its own for some commands: a command that is grey does not run
     // from them either.
     if (event->type() == QEvent::KeyPress && m_stage && watched == m_stage->Widget() &&
-        IsGreyCommandKey(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination())))
+        IsGreyCommandKey(PressedKeys(*static_cast<QKeyEvent*>(event))))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 
 #include "mainwnd/dialogs/PointSmoothingDlg.h"
 #include "model/emitters/Emitter.h"
@@ -66,6 +68,19 @@ TEST_F(PointSmoothingDlgTest, TheSliderRunsFromNoneToMaxWithDoneAsItsOnlyButton)
     ASSERT_EQ(buttons->buttons().size(), 1);
     EXPECT_EQ(dialog.DoneButton()->text(), "Done");
     EXPECT_EQ(buttons->buttonRole(dialog.DoneButton()), QDialogButtonBox::RejectRole);
+}
+
+// A title bar shows the title in bold beside the window's icon and its buttons, each about as
+// wide as the bar is high: at least an icon, minimise and close.
+TEST_F(PointSmoothingDlgTest, TheDialogIsWideEnoughForItsTitle)
+{
+    CEmitter emitter(0.0f, 0.0f);
+    CPointSmoothingDlg dialog(emitter, 10, {});
+    dialog.show();
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int button = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance("Point Smoothing") + 4 * button);
 }
 
 TEST_F(PointSmoothingDlgTest, EachSliderMoveSmoothsFromTheStartFrameAndRepaintsAndEveryWayOutKeepsIt)

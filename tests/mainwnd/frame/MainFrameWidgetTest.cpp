@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
@@ -455,6 +456,7 @@ TEST_F(MainFrameTest, TheMainMenuHoldsTheCommandsWithTheirKeys)
         {m_frame.CommandAction(FrameStageCommand::PreviousKey), "Up"},
         {m_frame.CommandAction(FrameStageCommand::Move), "M"},
         {m_frame.CommandAction(FrameStageCommand::SelectNext), "Tab"},
+        {m_frame.CommandAction(FrameStageCommand::SelectPrevious), "Shift+Tab"},
         {m_frame.CommandAction(FrameStageCommand::DeleteKey), "Ctrl+D"},
         {m_frame.CommandAction(FrameStageCommand::Zoom), "Z"},
         {m_frame.CommandAction(FrameStageCommand::Scroll), "S"},
@@ -473,6 +475,56 @@ TEST_F(MainFrameTest, TheMainMenuHoldsTheCommandsWithTheirKeys)
     for (QToolBar* bar : {m_frame.MainToolBar(), m_frame.PlaybackBar(), m_frame.NudgeBar()})
         EXPECT_TRUE(entries.contains(bar->toggleViewAction())) << bar->windowTitle().toStdString();
     EXPECT_FALSE(m_frame.HelpTopicsAction()->isEnabled());
+}
+
+namespace
+{
+
+// Within the list of one menu (or of the bar), no two entries answer the same mnemonic letter.
+void ExpectUniqueMnemonics(const QString& where, const QList<QAction*>& entries)
+{
+    QMap<QString, QString> owners;
+    for (const QAction* entry : entries)
+    {
+        const QString letter = QKeySequence::mnemonic(entry->text()).toString();
+        if (letter.isEmpty())
+            continue;
+        EXPECT_FALSE(owners.contains(letter)) << where.toStdString() << ": " << entry->text().toStdString()
+                                              << " and " << owners.value(letter).toStdString();
+        owners.insert(letter, entry->text());
+        if (entry->menu())
+            ExpectUniqueMnemonics(entry->text(), entry->menu()->actions());
+    }
+}
+
+QMenu* BarMenu(QMenuBar* bar, const QString& title)
+{
+    for (QAction* top : bar->actions())
+        if (top->text() == title)
+            return top->menu();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, NoTwoEntriesOfAMenuShareAMnemonic)
+{
+    ExpectUniqueMnemonics("menu bar", m_frame.menuBar()->actions());
+}
+
+TEST_F(MainFrameTest, PreferencesFollowsProjectSettingsInTheViewMenuWithoutAKey)
+{
+    QMenu* view = BarMenu(m_frame.menuBar(), "&View");
+    QMenu* edit = BarMenu(m_frame.menuBar(), "&Edit");
+    ASSERT_TRUE(view && edit);
+    QAction* preferences = m_frame.PreferencesAction();
+    EXPECT_FALSE(edit->actions().contains(preferences));
+    const QList<QAction*> entries = view->actions();
+    const qsizetype at = entries.indexOf(preferences);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(entries[at - 1], m_frame.ProjectSettingsActions()[1]);
+    EXPECT_EQ(preferences->text().remove('&'), "Preferences...");
+    EXPECT_TRUE(preferences->shortcut().isEmpty());
 }
 
 TEST_F(MainFrameTest, ButtonSizeEntriesTickTheSizeInUse)

@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -136,6 +137,29 @@ TEST_F(MainFrameShortcutsTest, MoveModeGreysDeleteAndTabUntilTheClickThatEndsIt)
     EXPECT_FALSE(m_view->State().m_editModes.moveMode);
     m_frame->UpdateCommandStates();
     EXPECT_TRUE(m_frame->DeleteAction()->isEnabled());
+}
+
+// The window system gives Shift+Tab as Backtab with Shift; Select Previous runs from it as from
+// Tab with Shift, and while the command is grey the key neither runs it nor takes the focus off
+// the stage.
+TEST_F(MainFrameShortcutsTest, ShiftTabThroughTheWindowSelectsThePreviousEmitterUnlessGrey)
+{
+    AddEmitters({-40.0f, 0.0f, 40.0f});
+    m_view->setFocus();
+    QWindow* window = m_frame->windowHandle();
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_view->Content().m_selEmitter, 3);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(m_view->Content().m_selEmitter, 2);
+
+    QTest::keyClick(window, Qt::Key_A);
+    QTest::keyClick(window, Qt::Key_M);
+    ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+    m_frame->UpdateCommandStates();
+    ASSERT_FALSE(m_frame->CommandAction(FrameStageCommand::SelectPrevious)->isEnabled());
+    QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(m_view->Content().m_selEmitter, 2);
+    EXPECT_EQ(QApplication::focusWidget(), m_view);
 }
 
 TEST_F(MainFrameShortcutsTest, F6AndShiftF6WalkThePanes)

@@ -20,7 +20,9 @@
 #include "model/emitters/Emitter.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/ui/AccessibleContextMenus.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/AccessibleMenus.h"
 #include "support/FileSizeLimit.h"
 #include "support/WindowWaits.h"
 
@@ -477,6 +479,29 @@ TEST_F(EmitterTypeViewTest, ContextMenuShowsTheLibraryNameAndGreysRenameOnAFolde
 
     m_pane->Tree().setCurrentItem(TypeItem(0, 0));
     EXPECT_TRUE(m_pane->CreateContextMenu()->actions()[5]->isEnabled());
+}
+
+TEST_F(EmitterTypeViewTest, TheOpenContextMenuIsReachedFromTheApplicationsAccessibleTree)
+{
+    MakeContextMenusAccessible();
+    MakeLibrary(m_app, {1});
+    Pane();
+    std::string reached;
+    std::string shown;
+    QTimer read;
+    read.setSingleShot(true);
+    QObject::connect(&read, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reached = MenuItemsReachedFromTheApplication(*menu);
+        shown = MenuItemNames(*menu);
+        menu->close();
+    });
+    read.start(0);
+    QTest::mouseClick(m_pane->windowHandle(), Qt::RightButton, {}, InWindow(At(TypeItem(0, 0))));
+    EXPECT_EQ(shown, "\"Old\"|Properties|Load Library|Save Library As...|New Folder|Rename|Rename Folder");
+    EXPECT_EQ(reached, shown);
 }
 
 TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)

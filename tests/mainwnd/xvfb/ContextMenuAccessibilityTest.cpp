@@ -1,0 +1,101 @@
+// The context menus of the stage and the project tree, while open, are children of the
+// application in the accessibility tree, as screen readers walk it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/AccessibleContextMenus.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/view/GlintmoteView.h"
+#include "support/AccessibleMenus.h"
+#include "support/WindowWaits.h"
+
+namespace
+{
+
+class ContextMenuAccessibilityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MakeContextMenusAccessible();
+        BuildDefaultLibrary(m_app);
+        m_app.LoadCursors();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        ASSERT_TRUE(frame);
+        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        m_frame = m_window->frame.get();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window->view, kWindowWaitMs));
+        ASSERT_TRUE(m_window->view->context() != nullptr && m_window->view->context()->isValid())
+            << "no OpenGL context";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
+    }
+
+    // Right-clicks the frame's window at `point` and, while the menu that opens is shown, reads
+    // its items as the application's accessible tree gives them and as the menu shows them.
+    void RightClickAndRead(QPoint point, std::string& reached, std::string& shown)
+    {
+        QTimer read;
+        read.setSingleShot(true);
+        QObject::connect(&read, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            reached = MenuItemsReachedFromTheApplication(*menu);
+            shown = MenuItemNames(*menu);
+            menu->close();
+        });
+        read.start(0);
+        QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, point);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
+    CGlintmoteApp m_app;
+    std::unique_ptr<CMainWindow> m_window;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ContextMenuAccessibilityTest, TheStageAndTreeMenusAreReachedFromTheApplicationWhileOpen)
+{
+    CGlintmoteView* stage = m_window->view;
+    auto* hierarchy = static_cast<CHierarchyView*>(m_frame->PaneWidget(FramePane::Hierarchy));
+    ASSERT_NE(hierarchy, nullptr);
+    QTreeWidget& tree = hierarchy->Tree();
+    ASSERT_GT(tree.topLevelItemCount(), 0);
+    const std::pair<const char*, QPoint> clicks[] = {
+        {"stage", stage->mapTo(m_frame, stage->rect().center())},
+        {"tree", tree.viewport()->mapTo(m_frame, tree.visualItemRect(tree.topLevelItem(0)).center())},
+    };
+    for (const auto& [pane, point] : clicks)
+    {
+        std::string reached;
+        std::string shown;
+        RightClickAndRead(point, reached, shown);
+        EXPECT_FALSE(shown.empty()) << pane << ": no menu";
+        EXPECT_EQ(reached, shown) << pane;
+    }
+}
