@@ -18,19 +18,21 @@
 // kTimedFrames frames.
 //
 // Counters: fps, frames painted (and written) per second; roof_fps, the project's frame rate;
-// of_roof, their ratio; frame_ms, the time of one frame. The roof rows add readback_ms: one read
-// of the output block from the painted stage, as the capture reads it. The output rows add
-// paint_ms, the roof's frame_ms of that size; write_ms, frame_ms - paint_ms, what output adds to
-// a frame; encode_ms, the time the written frames take to be encoded and written again outside
-// the paint, by the same steps output takes after the read-back; capture_ms, write_ms -
-// encode_ms, the rest (the read-back and what the paint loses to it); encode_share,
-// encode_ms / write_ms. Movie frames are encoded on a worker while the next frame is painted, and
-// pictures on `workers` workers at once (one a core, up to four; encode_ms is the time of one on
-// one thread), so write_ms shows only the encoding the paint does not hide: encode_share above 1
-// (and a capture_ms below 0) means that part of it is hidden. The PNG sequence's fps beside the
-// roof's (and beside roof_fps, the project's) says whether pictures are written as fast as the
-// frames are played. The differences are of two rows run at different moments; on a machine
-// shared with other work they carry its noise.
+// of_roof, their ratio; frame_ms, the time of one frame. The roof rows add readback_ms: one read of
+// the output block from the painted stage, as the capture reads it. The output rows add paint_ms,
+// the roof's frame_ms of that size; played_roof_fps, the roof's fps, and of_played_roof, the row's
+// fps as a share of it; write_ms, frame_ms - paint_ms, what output adds to a frame; encode_ms, the
+// time the written frames take to be encoded and written again outside the paint, by the same steps
+// output takes after the read-back; capture_ms, write_ms - encode_ms, the rest (the read-back and
+// what the paint loses to it); encode_share, encode_ms / write_ms. Movie frames are encoded on a
+// worker while the next frame is painted (the lossless encoders on threads of their own besides, so
+// encode_ms is the time a frame adds to their throughput), and pictures on `workers` workers at
+// once (one a core, up to four; encode_ms is the time of one on one thread), so write_ms shows only
+// the encoding the paint does not hide: encode_share above 1 (and a capture_ms below 0) means that
+// part of it is hidden. The PNG sequence's fps beside the roof's (and beside roof_fps, the
+// project's) says whether pictures are written as fast as the frames are played. The differences
+// are of two rows run at different moments; on a machine shared with other work they carry its
+// noise.
 
 #include <benchmark/benchmark.h>
 
@@ -461,6 +463,10 @@ void BM_WriteOutput(benchmark::State& state, CStageSize size, std::string compre
     const double writeMs = 1000.0 * frameSeconds - paintMs;
     const double encodeMs = 1000.0 * *encodeSeconds;
     state.counters["paint_ms"] = paintMs;
+    if (paintMs > 0.0) {
+        state.counters["played_roof_fps"] = 1000.0 / paintMs;
+        state.counters["of_played_roof"] = paintMs / (1000.0 * frameSeconds);
+    }
     state.counters["write_ms"] = writeMs;
     state.counters["encode_ms"] = encodeMs;
     state.counters["capture_ms"] = writeMs - encodeMs;

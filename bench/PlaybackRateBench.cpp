@@ -7,14 +7,17 @@
 // a two-core machine).
 //
 // BM_PlaybackRate/<project>/<fps> plays a light project through the frame's own pacing at 15, 24,
-// 30 and 60 fps: the default library's Fire at the stage's centre, and the empty project (one
-// empty layer), the lightest. An iteration lasts from one tick of the status bar's frame-rate
+// 25, 30, 50 and 60 fps: the default library's Fire at the stage's centre, and the empty project
+// (one empty layer), the lightest. An iteration lasts from one tick of the status bar's frame-rate
 // display to the next (2000 ms) and reads the rate that the display then shows; two periods are
-// played first. Counters: fps, the mean of the rates shown; roof_fps, the project's frame rate,
-// which the pacing never exceeds; of_roof, their ratio; tick_fps, the pacing's repaints per
-// second over the same periods, timed on the steady clock; repaint_ms, the mean time of the
-// pacing's repaint of the stage (its composition into the window included); stage_paint_ms, the
-// mean of the stage's own paint figure.
+// played first. Meanwhile the window's own event loop runs, as in the program: a wait that sleeps
+// between rounds of events (QTest::qWaitFor sleeps 10 ms) would hold the pacing's ticks back.
+// Counters: fps, the mean of the rates shown; roof_fps, the project's frame rate, which the pacing
+// never exceeds; of_roof, their ratio; tick_fps, the pacing's repaints per second over the same
+// periods, timed on the steady clock from the first repaint to the last (the rates shown count
+// whole frames in 2000 ms, so each may be 0.5 fps off either way); repaint_ms, the mean time of
+// the pacing's repaint of the stage (its composition into the window included); stage_paint_ms,
+// the mean of the stage's own paint figure.
 //
 // BM_PaintFrame/<effect> plays frames of a project of one effect of the default library at 30 fps
 // as fast as the window shows them, without the pacing, after 60 frames in which the effect's
@@ -25,14 +28,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +63,7 @@
 namespace
 {
 constexpr int kProjectFrameRate = 30;
-constexpr int kPlayedFrameRates[] = {15, 24, 30, 60};
+constexpr int kPlayedFrameRates[] = {15, 24, 25, 30, 50, 60};
 constexpr int kWarmUpFrames = 60;
 constexpr int kWarmUpRatePeriods = 2;
 constexpr int kRatePeriods = 5;
@@ -83,12 +89,16 @@ public:
         m_stage.RepaintNow();
         m_repaintSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         m_stagePaintMs += m_stage.LastPaintMs();
-        ++m_repaints;
+        if (m_repaints++ == 0)
+            m_firstRepaintAt = start;
+        m_lastRepaintAt = start;
     }
     int LastPaintMs() const override { return m_stage.LastPaintMs(); }
     unsigned TakeFramesDrawn() override
     {
         ++m_rateTicks;
+        if (m_onRateTick)
+            m_onRateTick();
         return m_stage.TakeFramesDrawn();
     }
     bool IsRecording() const override { return m_stage.IsRecording(); }
@@ -103,25 +113,29 @@ public:
         m_repaintSeconds = 0.0;
         m_stagePaintMs = 0;
         m_repaints = 0;
-        m_resetAt = Clock::now();
     }
-    // Repaints per second since the last reset.
+    // Repaints per second since the last reset, from the first repaint's start to the last's, so
+    // that where the period begins and ends between two repaints does not count.
     double RepaintRate() const
     {
-        const double seconds = std::chrono::duration<double>(Clock::now() - m_resetAt).count();
-        return seconds > 0.0 ? static_cast<double>(m_repaints) / seconds : 0.0;
+        const double seconds = std::chrono::duration<double>(m_lastRepaintAt - m_firstRepaintAt).count();
+        return seconds > 0.0 ? static_cast<double>(m_repaints - 1) / seconds : 0.0;
     }
     double MeanRepaintMs() const { return m_repaints ? 1000.0 * m_repaintSeconds / m_repaints : 0.0; }
     double MeanStagePaintMs() const { return m_repaints ? static_cast<double>(m_stagePaintMs) / m_repaints : 0.0; }
     int RateTicks() const { return m_rateTicks; }
+    // Called at each tick of the frame-rate display, as it takes the frames drawn.
+    void SetOnRateTick(std::function<void()> onRateTick) { m_onRateTick = std::move(onRateTick); }
 
 private:
     CStageViewLink& m_stage;
     double m_repaintSeconds = 0.0;
     long long m_stagePaintMs = 0;
     long long m_repaints = 0;
-    Clock::time_point m_resetAt = Clock::now();
+    Clock::time_point m_firstRepaintAt;
+    Clock::time_point m_lastRepaintAt;
     int m_rateTicks = 0;
+    std::function<void()> m_onRateTick;
 };
 
 // The program's main window with the default library, on the X server.
@@ -201,10 +215,15 @@ public:
     double NextShownRate()
     {
         const int ticks = m_timedStage->RateTicks();
-        if (!QTest::qWaitFor([&] { return m_timedStage->RateTicks() > ticks; }, kRatePeriodWaitMs))
+        QEventLoop loop;
+        // The tick takes the frame count first and then sets the text: the loop ends after it.
+        m_timedStage->SetOnRateTick(
+            [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+        QTimer::singleShot(kRatePeriodWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_timedStage->SetOnRateTick({});
+        if (m_timedStage->RateTicks() == ticks)
             return -1.0;
-        // The tick takes the frame count first and then sets the text: let it finish.
-        QCoreApplication::processEvents();
         bool ok = false;
         const double rate = m_frame->FrameRatePane()->text().section(' ', 0, 0, QString::SectionSkipEmpty).toDouble(&ok);
         return ok ? rate : -1.0;

@@ -306,6 +306,13 @@ bool CMovieWriter::OpenVideoEncoder(const CMovieEncoder& encoder, const std::str
             av_dict_set_int(&options, "crf", ScaleQuality(quality, 51, 0), 0);
         }
     }
+    if (encoder.lossless)
+    {
+        // Lossless encoders that cut a frame into slices code each slice on its own, so they give
+        // the same bytes on one thread as on several: as many as FFmpeg finds cores for.
+        context.thread_count = 0;
+        context.thread_type = FF_THREAD_SLICE;
+    }
     if (state.output->oformat->flags & AVFMT_GLOBALHEADER)
         context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(&context, codec, &options);
