@@ -25,6 +25,18 @@ constexpr const char* kNoClipboardDataText = "No clipboard data.";
 constexpr const char* kInvalidClipboardText = "No valid clipboard data.";
 constexpr const char* kNoRowsText = "No valid data was found.";
 
+std::string TooManyRowsText()
+{
+    return "The data holds more rows than a track can hold (" + std::to_string(kMostTextRows) + ").";
+}
+
+std::string DroppedLinesText(std::size_t lines)
+{
+    if (lines == 1)
+        return "1 line could not be read and was left out.";
+    return std::to_string(lines) + " lines could not be read and were left out.";
+}
+
 CFileDialogOptions TextFileOptions()
 {
     CFileDialogOptions options;
@@ -55,21 +67,24 @@ std::optional<std::string> ReadTextFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The rows from the clipboard or a file; nothing after a message or a cancelled dialog.
-std::optional<std::vector<CKeyTextRow>> ReadRows(CKeyTextContext& context, int format, KeyTextTrack track)
+// The rows from the clipboard or a file, read under the wait cursor; nothing after a message or a
+// cancelled dialog.
+std::optional<CKeyTextRows> ReadRows(CKeyTextContext& context, int format, KeyTextTrack track)
 {
     if (format == KEY_TEXT_FILE)
     {
         const std::optional<std::string> path = CurrentUi().ChooseFileToOpen(TextFileOptions());
         if (!path)
             return std::nullopt;
-        const std::optional<std::string> text = ReadTextFile(*path);
-        if (!text)
+        std::optional<CKeyTextRows> read;
         {
-            CurrentUi().ShowMessage(kOpenErrorText);
-            return std::nullopt;
+            CWaitCursor wait;
+            if (const std::optional<std::string> text = ReadTextFile(*path))
+                read = ParseTextFileRows(*text, track);
         }
-        return ParseTextFileRows(*text, track);
+        if (!read)
+            CurrentUi().ShowMessage(kOpenErrorText);
+        return read;
     }
     std::string text;
     switch (context.services.ReadClipboard(text))
@@ -78,10 +93,14 @@ std::optional<std::vector<CKeyTextRow>> ReadRows(CKeyTextContext& context, int f
     case CKeyTextServices::ClipboardState::NoText: CurrentUi().ShowMessage(kNoClipboardDataText); return std::nullopt;
     case CKeyTextServices::ClipboardState::Text: break;
     }
-    std::optional<std::vector<CKeyTextRow>> rows = ParseKeyframeData(text, track);
-    if (!rows)
+    std::optional<CKeyTextRows> read;
+    {
+        CWaitCursor wait;
+        read = ParseKeyframeData(text, track);
+    }
+    if (!read)
         CurrentUi().ShowMessage(kInvalidClipboardText);
-    return rows;
+    return read;
 }
 
 } // namespace
@@ -160,17 +179,27 @@ void ImportPositionData(CKeyTextContext& context)
         return;
     context.importFormat = dialog.m_format;
 
-    std::optional<std::vector<CKeyTextRow>> rows = ReadRows(context, dialog.m_format, TrackOf(target));
-    if (!rows)
+    std::optional<CKeyTextRows> read = ReadRows(context, dialog.m_format, TrackOf(target));
+    if (!read)
         return;
-    if (rows->empty())
+    if (read->rows.size() + read->droppedLines > kMostTextRows)
+    {
+        CurrentUi().ShowMessage(TooManyRowsText());
+        return;
+    }
+    if (read->rows.empty())
     {
         CurrentUi().ShowMessage(kNoRowsText);
         return;
     }
-    MakeFramesZeroBased(*rows, [] { return CurrentUi().AskYesNo(kFrameBaseQuestion) == Answer::Yes; });
+    MakeFramesZeroBased(read->rows, [] { return CurrentUi().AskYesNo(kFrameBaseQuestion) == Answer::Yes; });
     const CKeyTextImportOptions options{dialog.m_applyOffset != 0, dialog.m_applyAngle != 0};
-    ImportRows(context.app, context.stage, target, *rows, options, context.undo);
+    {
+        CWaitCursor wait;
+        ImportRows(context.app, context.stage, target, read->rows, options, context.undo);
+    }
     if (context.imported)
         context.imported();
+    if (read->droppedLines > 0)
+        CurrentUi().ShowMessage(DroppedLinesText(read->droppedLines));
 }

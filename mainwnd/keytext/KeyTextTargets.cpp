@@ -1,12 +1,15 @@
 #include "mainwnd/keytext/KeyTextTargets.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
 
 #include "model/OwnedArrays.h"
 #include "model/emitters/Emitter.h"
+#include "model/geometry/EditGeometry.h"
 #include "model/keys/KeyTracks.h"
+#include "model/keys/LoadChecks.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
@@ -18,13 +21,39 @@
 namespace
 {
 
-// floor(v + 0.5): halves go up on both sides of 0, so a negative whole value stays put.
+// floor(v + 0.5), held within the int range: halves go up on both sides of 0, so a negative
+// whole value stays put.
 int RoundToPixel(double value)
 {
     const double rounded = std::floor(value + 0.5);
     if (!(rounded > INT_MIN))
         return std::isnan(rounded) ? 0 : INT_MIN;
     return rounded < INT_MAX ? static_cast<int>(rounded) : INT_MAX;
+}
+
+// The whole-pixel key coordinate that export writes as `value`, held within kPixelReach. Export
+// rounds halves up, so the way back rounds them down: a whole-pixel key comes back where it was
+// whatever fraction the layer offset has.
+float KeyCoordinate(double value)
+{
+    const double reach = kPixelReach;
+    return static_cast<float>(std::clamp(std::ceil(value - 0.5), -reach, reach));
+}
+
+struct CStagePixel
+{
+    double x;
+    double y;
+};
+
+// The stage's turn of a point by a layer angle (RotatePoint's formula), in double so that whole
+// pixels plus a fractional offset keep every bit and turning by -angle undoes it.
+CStagePixel Turned(double x, double y, float angle)
+{
+    const double a = static_cast<double>(angle * kDegreesToRadians);
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    return {x * c + y * s, y * c - x * s};
 }
 
 int ToHundredths(float degrees)
@@ -65,16 +94,20 @@ std::vector<CKeyTextRow> ObjectRows(CGlintmoteApp& app, CStageContent& stage, CL
 {
     const CStageHalf half = HalfStage(stage);
     std::vector<CKeyTextRow> rows;
+    // Where the stage draws the key: at the layer offset plus the position, turned by the layer
+    // angle about the stage centre.
     auto addRow = [&](int frame, float x, float y) {
-        double offsetX = 0.0;
-        double offsetY = 0.0;
+        double placedX = x;
+        double placedY = y;
         if (!removeLayerOffset)
         {
             layer.UpdateOffset(frame);
-            offsetX = layer.m_offsetX;
-            offsetY = layer.m_offsetY;
+            placedX += layer.m_offsetX;
+            placedY += layer.m_offsetY;
         }
-        rows.push_back({frame, RoundToPixel(x + offsetX) + half.width, RoundToPixel(y + offsetY) + half.height});
+        layer.UpdateAngle(frame);
+        const CStagePixel drawn = Turned(placedX, placedY, layer.m_angle);
+        rows.push_back({frame, RoundToPixel(drawn.x + half.width), RoundToPixel(drawn.y + half.height)});
     };
     for (std::size_t i = 0; i < keys.size(); ++i)
     {
@@ -95,6 +128,7 @@ std::vector<CKeyTextRow> ObjectRows(CGlintmoteApp& app, CStageContent& stage, CL
     }
     if (!removeLayerOffset)
         layer.UpdateOffset(app.m_currentFrame);
+    layer.UpdateAngle(app.m_currentFrame);
     return rows;
 }
 
@@ -107,25 +141,29 @@ void ImportObjectRows(CGlintmoteApp& app, CStageContent& stage, CLayer& layer, c
     for (const CKeyTextRow& row : rows)
     {
         app.m_currentFrame = row.frame;
-        float x = static_cast<float>(static_cast<double>(row.first) - half.width);
-        float y = static_cast<float>(static_cast<double>(row.second) - half.height);
+        CStagePixel placed{static_cast<double>(row.first) - half.width, static_cast<double>(row.second) - half.height};
         if (options.applyLayerAngle)
         {
             layer.UpdateAngle(row.frame);
-            float turnedX = 0.0f;
-            float turnedY = 0.0f;
-            CEmitter::RotatePoint(x, y, -layer.m_angle, &turnedX, &turnedY);
-            x = turnedX;
-            y = turnedY;
+            placed = Turned(placed.x, placed.y, -layer.m_angle);
         }
         if (options.applyLayerOffset)
         {
             layer.UpdateOffset(row.frame);
-            x -= layer.m_offsetX;
-            y -= layer.m_offsetY;
+            placed.x -= layer.m_offsetX;
+            placed.y -= layer.m_offsetY;
         }
-        setKey(row.frame, static_cast<float>(RoundToPixel(x)), static_cast<float>(RoundToPixel(y)));
+        setKey(row.frame, KeyCoordinate(placed.x), KeyCoordinate(placed.y));
     }
+}
+
+// The rows by frame, a later row of a frame after an earlier one, so that each key is set after
+// the last: a long text goes in in linear time.
+std::vector<CKeyTextRow> InFrameOrder(std::vector<CKeyTextRow> rows)
+{
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CKeyTextRow& a, const CKeyTextRow& b) { return a.frame < b.frame; });
+    return rows;
 }
 
 } // namespace
@@ -167,7 +205,8 @@ std::vector<CKeyTextRow> ExportRows(CGlintmoteApp& app, CStageContent& stage, Ke
     case KeyTextTarget::None: break;
     case KeyTextTarget::LayerOffset:
         for (const auto& key : layer->m_offsetKeys)
-            rows.push_back({key->m_frame, RoundToPixel(key->m_x) + half.width, RoundToPixel(key->m_y) + half.height});
+            rows.push_back({key->m_frame, RoundToPixel(static_cast<double>(key->m_x) + half.width),
+                            RoundToPixel(static_cast<double>(key->m_y) + half.height)});
         break;
     case KeyTextTarget::LayerAngle:
         for (const auto& key : layer->m_angleKeys)
@@ -180,12 +219,13 @@ std::vector<CKeyTextRow> ExportRows(CGlintmoteApp& app, CStageContent& stage, Ke
     return rows;
 }
 
-void ImportRows(CGlintmoteApp& app, CStageContent& stage, KeyTextTarget target, const std::vector<CKeyTextRow>& rows,
-                const CKeyTextImportOptions& options, CUndoOperations* undo)
+void ImportRows(CGlintmoteApp& app, CStageContent& stage, KeyTextTarget target,
+                const std::vector<CKeyTextRow>& textRows, const CKeyTextImportOptions& options, CUndoOperations* undo)
 {
     CLayer* layer = CurrentLayer(stage);
     if (!layer || target == KeyTextTarget::None)
         return;
+    const std::vector<CKeyTextRow> rows = InFrameOrder(textRows);
     const int savedFrame = app.m_currentFrame;
     const CStageHalf half = HalfStage(stage);
     switch (target)
@@ -207,8 +247,8 @@ void ImportRows(CGlintmoteApp& app, CStageContent& stage, KeyTextTarget target, 
         for (const CKeyTextRow& row : rows)
         {
             app.m_currentFrame = row.frame;
-            layer->SetOffsetKey(row.frame, static_cast<float>(static_cast<double>(row.first) - half.width),
-                                static_cast<float>(static_cast<double>(row.second) - half.height));
+            layer->SetOffsetKey(row.frame, KeyCoordinate(static_cast<double>(row.first) - half.width),
+                                KeyCoordinate(static_cast<double>(row.second) - half.height));
         }
         app.m_currentFrame = savedFrame;
         layer->UpdateOffset(savedFrame);
@@ -257,7 +297,8 @@ void ImportRows(CGlintmoteApp& app, CStageContent& stage, KeyTextTarget target, 
             undo->PushBlockerUndo(blocker, UNDO_BLOCKER_BEFORE, index, 1);
         blocker.m_positionKeys.clear();
         ImportObjectRows(app, stage, *layer, rows, options,
-                         [&](int frame, float x, float y) { blocker.SetPositionKey(frame, x, y); });
+                         // The image is rebuilt once, after the last key.
+                         [&](int frame, float x, float y) { blocker.CKeyedPolyline::SetPositionKey(frame, x, y); });
         app.m_currentFrame = savedFrame;
         layer->UpdateOffset(savedFrame);
         layer->UpdateAngle(savedFrame);

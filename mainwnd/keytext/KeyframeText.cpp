@@ -1,5 +1,6 @@
 #include "mainwnd/keytext/KeyframeText.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
@@ -72,68 +73,59 @@ std::optional<int> NumberValue(std::string_view run, bool hundredths)
     return static_cast<int>(value);
 }
 
-// Reads numbers from text[pos, end) and groups them into rows.
-class CRowReader
+// The row of one line: its first two or three numbers, whatever stands before each. Nothing
+// when the line holds too few numbers, a number does not fit or the frame is out of range.
+std::optional<CKeyTextRow> RowOfLine(std::string_view line, KeyTextTrack track)
 {
-public:
-    CRowReader(std::string_view text, std::size_t pos, std::size_t end, KeyTextTrack track)
-        : m_text(text), m_pos(pos), m_end(end), m_track(track)
+    std::array<std::string_view, 3> runs;
+    std::size_t pos = 0;
+    for (int k = 0; k < ValuesPerRow(track); ++k)
     {
-    }
-
-    bool AtNumber() const { return m_pos < m_end && IsNumberChar(m_text[m_pos]); }
-
-    void SkipWhile(bool (*skip)(char))
-    {
-        while (m_pos < m_end && skip(m_text[m_pos]))
-            ++m_pos;
-    }
-
-    std::string_view TakeNumber()
-    {
-        const std::size_t start = m_pos;
-        while (AtNumber())
-            ++m_pos;
-        return m_text.substr(start, m_pos - start);
-    }
-
-    // Reads the row's numbers after its first one, skipping whatever stands before each;
-    // false when the text ends first.
-    bool ReadRow(std::array<std::string_view, 3>& runs)
-    {
-        runs[0] = TakeNumber();
-        for (int k = 1; k < ValuesPerRow(m_track); ++k)
-        {
-            SkipWhile([](char c) { return !IsNumberChar(c); });
-            if (!AtNumber())
-                return false;
-            runs[static_cast<std::size_t>(k)] = TakeNumber();
-        }
-        return true;
-    }
-
-    // The row, or nothing when a number does not fit or the frame is out of range.
-    std::optional<CKeyTextRow> RowOf(const std::array<std::string_view, 3>& runs) const
-    {
-        const std::optional<int> frame = NumberValue(runs[0], false);
-        const std::optional<int> first = NumberValue(runs[1], m_track == KeyTextTrack::Angle);
-        const std::optional<int> second =
-            m_track == KeyTextTrack::Angle ? std::optional<int>(0) : NumberValue(runs[2], false);
-        if (!frame || !first || !second || *frame < kFirstTextFrame || *frame > kLastTextFrame)
+        while (pos < line.size() && !IsNumberChar(line[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && IsNumberChar(line[pos]))
+            ++pos;
+        if (pos == start)
             return std::nullopt;
-        return CKeyTextRow{*frame, *first, *second};
+        runs[static_cast<std::size_t>(k)] = line.substr(start, pos - start);
     }
+    const std::optional<int> frame = NumberValue(runs[0], false);
+    const std::optional<int> first = NumberValue(runs[1], track == KeyTextTrack::Angle);
+    const std::optional<int> second =
+        track == KeyTextTrack::Angle ? std::optional<int>(0) : NumberValue(runs[2], false);
+    if (!frame || !first || !second || *frame < kFirstTextFrame || *frame > kLastTextFrame)
+        return std::nullopt;
+    return CKeyTextRow{*frame, *first, *second};
+}
 
-private:
-    std::string_view m_text;
-    std::size_t m_pos;
-    std::size_t m_end;
-    KeyTextTrack m_track;
-};
+void AddRowOfLine(CKeyTextRows& read, std::string_view line, KeyTextTrack track)
+{
+    if (const std::optional<CKeyTextRow> row = RowOfLine(line, track))
+        read.rows.push_back(*row);
+    else
+        ++read.droppedLines;
+}
 
 bool IsLineBreak(char c)
 {
     return c == '\n' || c == '\r';
+}
+
+// Calls `line` with each line of text[pos, end), without its line break; stops early when it
+// returns false.
+template <class LineFunction>
+void ForEachLine(std::string_view text, std::size_t pos, std::size_t end, LineFunction line)
+{
+    while (pos < end)
+    {
+        std::size_t lineEnd = pos;
+        while (lineEnd < end && !IsLineBreak(text[lineEnd]))
+            ++lineEnd;
+        if (!line(text.substr(pos, lineEnd - pos)))
+            return;
+        pos = lineEnd + 1;
+    }
 }
 
 // The start of the first line that begins with "End", or the end of the text.
@@ -223,7 +215,7 @@ std::string FormatTextFileRows(KeyTextTrack track, const std::vector<CKeyTextRow
     return text;
 }
 
-std::optional<std::vector<CKeyTextRow>> ParseKeyframeData(std::string_view text, KeyTextTrack track)
+std::optional<CKeyTextRows> ParseKeyframeData(std::string_view text, KeyTextTrack track)
 {
     if (text.substr(0, kClipboardMark.size()) != kClipboardMark)
         return std::nullopt;
@@ -235,39 +227,31 @@ std::optional<std::vector<CKeyTextRow>> ParseKeyframeData(std::string_view text,
         FindLineStartingWith(text, *afterHeader, end, track == KeyTextTrack::Angle ? 'R' : 'P');
     if (!section)
         return std::nullopt;
-    std::vector<CKeyTextRow> rows;
+    CKeyTextRows read;
     const std::optional<std::size_t> firstRow = SkipLines(text, *section, end, kSectionLines);
     if (!firstRow)
-        return rows;
-    CRowReader reader(text, *firstRow, end, track);
-    std::array<std::string_view, 3> runs;
-    for (;;)
-    {
-        // Only tabs may stand before a row's first number; anything else ends the data.
-        reader.SkipWhile([](char c) { return c == '\t'; });
-        if (!reader.AtNumber() || !reader.ReadRow(runs))
-            break;
-        if (const std::optional<CKeyTextRow> row = reader.RowOf(runs))
-            rows.push_back(*row);
-        reader.SkipWhile([](char c) { return static_cast<unsigned char>(c) < '-'; });
-    }
-    return rows;
+        return read;
+    ForEachLine(text, *firstRow, end, [&](std::string_view line) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos)
+            return true;
+        if (!IsNumberChar(line[start]))
+            return false;
+        AddRowOfLine(read, line, track);
+        return true;
+    });
+    return read;
 }
 
-std::vector<CKeyTextRow> ParseTextFileRows(std::string_view text, KeyTextTrack track)
+CKeyTextRows ParseTextFileRows(std::string_view text, KeyTextTrack track)
 {
-    std::vector<CKeyTextRow> rows;
-    CRowReader reader(text, 0, text.size(), track);
-    std::array<std::string_view, 3> runs;
-    for (;;)
-    {
-        reader.SkipWhile([](char c) { return !IsNumberChar(c); });
-        if (!reader.AtNumber() || !reader.ReadRow(runs))
-            break;
-        if (const std::optional<CKeyTextRow> row = reader.RowOf(runs))
-            rows.push_back(*row);
-    }
-    return rows;
+    CKeyTextRows read;
+    ForEachLine(text, 0, text.size(), [&](std::string_view line) {
+        if (std::find_if(line.begin(), line.end(), IsNumberChar) != line.end())
+            AddRowOfLine(read, line, track);
+        return true;
+    });
+    return read;
 }
 
 void MakeFramesZeroBased(std::vector<CKeyTextRow>& rows, const std::function<bool()>& isZeroBased)

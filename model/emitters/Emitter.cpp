@@ -25,10 +25,8 @@ constexpr int kMaxEmissionPoints = 1000;
 constexpr int kMaxPreloadFrames = 1000;
 
 // Dragging a radius handle on the stage gives radii of either sign and beyond the graph's
-// range; the radii drive the emission's arithmetic, so loading holds them within this many
-// pixels, far beyond any stage.
-constexpr float kRadiusReach = 1.0e6f;
-constexpr CValueRange kRadiusRange{-kRadiusReach, kRadiusReach};
+// range; the radii drive the emission's arithmetic, so loading holds them within reach.
+constexpr CValueRange kRadiusRange{-kPixelReach, kPixelReach};
 
 bool IsRadiusTrack(int track)
 {

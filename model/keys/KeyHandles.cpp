@@ -15,13 +15,14 @@ constexpr float kHandleLength = 30.0f;
 constexpr float kLargestUnscaledChord = 0x1p62f;
 constexpr float kChordScale = 0x1p-70f;
 
-// Index of the key at `frame`, or track.size() when there is none.
+// Index of the key at `frame`, or track.size() when there is none. Searched from the back, where
+// a key set in frame order has just been appended.
 std::size_t IndexOfKeyAt(const CKeyTrack& track, int frame)
 {
-    std::size_t i = 0;
-    while (i < track.size() && track[i]->m_frame != frame)
-        ++i;
-    return i;
+    for (std::size_t i = track.size(); i > 0; --i)
+        if (track[i - 1]->m_frame == frame)
+            return i - 1;
+    return track.size();
 }
 
 void SetLoneKeyHandles(CKey& key)

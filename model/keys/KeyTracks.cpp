@@ -5,24 +5,19 @@
 namespace
 {
 
-// Walks the track in frame order: at a key with `frame`, `assign` changes it and 0 is returned;
-// otherwise a new key is inserted before the first later key (or appended), `assign` fills it
-// and 1 is returned.
+// Walks the track back from its last key: at a key with `frame`, `assign` changes it and 0 is
+// returned; otherwise a new key is inserted after the last earlier key (or first), `assign`
+// fills it and 1 is returned. Keys set in frame order are appended at once.
 template <class Key, class Assign>
 int SetKeyInFrameOrder(std::vector<std::unique_ptr<Key>>& track, int frame, Assign assign)
 {
     std::size_t insertAt = track.size();
-    for (std::size_t i = 0; i < track.size(); ++i)
+    for (; insertAt > 0 && track[insertAt - 1]->m_frame >= frame; --insertAt)
     {
-        if (track[i]->m_frame == frame)
+        if (track[insertAt - 1]->m_frame == frame)
         {
-            assign(*track[i]);
+            assign(*track[insertAt - 1]);
             return 0;
-        }
-        if (track[i]->m_frame > frame)
-        {
-            insertAt = i;
-            break;
         }
     }
     auto key = std::make_unique<Key>();

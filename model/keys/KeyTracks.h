@@ -32,13 +32,14 @@ int SetPositionPathKey(CKeyTrack& track, int frame, float x, float y);
 // The first key of a point path lies at frame 0 whatever frame was asked.
 int SetPointPathKey(CPointTrack& track, int frame, float x, float y);
 
-// The key at exactly `frame`, or null.
+// The key at exactly `frame`, or null. Searched from the back, where a key set in frame order
+// has just been appended.
 template <class Key>
 Key* FindKeyAt(const std::vector<std::unique_ptr<Key>>& track, int frame)
 {
-    for (const auto& key : track)
-        if (key->m_frame == frame)
-            return key.get();
+    for (auto key = track.rbegin(); key != track.rend(); ++key)
+        if ((*key)->m_frame == frame)
+            return key->get();
     return nullptr;
 }
 

@@ -22,6 +22,10 @@
 // rate, and far enough from the int limits that frame differences and shifts stay exact.
 constexpr int kMaxKeyFrame = 10'000'000;
 
+// Far beyond any stage: loaded radii, and positions read from keyframe text, are held within
+// this many stage pixels of 0.
+constexpr float kPixelReach = 1.0e6f;
+
 // The closed range a value that drives work or arithmetic is held in.
 struct CValueRange
 {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 
 #include "mainwnd/dialogs/KeyTextFormatDlg.h"
 #include "mainwnd/keytext/KeyTextCommands.h"
+#include "model/project/UndoHistory.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "tests/mainwnd/keytext/KeyTextFixture.h"
 
@@ -140,6 +142,23 @@ TEST_F(KeyTextCommandsTest, ClipboardExportThenImportKeepsThePathAndTheFormat)
     EXPECT_TRUE(m_ui.Texts().empty());
 }
 
+TEST_F(KeyTextCommandsTest, AKeyOnATurnedLayerGoesOutWhereItIsSeenAndComesBackInPlace)
+{
+    // At 30 degrees the stage draws (10, 20) at 10 cos a + 20 sin a = 18.66 and
+    // 20 cos a - 10 sin a = 12.32 from the centre: pixel (179, 132). Turned back, (19, 12)
+    // gives (10.45, 19.89), the key's own pixel.
+    Layer().SetAngleKey(0, 30.0f);
+    Layer().UpdateAngle(0);
+    AddKey(Emitter().m_positionKeys, 0, 10.0f, 20.0f, true);
+    Export();
+    EXPECT_NE(m_services.m_clipboard.find("\tFrame\tX pixels\tY pixels\r\n\t0\t179\t132\r\n"), std::string::npos);
+    Emitter().m_positionKeys.clear();
+    Import();
+    ASSERT_EQ(Emitter().m_positionKeys.size(), 1u);
+    EXPECT_EQ(Emitter().m_positionKeys[0]->m_x, 10.0f);
+    EXPECT_EQ(Emitter().m_positionKeys[0]->m_y, 20.0f);
+}
+
 TEST_F(KeyTextCommandsTest, AFirstFrameOf5AsksAndYesStartsTheTrackAtFrame0)
 {
     m_services.m_clipboard =
@@ -197,6 +216,87 @@ TEST_F(KeyTextCommandsTest, TextFilesAreWrittenAndReadThroughTheTxtDialog)
     Export();
     EXPECT_EQ(m_ui.Texts(),
               (std::vector<std::string>{"No valid data was found.", "Error opening text file", "Error writing text file"}));
+}
+
+// Records whether the wait cursor is up when the emitter's "after" entry is pushed, at the end
+// of the key insertion.
+class CCursorRecordingUndo : public CRecordingUndo
+{
+public:
+    void PushEmitterUndo(const CEmitter& emitter, int kind, int index, int newGroup) override
+    {
+        if (kind == UNDO_EMITTER_AFTER)
+            m_waitCursorShown = QGuiApplication::overrideCursor() &&
+                                QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        CRecordingUndo::PushEmitterUndo(emitter, kind, index, newGroup);
+    }
+
+    bool m_waitCursorShown = false;
+};
+
+std::vector<int> Frames(const CKeyTrack& track)
+{
+    std::vector<int> frames;
+    for (const auto& key : track)
+        frames.push_back(key->m_frame);
+    return frames;
+}
+
+TEST_F(KeyTextCommandsTest, AShortLineIsDroppedAndCountedAndTheOtherRowsImported)
+{
+    m_services.m_clipboard = kBlockStart +
+                             "Position\r\n\tFrame\tX pixels\tY pixels\r\n"
+                             "\t0\t100\t50\r\n\t5\t150\r\n\t10\t200\t80\r\n\t15\t210\t90\r\n\r\n\r\nEnd of Keyframe Data";
+    Import();
+    EXPECT_EQ(Frames(Emitter().m_positionKeys), (std::vector<int>{0, 10, 15}));
+    ASSERT_EQ(Emitter().m_positionKeys.size(), 3u);
+    EXPECT_FLOAT_EQ(Emitter().m_positionKeys[1]->m_x, 200.0f - 160.0f);
+    EXPECT_FLOAT_EQ(Emitter().m_positionKeys[1]->m_y, 80.0f - 120.0f);
+    EXPECT_EQ(m_imported, 1);
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"1 line could not be read and was left out."}));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("short.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << "0 100 50\n5 150\n10 200 80\n15\n20 210 90\n";
+    m_services.m_format = KEY_TEXT_FILE;
+    m_ui.QueueFile(path);
+    Import();
+    EXPECT_EQ(Frames(Emitter().m_positionKeys), (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(m_ui.Texts().back(), "2 lines could not be read and were left out.");
+}
+
+TEST_F(KeyTextCommandsTest, ATrackFullOfRowsGoesInUnderTheWaitCursorAndOneRowMoreIsRefused)
+{
+    AddKey(Emitter().m_positionKeys, 0, 1.0f, 2.0f, true);
+    // Frames 0 to 32766 fill a track; the row of frame 32767 cannot be a key and makes the text
+    // one row too long.
+    std::string rows;
+    for (int frame = 0; frame <= 32767; ++frame)
+        rows += "\t" + std::to_string(frame) + "\t" + std::to_string(frame % 300) + "\t7\r\n";
+    const std::string head = kBlockStart + "Position\r\n\tFrame\tX pixels\tY pixels\r\n";
+    m_services.m_clipboard = head + rows + "\r\n\r\nEnd of Keyframe Data";
+    Import();
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"The data holds more rows than a track can hold (32767)."}));
+    EXPECT_EQ(Frames(Emitter().m_positionKeys), (std::vector<int>{0}));
+    EXPECT_TRUE(m_undo.m_entries.empty());
+    EXPECT_EQ(m_imported, 0);
+
+    m_services.m_clipboard = head + rows.substr(0, rows.rfind("\t32767\t")) + "\r\n\r\nEnd of Keyframe Data";
+    CCursorRecordingUndo undo;
+    CKeyTextContext context = Context();
+    context.undo = &undo;
+    ImportPositionData(context);
+    EXPECT_EQ(m_ui.Texts().size(), 1u);
+    const CKeyTrack& keys = Emitter().m_positionKeys;
+    ASSERT_EQ(keys.size(), 32767u);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+    {
+        ASSERT_EQ(keys[i]->m_frame, static_cast<int>(i));
+        ASSERT_EQ(keys[i]->m_x, static_cast<float>(static_cast<int>(i) % 300 - 160)) << i;
+    }
+    EXPECT_TRUE(undo.m_waitCursorShown);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(KeyTextCommandsTest, CancelEndsBeforeAnythingIsReadOrWritten)

@@ -100,6 +100,16 @@ protected:
         Layer().UpdateOffset(m_app.m_currentFrame);
     }
 
+    // Offset keys (0, 0) at 0 and (x, y) at 1: the offset is (x, y) from frame 1 on.
+    void SetOffsetFromFrame1(float x, float y)
+    {
+        Layer().m_offsetKeys.clear();
+        AddKey(Layer().m_offsetKeys, 0, 0.0f, 0.0f, true);
+        AddKey(Layer().m_offsetKeys, 1, x, y, true);
+        Layer().m_offsetKeys[0]->m_curved = 1;
+        Layer().UpdateOffset(m_app.m_currentFrame);
+    }
+
     CStageContent m_stage;
     CRecordingUndo m_undo;
 };

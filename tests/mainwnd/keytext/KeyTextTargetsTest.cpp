@@ -2,6 +2,7 @@
 // layer's offset and angle, frames and undo.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "mainwnd/keytext/KeyTextTargets.h"
@@ -139,6 +140,109 @@ TEST_F(KeyTextTargetsTest, ApplyingTheLayerAnglePutsEachKeyWhereTheStageDrawsThe
     EXPECT_FLOAT_EQ(Layer().m_offsetX, 4.0f);
 }
 
+TEST_F(KeyTextTargetsTest, RowsAreWhereTheStageDrawsTheKeysOnATurnedLayer)
+{
+    // Key (10, 20), layer offset (5, -10); the stage draws at the offset plus the key, turned by
+    // the layer angle: x cos a + y sin a, y cos a - x sin a, plus half the stage (160, 120).
+    //   30 degrees with the offset: (15, 10) -> (17.990, 1.160) -> 177.99, 121.16
+    //   30 degrees without: (10, 20) -> (18.660, 12.321) -> 178.66, 132.32
+    //   -135 degrees with the offset: (15, 10) -> (-17.678, 3.536) -> 142.32, 123.54
+    //   -135 degrees without: (10, 20) -> (-21.213, -7.071) -> 138.79, 112.93
+    struct CCase
+    {
+        float angle;
+        bool removeOffset;
+        CKeyTextRow row;
+    };
+    for (const CCase c : {CCase{30.0f, false, {1, 178, 121}}, CCase{30.0f, true, {1, 179, 132}},
+                          CCase{-135.0f, false, {1, 142, 124}}, CCase{-135.0f, true, {1, 139, 113}}})
+    {
+        SetOffsetFromFrame1(5.0f, -10.0f);
+        Layer().SetAngleKey(0, c.angle);
+        Emitter().m_positionKeys.clear();
+        AddKey(Emitter().m_positionKeys, 1, 10.0f, 20.0f, true);
+        EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::Emitter, c.removeOffset), Rows{c.row})
+            << c.angle << c.removeOffset;
+    }
+}
+
+TEST_F(KeyTextTargetsTest, MatchingChoicesBringAPathBackOverOffsetsAndAngles)
+{
+    // Keys at whole pixels; offsets with halves, which export rounds up. On an unturned layer the
+    // keys come back exactly; on a turned one whole-pixel rows carry them to within a pixel.
+    struct COffset
+    {
+        float x;
+        float y;
+    };
+    struct CChoice
+    {
+        bool removeOnExport;
+        bool applyOnImport;
+    };
+    const std::vector<std::array<float, 3>> keys{{1, 10, 20}, {4, -37, 5}, {9, 0, -1}, {15, 250, -118}};
+    for (const COffset offset : {COffset{0.0f, 0.0f}, COffset{12.5f, -7.5f}, COffset{-0.5f, 3.25f}})
+    {
+        for (const float angle : {0.0f, 30.0f, -135.0f})
+        {
+            for (const CChoice choice : {CChoice{false, true}, CChoice{true, false}})
+            {
+                SetOffsetFromFrame1(offset.x, offset.y);
+                Layer().SetAngleKey(0, angle);
+                Emitter().m_positionKeys.clear();
+                for (const auto& key : keys)
+                    AddKey(Emitter().m_positionKeys, static_cast<int>(key[0]), key[1], key[2], true);
+                const Rows rows = ExportRows(m_app, m_stage, KeyTextTarget::Emitter, choice.removeOnExport);
+                ImportRows(m_app, m_stage, KeyTextTarget::Emitter, rows, {choice.applyOnImport, true}, nullptr);
+                const auto back = EmitterKeys();
+                ASSERT_EQ(back.size(), keys.size());
+                const float tolerance = angle == 0.0f ? 0.0f : 1.0f;
+                for (std::size_t i = 0; i < keys.size(); ++i)
+                {
+                    EXPECT_EQ(back[i][0], keys[i][0]);
+                    EXPECT_NEAR(back[i][1], keys[i][1], tolerance)
+                        << "offset " << offset.x << ", " << offset.y << " angle " << angle << " remove "
+                        << choice.removeOnExport << " key " << i;
+                    EXPECT_NEAR(back[i][2], keys[i][2], tolerance)
+                        << "offset " << offset.x << ", " << offset.y << " angle " << angle << " remove "
+                        << choice.removeOnExport << " key " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(KeyTextTargetsTest, ImportedPositionsAreHeldWithinAMillionPixelsAndRowsNeverOverflow)
+{
+    const Rows extreme{{0, INT_MAX, INT_MIN}};
+    ImportRows(m_app, m_stage, KeyTextTarget::Emitter, extreme, {true, true}, nullptr);
+    ImportRows(m_app, m_stage, KeyTextTarget::LayerOffset, extreme, {}, nullptr);
+    EXPECT_EQ(EmitterKeys(), (std::vector<std::array<float, 3>>{{0.0f, 1.0e6f, -1.0e6f}}));
+    ASSERT_EQ(Layer().m_offsetKeys.size(), 1u);
+    EXPECT_EQ(Layer().m_offsetKeys[0]->m_x, 1.0e6f);
+    EXPECT_EQ(Layer().m_offsetKeys[0]->m_y, -1.0e6f);
+    EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::Emitter, true), (Rows{{0, 1'000'160, -999'880}}));
+    EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::LayerOffset, false), (Rows{{0, 1'000'160, -999'880}}));
+
+    // A project file may hold any finite offset: its rows stop at the ends of the int range.
+    SetOffsetFromFrame1(3.0e38f, -3.0e38f);
+    Emitter().m_positionKeys[0]->m_frame = 1;
+    EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::Emitter, false), (Rows{{1, INT_MAX, INT_MIN}}));
+    EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::LayerOffset, false),
+              (Rows{{0, 160, 120}, {1, INT_MAX, INT_MIN}}));
+}
+
+TEST_F(KeyTextTargetsTest, RowsGoInInFrameOrderAndTheLastRowOfAFrameWins)
+{
+    const Rows rows{{8, 160, 120}, {0, 170, 130}, {8, 180, 140}, {3, 190, 150}};
+    ImportRows(m_app, m_stage, KeyTextTarget::Emitter, rows, {}, nullptr);
+    EXPECT_EQ(EmitterKeys(), (std::vector<std::array<float, 3>>{{0, 10, 10}, {3, 30, 30}, {8, 20, 20}}));
+    ImportRows(m_app, m_stage, KeyTextTarget::LayerAngle, {{5, 100, 0}, {0, 200, 0}, {5, 300, 0}}, {}, nullptr);
+    ASSERT_EQ(Layer().m_angleKeys.size(), 2u);
+    EXPECT_EQ(Layer().m_angleKeys[0]->m_frame, 0);
+    EXPECT_FLOAT_EQ(Layer().m_angleKeys[1]->m_value, 3.0f);
+}
+
 TEST_F(KeyTextTargetsTest, EveryHundredthOfADegreeSurvivesExportAndImport)
 {
     // 0.00 to 359.99 in two imports, one key a frame.
@@ -147,10 +251,10 @@ TEST_F(KeyTextTargetsTest, EveryHundredthOfADegreeSurvivesExportAndImport)
         Rows rows;
         for (int frame = 0; frame <= kLastTextFrame && start + frame < 36000; ++frame)
             rows.push_back({frame, start + frame, 0});
-        const std::optional<Rows> parsed =
+        const std::optional<CKeyTextRows> parsed =
             ParseKeyframeData(FormatKeyframeData(30, KeyTextTrack::Angle, rows), KeyTextTrack::Angle);
         ASSERT_TRUE(parsed);
-        ImportRows(m_app, m_stage, KeyTextTarget::LayerAngle, *parsed, {}, nullptr);
+        ImportRows(m_app, m_stage, KeyTextTarget::LayerAngle, parsed->rows, {}, nullptr);
         EXPECT_EQ(ExportRows(m_app, m_stage, KeyTextTarget::LayerAngle, false), rows);
     }
 }

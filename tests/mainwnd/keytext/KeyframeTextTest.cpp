@@ -34,14 +34,14 @@ struct CParseCase
     const char* name;
     std::string text;
     KeyTextTrack track;
-    std::optional<Rows> rows;
+    std::optional<CKeyTextRows> read;
 };
 
 TEST(KeyframeText, ReadsTheClipboardBlock)
 {
     const std::vector<CParseCase> cases{
         {"two rows", kHeader + kPositionSection + "\t0\t160\t120\r\n\t10\t200\t100\r\n" + kEnd, KeyTextTrack::Position,
-         Rows{{0, 160, 120}, {10, 200, 100}}},
+         CKeyTextRows{{{0, 160, 120}, {10, 200, 100}}, 0}},
         {"a rotation block read for a position", kHeader + kRotationSection + "\t0\t45.5\r\n" + kEnd,
          KeyTextTrack::Position, std::nullopt},
         {"a position block read for the angle", kHeader + kPositionSection + "\t0\t1\t2\r\n" + kEnd,
@@ -51,39 +51,62 @@ TEST(KeyframeText, ReadsTheClipboardBlock)
         {"header cut short", "Adobe After Effects 4.0 Keyframe Data\r\n\r\nPosition\r\n", KeyTextTrack::Position,
          std::nullopt},
         {"degrees from their digits", kHeader + kRotationSection + "\t12\t45.678\r\n\t13\t0.29\r\n\t14\t-0.29\r\n" + kEnd,
-         KeyTextTrack::Angle, Rows{{12, 4567, 0}, {13, 29, 0}, {14, -29, 0}}},
+         KeyTextTrack::Angle, CKeyTextRows{{{12, 4567, 0}, {13, 29, 0}, {14, -29, 0}}, 0}},
         {"a lone LF before the end", kHeader + kPositionSection + "\t0\t1\t2\r\n\t10\t200\t23\nEnd of Keyframe Data",
-         KeyTextTrack::Position, Rows{{0, 1, 2}, {10, 200, 23}}},
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}, {10, 200, 23}}, 0}},
         {"no end text", kHeader + kPositionSection + "\t0\t1\t2\r\n\t3\t4\t5", KeyTextTrack::Position,
-         Rows{{0, 1, 2}, {3, 4, 5}}},
+         CKeyTextRows{{{0, 1, 2}, {3, 4, 5}}, 0}},
         {"a 21-character number", kHeader + kPositionSection + "\t0\t1\t2\r\n\t5\t123456789012345678901\t7\r\n\t9\t8\t7\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{0, 1, 2}, {9, 8, 7}}},
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}, {9, 8, 7}}, 1}},
         {"a number beyond int", kHeader + kPositionSection + "\t0\t1\t2\r\n\t5\t2147483648\t7\r\n\t6\t-2147483648\t7\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{0, 1, 2}, {6, -2147483647 - 1, 7}}},
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}, {6, -2147483647 - 1, 7}}, 1}},
         {"frames outside 0..32766",
          kHeader + kPositionSection + "\t-1\t1\t2\r\n\t32767\t1\t2\r\n\t2000000000\t1\t2\r\n\t32766\t3\t4\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{32766, 3, 4}}},
+         KeyTextTrack::Position, CKeyTextRows{{{32766, 3, 4}}, 3}},
         {"an incomplete last row", kHeader + kPositionSection + "\t0\t1\t2\r\n\t5\r\n" + kEnd, KeyTextTrack::Position,
-         Rows{{0, 1, 2}}},
-        {"a row of a frame alone", kHeader + kPositionSection + "\t5\r\n" + kEnd, KeyTextTrack::Position, Rows{}},
-        {"text before a row ends the data", kHeader + kPositionSection + "\t0\t1\t2\r\nx\t5\t6\t7\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{0, 1, 2}}},
+         CKeyTextRows{{{0, 1, 2}}, 1}},
+        // A short line takes nothing from the next one.
+        {"short lines among rows",
+         kHeader + kPositionSection + "\t0\t100\t50\r\n\t5\t150\r\n\t10\t200\t80\r\n\t15\t210\t90\r\n\t20\r\n\t25\t1\t2\r\n" + kEnd,
+         KeyTextTrack::Position, CKeyTextRows{{{0, 100, 50}, {10, 200, 80}, {15, 210, 90}, {25, 1, 2}}, 2}},
+        {"a short angle line", kHeader + kRotationSection + "\t0\t10\r\n\t5\r\n\t10\t20\r\n" + kEnd, KeyTextTrack::Angle,
+         CKeyTextRows{{{0, 1000, 0}, {10, 2000, 0}}, 1}},
+        {"numbers past a row's are ignored", kHeader + kPositionSection + "\t0\t1\t2\t3\r\n\t4\t5\t6\r\n" + kEnd,
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}, {4, 5, 6}}, 0}},
+        {"blank lines between rows", kHeader + kPositionSection + "\t0\t1\t2\r\n\r\n \t\r\n\t4\t5\t6\r\n" + kEnd,
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}, {4, 5, 6}}, 0}},
+        {"a row of a frame alone", kHeader + kPositionSection + "\t5\r\n" + kEnd, KeyTextTrack::Position,
+         CKeyTextRows{{}, 1}},
+        {"text before a row ends the data", kHeader + kPositionSection + "\t0\t1\t2\r\nx\t5\t6\t7\r\n\t8\t9\t10\r\n" + kEnd,
+         KeyTextTrack::Position, CKeyTextRows{{{0, 1, 2}}, 0}},
         {"decimals truncated toward zero", kHeader + kPositionSection + "\t0\t160.9\t-12.7\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{0, 160, -12}}},
+         KeyTextTrack::Position, CKeyTextRows{{{0, 160, -12}}, 0}},
         {"malformed numbers", kHeader + kPositionSection + "\t0\t1-2\t3\r\n\t1\t-\t3\r\n\t2\t1.5.5\t3\r\n\t3\t4\t5\r\n" + kEnd,
-         KeyTextTrack::Position, Rows{{3, 4, 5}}},
+         KeyTextTrack::Position, CKeyTextRows{{{3, 4, 5}}, 3}},
     };
     for (const CParseCase& c : cases)
-        EXPECT_EQ(ParseKeyframeData(c.text, c.track), c.rows) << c.name;
+    {
+        const std::optional<CKeyTextRows> read = ParseKeyframeData(c.text, c.track);
+        ASSERT_EQ(read.has_value(), c.read.has_value()) << c.name;
+        if (read)
+        {
+            EXPECT_EQ(read->rows, c.read->rows) << c.name;
+            EXPECT_EQ(read->droppedLines, c.read->droppedLines) << c.name;
+        }
+    }
 }
 
-TEST(KeyframeText, ReadsTextFileRowsFromNumbersAnywhere)
+TEST(KeyframeText, ReadsEachTextFileRowFromItsOwnLine)
 {
-    EXPECT_EQ(ParseTextFileRows("0\t10\t20\r\n1 11 21\nframe 2: x=12, y=22\r\n3\t4", KeyTextTrack::Position),
-              (Rows{{0, 10, 20}, {1, 11, 21}, {2, 12, 22}}));
-    EXPECT_EQ(ParseTextFileRows("0\t45.678\r\n1\t-0.29\r\n", KeyTextTrack::Angle), (Rows{{0, 4567, 0}, {1, -29, 0}}));
-    EXPECT_TRUE(ParseTextFileRows("hello, world!\r\nno numbers here", KeyTextTrack::Position).empty());
-    EXPECT_TRUE(ParseTextFileRows("", KeyTextTrack::Position).empty());
+    const CKeyTextRows read = ParseTextFileRows("Frame X Y\r\n0\t10\t20\r\n1 11 21\n\nframe 2: x=12, y=22\r\n"
+                                                "3\t13\r\n4\t14\t24\r\n5\t15",
+                                                KeyTextTrack::Position);
+    EXPECT_EQ(read.rows, (Rows{{0, 10, 20}, {1, 11, 21}, {2, 12, 22}, {4, 14, 24}}));
+    EXPECT_EQ(read.droppedLines, 2u);
+    EXPECT_EQ(ParseTextFileRows("0\t45.678\r\n1\r\n2\t-0.29\r\n", KeyTextTrack::Angle),
+              (CKeyTextRows{{{0, 4567, 0}, {2, -29, 0}}, 1}));
+    EXPECT_EQ(ParseTextFileRows("hello, world!\r\nno numbers here", KeyTextTrack::Position), CKeyTextRows{});
+    EXPECT_EQ(ParseTextFileRows("", KeyTextTrack::Position), CKeyTextRows{});
 }
 
 TEST(KeyframeText, MakesFramesZeroBased)
