@@ -3,24 +3,25 @@
 CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
 {
     const bool pointEdit = state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius;
-    // A mouse edit records its object when it ends: nothing may delete, cut or reselect it meanwhile.
+    // A mouse edit records its object when it ends: nothing may delete, cut, paste over, reselect
+    // it or change the frame it keys meanwhile.
     const bool mouseEdit = pointEdit || state.moveMode;
     CFrameCommandEnables enables;
     enables.play = !state.writingOutput && !state.recording;
     enables.rewind = !state.playing;
     enables.nextFrame = !state.playing && !mouseEdit;
-    enables.previousFrame = !state.playing && state.currentFrame > 0;
+    enables.previousFrame = !state.playing && !mouseEdit && state.currentFrame > 0;
     enables.saveOutput = (!state.playing && !state.recording) || state.writingOutput;
     enables.newOrOpen = !state.playing && !state.recording;
     enables.save = !state.playing;
     enables.stoppedOnly = !state.playing;
-    enables.keyJumps = state.selection || state.layerOffsetMode;
+    enables.keyJumps = (state.selection || state.layerOffsetMode) && !mouseEdit;
     enables.placing = !state.playing && !state.recording && !state.layerOffsetMode && !pointEdit;
     enables.move = state.selectMode && !state.playing && !state.recording && !state.layerOffsetMode &&
                    !state.movingPoint && !state.moveMode && state.selection;
     enables.copy = !state.playing && state.selection && !state.layerOffsetMode;
     enables.cut = enables.copy && !state.recording && !mouseEdit;
-    enables.paste = !state.playing && state.clipboardHolds && !state.layerOffsetMode && !state.recording;
+    enables.paste = !state.playing && state.clipboardHolds && !state.layerOffsetMode && !state.recording && !mouseEdit;
     enables.nudge = !state.playing && !state.recording && (state.selection || state.layerOffsetMode);
     enables.deleteSelection = !mouseEdit;
     enables.selectNext = !mouseEdit;

@@ -238,7 +238,11 @@ private:
     void CreateHelpMenu();
     // An action of the frame that hands the command on to the stage.
     QAction* NewStageCommand(FrameStageCommand command, const QString& text, const QKeySequence& key);
+    // Carries the command out unless it is grey in the present state.
     void RunStageCommand(FrameStageCommand command);
+    // The state the commands' enables follow, read now.
+    CFrameCommandState CommandState() const;
+    CFrameCommandEnables CommandEnables() const;
     // The key is a shortcut of a command that is grey now.
     bool IsGreyCommandKey(const QKeySequence& key) const;
     void OnNudge(int dx, int dy);

@@ -22,6 +22,34 @@ namespace
 int ImageSize(bool small) { return small ? kSmallImageSize : kLargeImageSize; }
 int ButtonSize(bool small) { return small ? kSmallButtonSize : kLargeButtonSize; }
 
+bool IsStageCommandEnabled(FrameStageCommand command, const CFrameCommandEnables& enables)
+{
+    switch (command)
+    {
+    case FrameStageCommand::Copy:
+        return enables.copy;
+    case FrameStageCommand::Cut:
+        return enables.cut;
+    case FrameStageCommand::Paste:
+        return enables.paste;
+    case FrameStageCommand::SelectAll:
+        return enables.selectAll;
+    case FrameStageCommand::SelectNext:
+    case FrameStageCommand::SelectPrevious:
+        return enables.selectNext;
+    case FrameStageCommand::NextKey:
+    case FrameStageCommand::PreviousKey:
+        return enables.keyJumps;
+    case FrameStageCommand::Move:
+        return enables.move;
+    case FrameStageCommand::Zoom:
+    case FrameStageCommand::Scroll:
+    case FrameStageCommand::DeleteKey:
+        return true;
+    }
+    return false;
+}
+
 QToolBar* NewToolBar(QMainWindow* frame, const QString& title)
 {
     auto* bar = new QToolBar(title, frame);
@@ -117,13 +145,13 @@ void CMainFrame::CreateToolBars()
     m_nextFrameAction = new QAction("&Next Frame", this);
     m_nextFrameAction->setShortcut(Qt::Key_Right);
     connect(m_nextFrameAction, &QAction::triggered, this, [this] {
-        if (!m_app.m_playing)
+        if (CommandEnables().nextFrame)
             SetFrameNumber(m_app.m_currentFrame + 1);
     });
     m_previousFrameAction = new QAction("Pre&vious Frame", this);
     m_previousFrameAction->setShortcut(Qt::Key_Left);
     connect(m_previousFrameAction, &QAction::triggered, this, [this] {
-        if (!m_app.m_playing && m_app.m_currentFrame > 0)
+        if (CommandEnables().previousFrame)
             SetFrameNumber(m_app.m_currentFrame - 1);
     });
     addAction(m_nextFrameAction);
@@ -249,6 +277,9 @@ QAction* CMainFrame::CommandAction(FrameStageCommand command) const
 
 void CMainFrame::RunStageCommand(FrameStageCommand command)
 {
+    // The buttons follow the state on a timer: a click may come before a button turned grey.
+    if (!IsStageCommandEnabled(command, CommandEnables()))
+        return;
     // Zoom and Scroll only arm a drag of the view.
     if (command != FrameStageCommand::Zoom && command != FrameStageCommand::Scroll)
         SuspendPreview();
@@ -294,7 +325,7 @@ void CMainFrame::OnRewind()
     SetFrameNumber(target);
 }
 
-void CMainFrame::UpdateCommandStates()
+CFrameCommandState CMainFrame::CommandState() const
 {
     CFrameCommandState state;
     state.playing = m_app.m_playing != 0;
@@ -303,6 +334,17 @@ void CMainFrame::UpdateCommandStates()
     state.currentFrame = m_app.m_currentFrame;
     if (m_hooks.readStageState)
         m_hooks.readStageState(state);
+    return state;
+}
+
+CFrameCommandEnables CMainFrame::CommandEnables() const
+{
+    return FrameCommandEnables(CommandState());
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const CFrameCommandState state = CommandState();
     const CFrameCommandEnables enables = FrameCommandEnables(state);
     m_playAction->setEnabled(enables.play);
     m_rewindAction->setEnabled(enables.rewind);
@@ -321,23 +363,8 @@ void CMainFrame::UpdateCommandStates()
     m_addBlockerAction->setEnabled(enables.placing);
     m_addDeflectorAction->setChecked(m_app.m_addDeflectorMode != 0);
     m_addBlockerAction->setChecked(m_app.m_addBlockerMode != 0);
-    const std::pair<FrameStageCommand, bool> stageEnables[] = {
-        {FrameStageCommand::Copy, enables.copy},
-        {FrameStageCommand::Cut, enables.cut},
-        {FrameStageCommand::Paste, enables.paste},
-        {FrameStageCommand::SelectAll, enables.selectAll},
-        {FrameStageCommand::Zoom, true},
-        {FrameStageCommand::Scroll, true},
-        {FrameStageCommand::SelectNext, enables.selectNext},
-        {FrameStageCommand::SelectPrevious, enables.selectNext},
-        {FrameStageCommand::NextKey, enables.keyJumps},
-        {FrameStageCommand::PreviousKey, enables.keyJumps},
-        {FrameStageCommand::DeleteKey, true},
-        {FrameStageCommand::Move, enables.move},
-    };
-    for (const auto& [command, enabled] : stageEnables)
-        if (QAction* action = CommandAction(command))
-            action->setEnabled(enabled);
+    for (const auto& [command, action] : m_stageCommands)
+        action->setEnabled(IsStageCommandEnabled(command, enables));
     m_deleteAction->setEnabled(enables.deleteSelection);
     for (QAction* action : m_nudgeActions)
         action->setEnabled(enables.nudge);

@@ -177,6 +177,11 @@ void CMainFrame::CreateHelpMenu()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key finds its command enabled or grey as the state is now: between the window's show
+    // and its close the buttons follow the state on a timer, and a mouse edit may have begun since.
+    if (event->type() == QEvent::ShortcutOverride && m_commandStateTimer.isActive() && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this)
+        UpdateCommandStates();
     if (event->type() == QEvent::ShortcutOverride && IsTextEditor(watched) &&
         static_cast<QWidget*>(watched)->window() == this)
     {

@@ -59,6 +59,16 @@ void CEditTreeCtrl::mousePressEvent(QMouseEvent* event)
     QTreeWidget::mousePressEvent(event);
 }
 
+void CEditTreeCtrl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+    {
+        event->ignore();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void CEditTreeCtrl::WatchEditor(QWidget* editor)
 {
     if (editor)

@@ -331,6 +331,20 @@ void CGlintmoteView::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+// A mouse edit records its lead object when it ends: a cut would take that object away, a paste
+// would make the copy the lead in its place.
+void CGlintmoteView::OnEditCut()
+{
+    if (!m_state.m_editModes.Any())
+        m_clipboard.Cut();
+}
+
+void CGlintmoteView::OnEditPaste()
+{
+    if (!m_state.m_editModes.Any())
+        m_clipboard.Paste();
+}
+
 void CGlintmoteView::keyPressEvent(QKeyEvent* event)
 {
     switch (ClipboardCommandForKey(event->key(), event->modifiers()))

@@ -77,9 +77,10 @@ public:
     void OnZoomToFit();
 
     // The clipboard commands; Paste at the click places the objects at the last right click.
+    // Cut and Paste do nothing while a mouse edit waits for the click that ends it.
     void OnEditCopy() { m_clipboard.Copy(); }
-    void OnEditCut() { m_clipboard.Cut(); }
-    void OnEditPaste() { m_clipboard.Paste(); }
+    void OnEditCut();
+    void OnEditPaste();
     void OnContextPaste() { m_clipboard.PasteAtClick(); }
     const CStageClipboard& Clipboard() const { return m_clipboard; }
     // The command of a context menu's item.
