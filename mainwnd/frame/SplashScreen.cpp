@@ -59,7 +59,8 @@ void CSplashScreen::mousePressEvent(QMouseEvent* event)
 void CSplashScreen::CentreOverParent()
 {
     QRect area;
-    if (const QWidget* owner = parentWidget(); owner && owner->isVisible())
+    // A maximised window is to fill the screen's free area, though it may not have grown yet.
+    if (const QWidget* owner = parentWidget(); owner && owner->isVisible() && !owner->isMaximized())
         area = owner->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();

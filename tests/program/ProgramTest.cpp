@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -142,6 +143,12 @@ std::optional<xcb_window_t> ProgramTest::WaitForMainWindow(const std::string& ti
     }
     // The splash holds the mouse until a click, which the stage's first paint allows.
     if (const std::optional<xcb_window_t> splash = WindowTitled("Sparvane")) {
+        // Until then it stays above the main window.
+        const std::vector<xcb_window_t> stack = m_x.ViewableTopLevels();
+        const auto height = [&](xcb_window_t window) {
+            return std::find(stack.begin(), stack.end(), window) - stack.begin();
+        };
+        EXPECT_GT(height(*splash), height(*frame)) << "the splash lies behind the main window";
         const QRect at = m_x.ScreenRect(*splash);
         m_x.Click(at.center().x(), at.center().y());
         if (!WaitFor([&] { return !m_x.IsViewable(*splash); }, kStepMs)) {
