@@ -27,9 +27,9 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
 
 void ShowMainFrame(CMainFrame& frame, bool showSplash)
 {
-    frame.ShowRestored();
-    // The splash comes after the window it belongs to: a window manager keeps it above that
-    // window only when the window is there as the splash appears.
+    // The splash comes once the window is placed: it makes the window's native window, which
+    // then puts the client area, not the frame, at the saved corner.
     if (showSplash)
         frame.ShowSplash();
+    frame.ShowRestored();
 }

@@ -7,7 +7,8 @@
 
 CSplashScreen::CSplashScreen(QWidget* parent, std::function<bool()> stageReady,
                              std::function<void()> closed)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // Shown before the main window, it would lie behind it once that window comes up.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(DrawPicture()),
       m_stageReady(std::move(stageReady)),
       m_closed(std::move(closed))
@@ -59,8 +60,7 @@ void CSplashScreen::mousePressEvent(QMouseEvent* event)
 void CSplashScreen::CentreOverParent()
 {
     QRect area;
-    // A maximised window is to fill the screen's free area, though it may not have grown yet.
-    if (const QWidget* owner = parentWidget(); owner && owner->isVisible() && !owner->isMaximized())
+    if (const QWidget* owner = parentWidget(); owner && owner->isVisible())
         area = owner->frameGeometry();
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();

@@ -46,6 +46,9 @@ protected:
         ShowMainFrame(window, false);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
+        // The stage takes the window's first focus and pauses the preview too; the test counts
+        // the panes' pauses.
+        m_suspendCalls = 0;
     }
 
     QTemporaryDir m_dir;
