@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     context.settings = &settings;
     context.checkImageSupport = LoadImageFileSupport;
     context.createMainWindow = [&]() {
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(app, settings, true);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(app, settings);
         if (!frame)
             return false;
         ui.SetParentWidget(frame.get());
@@ -107,6 +107,7 @@ int main(int argc, char** argv)
         AttachLibraryPane(app, *mainWindow, previewLink);
         libraryExchange = AttachLibraryExchange(app, *mainWindow);
         mainWindow->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(app, *mainWindow));
+        ShowMainFrame(*mainWindow->frame, true);
         return true;
     };
 

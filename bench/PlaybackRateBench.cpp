@@ -146,12 +146,13 @@ public:
     {
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        m_frame = CreateMainFrame(m_app, m_settings, false);
+        m_frame = CreateMainFrame(m_app, m_settings);
         m_view = new CGlintmoteView(m_app);
         m_stage = std::make_unique<CStageViewAdapter>(*m_view, *m_frame, nullptr);
         m_views = std::make_unique<CStageProjectViews>(*m_view);
         m_timedStage = std::make_unique<CTimedStageLink>(*m_stage);
         m_frame->SetStageView(m_timedStage.get());
+        ShowMainFrame(*m_frame, false);
         m_doc.AttachStage(&m_view->Content(), m_views.get());
         m_doc.DeleteContents();
     }

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QToolBar>
 
-std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& settings, bool showSplash)
+std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& settings)
 {
     auto frame = std::make_unique<CMainFrame>(app, settings);
     if (!frame->Create(false))
@@ -22,10 +22,14 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
     if (!firstRun && !frame->RestoreToolbarState())
         for (QToolBar* bar : {frame->MainToolBar(), frame->NudgeBar(), frame->PlaybackBar()})
             bar->show();
+    return frame;
+}
+
+void ShowMainFrame(CMainFrame& frame, bool showSplash)
+{
     // The splash comes once the window is placed: it makes the window's native window, which
     // then puts the client area, not the frame, at the saved corner.
     if (showSplash)
-        frame->ShowSplash();
-    frame->show();
-    return frame;
+        frame.ShowSplash();
+    frame.ShowRestored();
 }

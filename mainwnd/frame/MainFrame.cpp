@@ -23,11 +23,15 @@ constexpr int kFrameRatePeriodMs = 2000;
 constexpr int kCommandStatePeriodMs = 250;
 constexpr int kParticleCountPaneWidth = 40;
 constexpr int kFrameRatePaneWidth = 60;
+// No pane is laid out smaller, whatever sizes were saved and however the user drags; none
+// collapses.
+constexpr QSize kMinPaneSize(10, 10);
 
 QWidget* EmptyPane(QWidget* parent)
 {
     auto* pane = new QWidget(parent);
     pane->setAutoFillBackground(true);
+    pane->setMinimumSize(kMinPaneSize);
     return pane;
 }
 }
@@ -108,10 +112,11 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::CreatePanes()
 {
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
-    m_mainSplitter->setChildrenCollapsible(false);
     m_leftSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
     m_middleSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
     m_rightSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
+    for (QSplitter* splitter : {m_mainSplitter, m_leftSplitter, m_middleSplitter, m_rightSplitter})
+        splitter->setChildrenCollapsible(false);
     const std::pair<QSplitter*, FramePane> rows[] = {
         {m_leftSplitter, FramePane::Layers},   {m_leftSplitter, FramePane::Hierarchy},
         {m_middleSplitter, FramePane::Stage},  {m_middleSplitter, FramePane::Graph},
@@ -136,6 +141,7 @@ void CMainFrame::SetPaneWidget(FramePane pane, QWidget* widget)
     QWidget*& slot = m_panes[static_cast<std::size_t>(pane)];
     auto* splitter = static_cast<QSplitter*>(slot->parentWidget());
     const QList<int> sizes = splitter->sizes();
+    widget->setMinimumSize(kMinPaneSize);
     delete splitter->replaceWidget(splitter->indexOf(slot), widget);
     splitter->setSizes(sizes);
     slot = widget;

@@ -5,6 +5,7 @@
 // counter through which every move to another frame passes.
 
 #include <QMainWindow>
+#include <QRect>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <array>
@@ -119,6 +120,8 @@ public:
     // Applies the saved layout; true on the first run (nothing saved), when the caller keeps
     // the toolbars' default places instead of restoring their saved state.
     bool RestorePaneLayout(const CScreenLimits& screen);
+    // Shows the window normal or maximised, as the restored layout says.
+    void ShowRestored();
     void SavePaneLayout();
     // The toolbars' saved state; false when there is none that applies.
     bool RestoreToolbarState();
@@ -221,6 +224,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -259,6 +263,9 @@ private:
     void SaveOnClose();
     // Gives the restored widths and heights to the splitters' first panes.
     void ApplyPaneSizes();
+    // At the first show: the restored sizes, kept for the window's next size when it opens
+    // maximised.
+    void ApplyRestoredPaneSizes();
 
     CGlintmoteApp& m_app;
     CSettingsStore& m_settings;
@@ -307,8 +314,12 @@ private:
     QSplitter* m_rightSplitter = nullptr;
     std::array<QWidget*, 6> m_panes{};
 
-    // The layout read at start-up, applied again at the first show.
+    // The layout read at start-up, applied again at the first show and, when the window opens
+    // maximised, once more at its maximised size.
     std::optional<CPaneLayout> m_restoredPaneSizes;
+    // The saved normal place (frame corner, client size) of a window that opened maximised and
+    // has not been normal since.
+    std::optional<QRect> m_unshownNormalPlace;
     CSplashScreen* m_splash = nullptr;
     int m_stageReady = 0;
     bool m_shown = false;

@@ -2,6 +2,7 @@
 #include "mainwnd/frame/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QToolBar>
 #include <algorithm>
@@ -44,13 +45,43 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
     } else {
         resize(layout.x2 - layout.x1, layout.y2 - layout.y1);
         move(layout.x1, layout.y1);
-        if (layout.showCmd == kMaximisedShowCmd)
-            setWindowState(Qt::WindowMaximized);
     }
     // With all the toolbars floating the panes get their sizes all the same.
     m_restoredPaneSizes = layout;
     ApplyPaneSizes();
     return layout.firstRun;
+}
+
+void CMainFrame::ShowRestored()
+{
+    if (!m_restoredPaneSizes || m_restoredPaneSizes->showCmd != kMaximisedShowCmd) {
+        show();
+        return;
+    }
+    // A window that opens maximised has no normal place of its own until it is first shown
+    // normal; till then the saved one stays.
+    const CPaneLayout& layout = *m_restoredPaneSizes;
+    m_unshownNormalPlace = QRect(layout.x1, layout.y1, layout.x2 - layout.x1, layout.y2 - layout.y1);
+    showMaximized();
+}
+
+void CMainFrame::ApplyRestoredPaneSizes()
+{
+    ApplyPaneSizes();
+    // A maximised window is shown at its normal size first; the sizes are for the size that the
+    // window manager gives it next.
+    if (m_restoredPaneSizes && m_restoredPaneSizes->showCmd != kMaximisedShowCmd)
+        m_restoredPaneSizes.reset();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Sizes still kept after the first show are a maximised window's, which grows now.
+    if (!m_shown || !m_restoredPaneSizes)
+        return;
+    ApplyPaneSizes();
+    m_restoredPaneSizes.reset();
 }
 
 void CMainFrame::ApplyPaneSizes()
@@ -67,14 +98,16 @@ void CMainFrame::ApplyPaneSizes()
 void CMainFrame::SavePaneLayout()
 {
     CPaneLayout layout;
-    const QRect normal = normalGeometry();
+    // The saved place: the frame's corner with the client area's size.
+    QRect normal = m_unshownNormalPlace.value_or(normalGeometry());
     // The frame lies around the client area by the same margins whether maximised or not.
-    const QPoint frameCorner = normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
+    if (!m_unshownNormalPlace)
+        normal.moveTopLeft(normal.topLeft() - (geometry().topLeft() - frameGeometry().topLeft()));
     layout.showCmd = isMaximized() ? kMaximisedShowCmd : 1;
-    layout.x1 = frameCorner.x();
-    layout.y1 = frameCorner.y();
-    layout.x2 = frameCorner.x() + normal.width();
-    layout.y2 = frameCorner.y() + normal.height();
+    layout.x1 = normal.x();
+    layout.y1 = normal.y();
+    layout.x2 = normal.x() + normal.width();
+    layout.y2 = normal.y() + normal.height();
     layout.leftPanesWidth = m_mainSplitter->sizes().value(0);
     layout.upperMiddlePaneWidth = m_mainSplitter->sizes().value(1);
     layout.upperLeftPaneHeight = m_leftSplitter->sizes().value(0);

@@ -97,8 +97,7 @@ void CMainFrame::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     // Before the first show the splitters have no size of their own to share out.
-    ApplyPaneSizes();
-    m_restoredPaneSizes.reset();
+    ApplyRestoredPaneSizes();
     m_frameRateMeter.Start(CurrentClock().Milliseconds());
     m_frameRateTimer.start();
     m_commandStateTimer.start();
@@ -109,6 +108,8 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_unshownNormalPlace.reset();
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool minimisedNow = isMinimized() && !(change->oldState() & Qt::WindowMinimized);
     if (minimisedNow && m_app.m_playing)

@@ -7,7 +7,8 @@
 
 CSplashScreen::CSplashScreen(QWidget* parent, std::function<bool()> stageReady,
                              std::function<void()> closed)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // Shown before the main window, it would lie behind it once that window comes up.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(DrawPicture()),
       m_stageReady(std::move(stageReady)),
       m_closed(std::move(closed))

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
 
+#include "ScreenPictures.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
@@ -142,10 +144,24 @@ std::optional<xcb_window_t> ProgramTest::WaitForMainWindow(const std::string& ti
     }
     // The splash holds the mouse until a click, which the stage's first paint allows.
     if (const std::optional<xcb_window_t> splash = WindowTitled("Sparvane")) {
+        // Until then it stays above the main window.
+        const std::vector<xcb_window_t> stack = m_x.ViewableTopLevels();
+        const auto height = [&](xcb_window_t window) {
+            return std::find(stack.begin(), stack.end(), window) - stack.begin();
+        };
+        EXPECT_GT(height(*splash), height(*frame)) << "the splash lies behind the main window";
         const QRect at = m_x.ScreenRect(*splash);
+        const QImage splashPicture = m_x.Grab(at);
         m_x.Click(at.center().x(), at.center().y());
         if (!WaitFor([&] { return !m_x.IsViewable(*splash); }, kStepMs)) {
             ADD_FAILURE() << "the splash stays up\n" << Output();
+            return std::nullopt;
+        }
+        // The window under it draws itself again where it was.
+        const int splashPixels = splashPicture.width() * splashPicture.height();
+        if (!WaitFor([&] { return ChangedPixels(splashPicture, m_x.Grab(at), splashPicture.rect()) > splashPixels / 2; },
+                     kStepMs)) {
+            ADD_FAILURE() << "the screen still shows the splash after it closed\n" << Output();
             return std::nullopt;
         }
     }

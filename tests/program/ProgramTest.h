@@ -52,7 +52,8 @@ protected:
     void WriteCampfireProject(const QString& name);
 
     void StartProgram(const QStringList& arguments);
-    // Waits for the program's main window titled `title` and clicks the splash screen away.
+    // Waits for the program's main window titled `title`, expects the splash screen above it and
+    // clicks the splash away.
     std::optional<xcb_window_t> WaitForMainWindow(const std::string& title);
 
     // Keeps the screen as `name`.png in the test's folder, which a failed test leaves in place.

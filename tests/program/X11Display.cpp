@@ -1,5 +1,6 @@
 #include "X11Display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,22 @@ bool CX11Display::IsViewable(xcb_window_t window)
     const auto attributes = Owned(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool CX11Display::IsMaximised(xcb_window_t window)
+{
+    constexpr std::uint32_t kMaxAtoms = 64;
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, kMaxAtoms),
+        nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const std::vector<xcb_atom_t> held(states, states + xcb_get_property_value_length(reply.get()) / 4);
+    const auto holds = [&](const char* state) {
+        return std::find(held.begin(), held.end(), Atom(state)) != held.end();
+    };
+    return holds("_NET_WM_STATE_MAXIMIZED_VERT") && holds("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 std::string CX11Display::Title(xcb_window_t window)

@@ -28,13 +28,16 @@ public:
     const std::string& ConnectionError() const { return m_error; }
 
     // The top-level windows that are mapped and viewable, as their programs made them: the
-    // root's children, or with a window manager the program windows inside its frames.
+    // root's children, or with a window manager the program windows inside its frames; bottom
+    // to top, as they are stacked.
     std::vector<xcb_window_t> ViewableTopLevels();
     // The window's title: _NET_WM_NAME, or WM_NAME when there is none.
     std::string Title(xcb_window_t window);
     // The window's rectangle in screen coordinates.
     QRect ScreenRect(xcb_window_t window);
     bool IsViewable(xcb_window_t window);
+    // Whether the window manager shows the window maximised both ways (_NET_WM_STATE).
+    bool IsMaximised(xcb_window_t window);
 
     // The screen's pixels inside `rect`.
     QImage Grab(const QRect& rect);

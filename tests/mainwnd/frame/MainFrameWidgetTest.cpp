@@ -209,8 +209,9 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
     // by its frame.
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, true);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_NE(frame, nullptr);
+        ShowMainFrame(*frame, true);
         ASSERT_NE(frame->Splash(), nullptr);
         ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "no window frame to place";
         EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 30));
@@ -310,8 +311,9 @@ TEST_F(MainFrameTest, StartUpRestoresTheToolbarStateSavedAtTheLastClose)
     m_frame.NudgeBar()->show();
     ASSERT_TRUE(m_frame.close());
 
-    std::unique_ptr<CMainFrame> reopened = CreateMainFrame(m_app, m_settings, false);
+    std::unique_ptr<CMainFrame> reopened = CreateMainFrame(m_app, m_settings);
     ASSERT_NE(reopened, nullptr);
+    ShowMainFrame(*reopened, false);
     EXPECT_EQ(reopened->toolBarArea(reopened->NudgeBar()), Qt::LeftToolBarArea);
     EXPECT_EQ(reopened->toolBarArea(reopened->MainToolBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(reopened->isVisible());

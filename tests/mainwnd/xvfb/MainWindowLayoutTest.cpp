@@ -1,5 +1,6 @@
 // The program's window as it starts: the six panes at the saved sizes, or at their defaults on
-// the first start, once the window is shown with the real views in its panes.
+// the first start, once the window is shown with the real views in its panes; sizes that do not
+// fit collapse no pane.
 #include <gtest/gtest.h>
 
 #include <QSplitter>
@@ -20,11 +21,13 @@
 
 namespace
 {
+using CSavedValues = std::vector<std::pair<const char*, int>>;
+
 // What a start finds saved, and the window and pane sizes it must show.
 struct CLayoutCase
 {
     const char* name;
-    std::vector<std::pair<const char*, int>> saved;
+    CSavedValues saved;
     QSize clientSize;
     int leftPanesWidth;
     int upperMiddlePaneWidth;
@@ -46,19 +49,26 @@ const CLayoutCase kLayoutCases[] = {
      {900, 700}, 160, 400, 220, 280, 130},
 };
 
-class MainWindowLayoutTest : public ::testing::TestWithParam<CLayoutCase>
+class MainWindowStartTest : public ::testing::Test
 {
 protected:
-    // Starts the window as the program does: the frame with the saved layout, then the views.
-    void Start()
+    // Starts the window as the program does, with these values saved.
+    void Start(const CSavedValues& saved)
     {
-        for (const auto& [key, value] : GetParam().saved)
+        for (const auto& [key, value] : saved)
             m_settings.WriteInt("Settings", key, value);
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    }
+
+    // The frame with the saved layout, then the views, then the show.
+    void OpenWindow()
+    {
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_TRUE(frame);
         m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        ShowMainFrame(*m_window->frame, false);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window->frame.get(), kWindowWaitMs));
         m_main = qobject_cast<QSplitter*>(m_window->frame->centralWidget());
         ASSERT_NE(m_main, nullptr);
@@ -81,6 +91,10 @@ protected:
     std::unique_ptr<CMainWindow> m_window;
     QSplitter* m_main = nullptr;
 };
+
+class MainWindowLayoutTest : public MainWindowStartTest, public ::testing::WithParamInterface<CLayoutCase>
+{
+};
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, MainWindowLayoutTest, ::testing::ValuesIn(kLayoutCases),
@@ -88,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, MainWindowLayoutTest, ::testing::ValuesIn(kLayo
 
 TEST_P(MainWindowLayoutTest, EveryPaneHasItsSizeAndTheLastOfEachSplitterTheRest)
 {
-    Start();
+    Start(GetParam().saved);
     const CLayoutCase& c = GetParam();
     EXPECT_EQ(m_window->frame->geometry().size(), c.clientSize);
     // The panes fill the window's width: no dock area beside them.
@@ -104,4 +118,28 @@ TEST_P(MainWindowLayoutTest, EveryPaneHasItsSizeAndTheLastOfEachSplitterTheRest)
     EXPECT_EQ(Sizes(Column(2)), (std::vector<int>{c.upperRightPaneHeight, columnHeight - c.upperRightPaneHeight - handle}));
     // The graph under the stage keeps a usable height.
     EXPECT_GT(Sizes(Column(1)).back(), 100);
+}
+
+// Sizes saved by a larger window than this one: the first pane of each splitter takes what it
+// can and every later pane keeps its least size, 10 x 10, collapsing none. The close saves what
+// the window shows, and the next start finds it as the first left it.
+TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitLeaveEveryLaterPaneItsLeastSize)
+{
+    Start({{"x1", 40}, {"y1", 30}, {"x2", 840}, {"y2", 630}, {"leftPanesWidth", 2000}, {"upperMiddlePaneWidth", 1900},
+           {"upperLeftPaneHeight", 1800}, {"upperMiddlePaneHeight", 1700}, {"upperRightPaneHeight", 1600}});
+    constexpr int kLeast = 10;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(m_window->frame->geometry().size(), QSize(800, 600));
+        const int handle = m_main->handleWidth();
+        EXPECT_EQ(Sizes(m_main), (std::vector<int>{m_main->width() - 2 * kLeast - 2 * handle, kLeast, kLeast}));
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(Sizes(Column(column)), (std::vector<int>{m_main->height() - kLeast - handle, kLeast})) << column;
+        }
+        ASSERT_TRUE(m_window->frame->close());
+        m_window.reset();
+        if (start == 1) {
+            ASSERT_NO_FATAL_FAILURE(OpenWindow());
+        }
+    }
 }

@@ -32,7 +32,7 @@ protected:
     {
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_TRUE(frame);
         m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
         // A preview that runs until it is paused.
@@ -43,8 +43,12 @@ protected:
             },
             [] { return std::optional<unsigned>(); }, [] {});
         CMainFrame& window = *m_window->frame;
+        ShowMainFrame(window, false);
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowWaitMs));
+        // The stage takes the window's first focus and pauses the preview too; the test counts
+        // the panes' pauses.
+        m_suspendCalls = 0;
     }
 
     QTemporaryDir m_dir;

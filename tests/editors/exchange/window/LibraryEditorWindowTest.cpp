@@ -47,7 +47,7 @@ protected:
         m_app.m_selectedLibraryFolder = 0;
         m_app.m_selectedLibraryEmitter = 0;
         m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_TRUE(frame);
         m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
         CGlintmoteView& stage = *m_window->view;
@@ -63,6 +63,7 @@ protected:
         m_pane->FillTree();
         m_exchange = std::make_unique<CLibraryExchangeWindow>(m_app, *m_window, *preview, [this] { m_pane->FillTree(); });
         m_pane->SetLibraryEditor([this] { m_exchange->EditStyleLibrary(); });
+        ShowMainFrame(*m_window->frame, false);
 
         m_view = m_window->view;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));

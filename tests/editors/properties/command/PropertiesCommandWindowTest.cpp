@@ -55,10 +55,11 @@ protected:
     {
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_TRUE(frame);
         m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
         m_window->SetEmitterDialogRunner(std::make_unique<CStageEmitterDialogRunner>(m_app, *m_window));
+        ShowMainFrame(*m_window->frame, false);
         m_view = m_window->view;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
