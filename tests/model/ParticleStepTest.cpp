@@ -430,7 +430,8 @@ TEST_F(ParticleStepTest, ABouncedParticleSkipsTheDeflectorsOfTheNextStepOnly)
 TEST_F(ParticleStepTest, ABounceCanSendTheParticleIntoTheNextDeflector)
 {
     CLayer layer;
-    for (const auto& [x0, y0, x1, y1] : {std::tuple{-50.0f, 0.0f, 50.0f, 0.0f}, std::tuple{14.0f, -14.0f, 14.0f, -8.0f}})
+    for (const auto& [x0, y0, x1, y1] :
+         {std::tuple{-50.0f, 0.0f, 50.0f, 0.0f}, std::tuple{14.0f, -14.0f, 14.0f, -8.0f}})
     {
         auto deflector = std::make_unique<CDeflector>();
         deflector->m_points.push_back(std::make_unique<CEPoint>(x0, y0));
