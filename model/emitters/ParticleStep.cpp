@@ -7,13 +7,17 @@
 // allocated per particle. The arithmetic keeps the stated operand order and precision (double
 // constants widen their expression, floats are stored back), so every build steps alike.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
+#include "model/layers/DeflectorCandidates.h"
 #include "model/layers/DeflectorSegments.h"
 #include "model/geometry/EditGeometry.h"
 #include "model/library/EmParticleType.h"
@@ -24,6 +28,10 @@
 
 namespace
 {
+// The four channels (red, green, blue, opacity) are stepped together, one lane each.
+using CChannelLanes = float __attribute__((vector_size(16)));
+using CChannelMask = std::int32_t __attribute__((vector_size(16)));
+
 // The value of an over-life curve whose keys all hold one value, which it then has at every life
 // fraction, interpolated or not. Curves with a key value or position that is not finite, or a
 // value of -0 (which interpolation would turn into +0), do not count as flat.
@@ -55,6 +63,7 @@ struct CTypeStepValues
           m_keepAligned(type.m_keepAligned),
           m_alignOffset(type.m_alignOffset),
           m_randomColor(type.m_randomColorNoCycle),
+          m_steppedChannels(m_randomColor == 0 ? CChannelMask{-1, -1, -1, -1} : CChannelMask{0, 0, 0, -1}),
           m_frameCount(type.m_shape != nullptr ? static_cast<int>(type.m_shape->m_frames.size()) : 0),
           m_frameDelay(type.m_frameDelay)
     {
@@ -95,6 +104,8 @@ struct CTypeStepValues
     int m_keepAligned = 0;
     int m_alignOffset = 0;
     int m_randomColor = 0;
+    // The channel lanes that the step moves: a random colour stays, its opacity fades.
+    CChannelMask m_steppedChannels{};
     int m_frameCount = 0;
     int m_frameDelay = 0;
     // Every over-life curve is flat; m_overLife holds the multipliers, in curve order.
@@ -102,17 +113,34 @@ struct CTypeStepValues
     std::array<float, CEmParticleType::kCurveCount> m_overLife{};
 };
 
-// A colour or opacity channel moved on by `change`: the exact value carries the fraction from
-// step to step, so fades of less than half a unit per step still advance. The drawn byte is the
-// exact value rounded. A change that is not a number (a gradient span of no length) leaves the
-// channel where it is.
-void StepChannel(float& exact, unsigned char& byte, float change)
+static_assert(offsetof(CParticle, m_alphaExact) == offsetof(CParticle, m_redExact) + 3 * sizeof(float));
+static_assert(offsetof(CParticle, m_alphaStep) == offsetof(CParticle, m_redStep) + 3 * sizeof(float));
+
+// Each colour channel whose lane is set in `stepped`, and the opacity, moved on by its step
+// times dt: the exact value carries the fraction from step to step, so fades of less than half a
+// unit per step still advance, and the drawn byte is the exact value rounded. A change that is
+// not a number (a gradient span of no length) leaves the channel where it is.
+void StepChannels(CParticle& p, float dt, CChannelMask stepped)
 {
-    const float moved = exact + change;
-    if (std::isnan(moved))
-        return;
-    exact = moved < 0.0f ? 0.0f : (moved > 255.0f ? 255.0f : moved);
-    byte = static_cast<unsigned char>(static_cast<int>(exact + 0.5));
+    CChannelLanes exact;
+    CChannelLanes step;
+    std::memcpy(&exact, &p.m_redExact, sizeof exact);
+    std::memcpy(&step, &p.m_redStep, sizeof step);
+    const CChannelLanes moved = exact + step * dt;
+    const CChannelMask changes = stepped & (moved == moved);
+    CChannelLanes limited = moved < 0.0f ? CChannelLanes{} : moved;
+    limited = limited > 255.0f ? CChannelLanes{} + 255.0f : limited;
+    exact = changes != 0 ? limited : exact;
+    // Rounded as exact + 0.5 in double precision would be, which is exact: the whole part, plus
+    // one from a fraction of a half up (the fraction of a float is a float).
+    const CChannelMask whole = __builtin_convertvector(exact, CChannelMask);
+    const CChannelMask rounded = whole - (exact - __builtin_convertvector(whole, CChannelLanes) >= 0.5f);
+    const CChannelMask bytes = changes != 0 ? rounded : CChannelMask{p.m_red, p.m_green, p.m_blue, p.m_alpha};
+    std::memcpy(&p.m_redExact, &exact, sizeof exact);
+    p.m_red = static_cast<unsigned char>(bytes[0]);
+    p.m_green = static_cast<unsigned char>(bytes[1]);
+    p.m_blue = static_cast<unsigned char>(bytes[2]);
+    p.m_alpha = static_cast<unsigned char>(bytes[3]);
 }
 
 // (rx cos a, ry sin a), a in degrees: a point of the emitter's unrotated ellipse.
@@ -138,6 +166,8 @@ void CEmitter::StepParticles(int frames)
             deflectorSegments.emplace_back(*deflector);
     }
     std::vector<std::unique_ptr<CDeflector>>* deflectors = m_layer != nullptr ? &m_layer->m_deflectors : nullptr;
+    const CDeflectorCandidates candidates =
+        deflectors != nullptr ? CDeflectorCandidates(*deflectors, deflectorSegments) : CDeflectorCandidates({}, {});
 
     CTypeStepValues type;
 
@@ -225,11 +255,22 @@ void CEmitter::StepParticles(int frames)
                 p.m_skipDeflect = 0;
             else
             {
-                // Testing the deflector's bounds here first spares the call for the many moves
-                // nowhere near it.
-                for (std::size_t i = 0; i < deflectorSegments.size(); ++i)
-                    if (deflectorSegments[i].MayDeflect(p, oldX, oldY))
+                // Testing the deflectors' bounds here first spares the calls for the many moves
+                // nowhere near them.
+                for (std::size_t group = 0; group < candidates.GroupCount(); ++group)
+                {
+                    unsigned lanes = candidates.Candidates(group, p, oldX, oldY);
+                    while (lanes != 0)
+                    {
+                        const int lane = std::countr_zero(lanes);
+                        const std::size_t i = group * CDeflectorCandidates::kGroupSize + static_cast<std::size_t>(lane);
                         (*deflectors)[i]->Deflect(&p, oldX, oldY, deflectorSegments[i]);
+                        lanes &= lanes - 1;
+                        // A bounce moved the particle: the later deflectors meet its new move.
+                        if (p.m_skipDeflect != 0)
+                            lanes = candidates.Candidates(group, p, oldX, oldY) & ~((2u << lane) - 1u);
+                    }
+                }
             }
         }
 
@@ -264,17 +305,12 @@ void CEmitter::StepParticles(int frames)
             p.m_baseVy += motionRand * 0.5 - cRand.rand() * motionRand * 3.0518509e-05f;
         }
 
-        if (type.m_randomColor == 0)
-        {
-            if (p.m_life <= p.m_nextColorLife)
-                p.AdvanceColorKey();
-            StepChannel(p.m_redExact, p.m_red, p.m_redStep * dt);
-            StepChannel(p.m_greenExact, p.m_green, p.m_greenStep * dt);
-            StepChannel(p.m_blueExact, p.m_blue, p.m_blueStep * dt);
-        }
+        // The colour's and the opacity's keys are apart, so both move on before either steps.
+        if (type.m_randomColor == 0 && p.m_life <= p.m_nextColorLife)
+            p.AdvanceColorKey();
         if (p.m_life <= p.m_nextAlphaLife)
             p.AdvanceAlphaKey();
-        StepChannel(p.m_alphaExact, p.m_alpha, p.m_alphaStep * dt);
+        StepChannels(p, dt, type.m_steppedChannels);
 
         if (attached)
             p.m_angle -= m_angleDelta * type.m_attachAmount;

@@ -51,6 +51,10 @@ public:
             .Meets(Reach(p.m_randomFactor * m_thickness), m_bounds);
     }
 
+    // Of every segment in every placement.
+    const CBounds& Bounds() const { return m_bounds; }
+    float Thickness() const { return m_thickness; }
+
     int SegmentCount() const { return static_cast<int>(m_placed.size()) / kPlacements; }
     const CPlacedSegment& At(int segment, int placement) const
     {

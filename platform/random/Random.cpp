@@ -30,10 +30,7 @@ int KitRandom::random(int n)
     return static_cast<int>((static_cast<std::uint64_t>(draw) * count) >> 32);
 }
 
-int CRand::rand()
+void CRand::Record()
 {
-    if (m_recorder != nullptr)
-        m_recorder->push_back({CDraw::CLibrary, RAND_MAX_VALUE + 1});
-    m_state = m_state * 214013u + 2531011u;
-    return static_cast<int>((m_state >> 16) & 0x7FFF);
+    m_recorder->push_back({CDraw::CLibrary, RAND_MAX_VALUE + 1});
 }

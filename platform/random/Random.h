@@ -50,11 +50,20 @@ public:
     static constexpr int RAND_MAX_VALUE = 32767;
 
     void srand(std::uint32_t seed) { m_state = seed; }
-    int rand();
+    // Inline: the particle step draws two per particle with motion randomness.
+    int rand()
+    {
+        if (m_recorder != nullptr)
+            Record();
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
 
     // When set, every draw appends itself here.
     std::vector<CDraw>* m_recorder = nullptr;
 
 private:
+    void Record();
+
     std::uint32_t m_state = 1;
 };

@@ -5,8 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/emitters/Emitter.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/DeflectorSegments.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmParticleType.h"
 #include "model/emitters/Particle.h"
 #include "tests/model/EmitterFixture.h"
 
@@ -60,7 +63,7 @@ protected:
             p.m_y = Uniform(-190.0f, 190.0f);
             p.m_baseVx = p.m_vx = Uniform(-300.0f, 300.0f);
             p.m_baseVy = p.m_vy = Uniform(-300.0f, 300.0f);
-            p.m_bounce = Uniform(0.5f, 1.0f);
+            p.m_bounce = p.m_baseBounce = Uniform(0.5f, 1.0f);
         }
     }
 
@@ -134,6 +137,90 @@ TEST_F(DeflectionSkippingTest, SkippingSegmentsOutOfReachBouncesEveryParticleAsT
     {
         const CParticle& a = skipping.particles[i];
         const CParticle& b = reference.particles[i];
+        if (a.m_x != b.m_x || a.m_y != b.m_y || a.m_vx != b.m_vx || a.m_vy != b.m_vy || a.m_baseVx != b.m_baseVx ||
+            a.m_baseVy != b.m_baseVy || a.m_skipDeflect != b.m_skipDeflect)
+        {
+            ADD_FAILURE_AT(__FILE__, __LINE__) << "particle " << i << " at (" << a.m_x << ", " << a.m_y
+                                               << ") against (" << b.m_x << ", " << b.m_y << ")";
+            if (++differing == 5)
+                break;
+        }
+    }
+}
+
+// The step finds the deflectors a move may meet several at a time. With more deflectors than one
+// such group holds, some that deflect nothing, and particles that one deflector bounces towards
+// another, it must still bounce every particle as testing each deflector in turn would.
+TEST_F(DeflectionSkippingTest, TheStepBouncesEveryParticleAsTestingEachDeflectorInTurn)
+{
+    CDeflector& inactive = AddDeflector({{-200.0f, 10.0f}, {200.0f, 10.0f}}, 3.0f);
+    inactive.m_active = 0.0f;
+    CDeflector& missing = AddDeflector({{-200.0f, -10.0f}, {200.0f, -10.0f}}, 3.0f);
+    missing.m_hits = 0.0f;
+    AddDeflector({{-200.0f, 120.0f}, {200.0f, 140.0f}}, 5.0f);
+    AddDeflector({{-170.0f, -200.0f}, {-200.0f, -170.0f}}, 1.0f);
+    constexpr int kStepCount = 100;
+
+    // The reference: the step of a particle whose type changes nothing but its place and its
+    // velocity, each deflector tested in turn.
+    m_app.m_kitRandom.Seed(11);
+    std::vector<CDeflectorSegments> segments;
+    for (const auto& deflector : m_deflectors)
+        segments.emplace_back(*deflector);
+    std::vector<CParticle> reference = m_particles;
+    int bounces = 0;
+    const auto dt = static_cast<float>(1.0 / 30);
+    for (int step = 0; step < kStepCount; ++step)
+    {
+        for (CParticle& p : reference)
+        {
+            const float oldX = p.m_x;
+            const float oldY = p.m_y;
+            p.m_x += p.m_vx * dt;
+            p.m_y += p.m_vy * dt;
+            if (p.m_skipDeflect != 0)
+            {
+                p.m_skipDeflect = 0;
+            }
+            else
+            {
+                for (std::size_t i = 0; i < m_deflectors.size(); ++i)
+                    m_deflectors[i]->Deflect(&p, oldX, oldY, segments[i]);
+                bounces += p.m_skipDeflect;
+            }
+            p.m_vx = p.m_baseVx;
+            p.m_vy = p.m_baseVy;
+        }
+    }
+    const int referenceNextDraw = m_app.m_kitRandom.random(1000000);
+
+    m_app.m_frameRate = 30;
+    CEmParticleType type;
+    CLayer layer;
+    layer.m_deflectors = std::move(m_deflectors);
+    CEmitter emitter(0.0f, 0.0f);
+    emitter.m_birthsOff = 1;
+    emitter.m_layer = &layer;
+    for (const CParticle& particle : m_particles)
+    {
+        CParticle& p = emitter.m_particles.emplace_back();
+        p = particle;
+        p.m_type = &type;
+        p.m_lifeAtBirth = p.m_life = 1000.0f;
+        p.m_nextColorLife = p.m_nextAlphaLife = -1.0f;
+    }
+    // A new slot draws from the kit generator.
+    m_app.m_kitRandom.Seed(11);
+    for (int step = 0; step < kStepCount; ++step)
+        emitter.StepParticles(1);
+
+    EXPECT_GT(bounces, 3000);
+    EXPECT_EQ(m_app.m_kitRandom.random(1000000), referenceNextDraw);
+    int differing = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+    {
+        const CParticle& a = emitter.m_particles[i];
+        const CParticle& b = reference[i];
         if (a.m_x != b.m_x || a.m_y != b.m_y || a.m_vx != b.m_vx || a.m_vy != b.m_vy || a.m_baseVx != b.m_baseVx ||
             a.m_baseVy != b.m_baseVy || a.m_skipDeflect != b.m_skipDeflect)
         {

@@ -372,6 +372,25 @@ TEST_F(ParticleStepTest, ChannelsStayWithinAByteAndIgnoreStepsThatAreNotANumber)
     EXPECT_EQ(p.m_blueExact, 128.0f);
 }
 
+// The drawn byte is the exact value plus a half, truncated, with that sum exact: a value just
+// below a half (whose sum with 0.5 in single precision would round up to 1) stays 0, and halves
+// go up.
+TEST_F(ParticleStepTest, DrawnChannelsAreTheExactValuesRoundedHalfUp)
+{
+    CParticle& p = AddParticle();
+    p.m_redExact = std::nextafter(0.5f, 0.0f);
+    p.m_greenExact = 10.5f;
+    p.m_blueExact = std::nextafter(254.5f, 0.0f);
+    p.m_alphaExact = 2.5f;
+
+    m_emitter->StepParticles(1);
+
+    EXPECT_EQ(p.m_red, 0);
+    EXPECT_EQ(p.m_green, 11);
+    EXPECT_EQ(p.m_blue, 254);
+    EXPECT_EQ(p.m_alpha, 3);
+}
+
 TEST_F(ParticleStepTest, ABouncedParticleSkipsTheDeflectorsOfTheNextStepOnly)
 {
     CLayer layer;
@@ -403,6 +422,38 @@ TEST_F(ParticleStepTest, ABouncedParticleSkipsTheDeflectorsOfTheNextStepOnly)
     // Tested again: it now crosses nothing.
     m_emitter->StepParticles(1);
     EXPECT_EQ(p.m_skipDeflect, 0);
+}
+
+// The first deflector bounces the particle down-right into up-right; the nudge off it carries the
+// move's end past the second deflector, which the move as it was did not come near. The second
+// deflector is tested with the bounced move and turns the particle back to the left.
+TEST_F(ParticleStepTest, ABounceCanSendTheParticleIntoTheNextDeflector)
+{
+    CLayer layer;
+    for (const auto& [x0, y0, x1, y1] :
+         {std::tuple{-50.0f, 0.0f, 50.0f, 0.0f}, std::tuple{14.0f, -14.0f, 14.0f, -8.0f}})
+    {
+        auto deflector = std::make_unique<CDeflector>();
+        deflector->m_points.push_back(std::make_unique<CEPoint>(x0, y0));
+        deflector->m_points.push_back(std::make_unique<CEPoint>(x1, y1));
+        layer.m_deflectors.push_back(std::move(deflector));
+    }
+    m_emitter->m_layer = &layer;
+    CParticle& p = AddParticle();
+    p.m_randomFactor = 0.0f;
+    p.m_bounce = p.m_baseBounce = 1.0f;
+    p.m_y = -2.0f;
+    SetVelocity(p, 300.0f, 300.0f);
+
+    m_emitter->StepParticles(1);
+
+    // Off the first at (2, 0) with (300, -300), nudged to (17, -15); off the second at about
+    // (14, -12.7) with (-300, 300), nudged back by 15 to each side. Each reflection turns the
+    // velocity a little further (by 2 pi - 6.2813).
+    EXPECT_NEAR(p.m_baseVx, -300.0f, 1.0f);
+    EXPECT_NEAR(p.m_baseVy, 300.0f, 1.0f);
+    EXPECT_NEAR(p.m_x, -1.0f, 0.05f);
+    EXPECT_NEAR(p.m_y, 14.0f * -13.0f / 17.0f - 2.0f + 15.0f, 0.05f);
 }
 
 // Two runs of a jittery, deflected, bouncing emitter from the same seeds give the same
