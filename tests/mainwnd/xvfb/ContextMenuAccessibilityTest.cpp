@@ -37,9 +37,10 @@ protected:
         MakeContextMenusAccessible();
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings, false);
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
         ASSERT_TRUE(frame);
         m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        ShowMainFrame(*m_window->frame, false);
         m_frame = m_window->frame.get();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window->view, kWindowWaitMs));
         ASSERT_TRUE(m_window->view->context() != nullptr && m_window->view->context()->isValid())
