@@ -2,6 +2,7 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
 #include "platform/movie/PcmAudio.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessMemory.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -801,17 +803,22 @@ TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
 }
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
-// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves.
+// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves. The movie is written in
+// a child process, whose encoder threads leave no malloc arenas with room in this one.
 TEST_F(Movie, AllocationFailureIsTheReadersError)
 {
     CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
     settings.width = 2048;
     settings.height = 2048;
     const std::string path = PathOf("large.avi");
-    CMovieWriter writer;
-    ASSERT_TRUE(writer.Open(path, settings)) << writer.LastError();
-    ASSERT_TRUE(writer.WriteFrame(CPixels(std::size_t(2048) * 2048 * 4, 90).data()));
-    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(RunInChildProcess([&] {
+        CMovieWriter writer;
+        const bool written = writer.Open(path, settings) &&
+                             writer.WriteFrame(CPixels(std::size_t(2048) * 2048 * 4, 90).data()) && writer.Close();
+        if (!written)
+            std::fprintf(stderr, "%s\n", writer.LastError().c_str());
+        return written;
+    }));
 
     CMovieReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.LastError();
