@@ -804,7 +804,8 @@ TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
 // A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves. The movie is written in
-// a child process, whose encoder threads leave no malloc arenas with room in this one.
+// a child process, whose encoder threads leave no malloc arenas with room in this one; the test
+// needs a process of its own (as CTest runs each test), as other tests' encoder threads leave them.
 TEST_F(Movie, AllocationFailureIsTheReadersError)
 {
     CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");

@@ -162,7 +162,8 @@ TEST_F(Avi, WriterRefusesWhatItCannotWriteAndDeletesDiscardedMovies)
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
 // Frames of 2048 x 2048 pixels take 12 MB at 24 bits per pixel and 16 MB at 32: more than the
 // limit leaves. The movie is written in a child process, whose encoder threads leave no malloc
-// arenas with room in this one.
+// arenas with room in this one; the test needs a process of its own (as CTest runs each test), as
+// other tests' encoder threads leave them.
 TEST_F(Avi, AllocationFailureIsTheReadersError)
 {
     CAviFrameFormat format;
