@@ -684,23 +684,28 @@ TEST_F(Movie, AMovieThatIsNotFinishedLeavesTheOldFileByteForByte)
     ASSERT_GT(old.size(), 1000u);
     const CPixels frame = MakeFrame(3);
 
-    // Uncompressed frames take 12 KB each; the file's buffer holds 64 KB.
+    // Uncompressed frames take 12 KB each; the file's buffer holds 64 KB. Ut Video codes frames
+    // on threads of its own, which still hold some when the disk runs full or the movie goes.
+    const std::string raw(kUncompressedEncoderName);
     struct CCase
     {
         const char* name;
+        std::string encoder;
         int frames;
         rlim_t limit;
         bool discard;
     };
     const CCase cases[] = {
-        {"full at a frame", 100, 100000, false},
-        {"full at the close", 2, 20000, false},
-        {"discarded", 2, rlim_t(1) << 30, true},
+        {"full at a frame", raw, 100, 100000, false},
+        {"full at the close", raw, 2, 20000, false},
+        {"discarded", raw, 2, rlim_t(1) << 30, true},
+        {"Ut Video full at a frame", "Ut Video", 100, 100000, false},
+        {"Ut Video discarded", "Ut Video", 5, rlim_t(1) << 30, true},
     };
     for (const CCase& c : cases)
     {
         CMovieWriter writer;
-        ASSERT_TRUE(writer.Open(path, Settings(std::string(kUncompressedEncoderName)))) << c.name;
+        ASSERT_TRUE(writer.Open(path, Settings(c.encoder))) << c.name;
         bool finished = true;
         {
             CFileSizeLimit limit(c.limit);
