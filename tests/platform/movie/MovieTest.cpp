@@ -808,11 +808,16 @@ TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
 }
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
-// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves. The movie is written in
-// a child process, whose encoder threads leave no malloc arenas with room in this one; the test
-// needs a process of its own (as CTest runs each test), as other tests' encoder threads leave them.
+// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves. The test runs in a
+// process of its own and writes the movie in a child process, so that no encoder threads leave
+// malloc arenas with room in the process that reads it.
 TEST_F(Movie, AllocationFailureIsTheReadersError)
 {
+    if (ProcessRunsOtherTests())
+    {
+        EXPECT_TRUE(RunCurrentTestAlone());
+        return;
+    }
     CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
     settings.width = 2048;
     settings.height = 2048;

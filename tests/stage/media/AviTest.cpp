@@ -161,11 +161,15 @@ TEST_F(Avi, WriterRefusesWhatItCannotWriteAndDeletesDiscardedMovies)
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
 // Frames of 2048 x 2048 pixels take 12 MB at 24 bits per pixel and 16 MB at 32: more than the
-// limit leaves. The movie is written in a child process, whose encoder threads leave no malloc
-// arenas with room in this one; the test needs a process of its own (as CTest runs each test), as
-// other tests' encoder threads leave them.
+// limit leaves. The test runs in a process of its own and writes the movie in a child process,
+// so that no encoder threads leave malloc arenas with room in the process that reads it.
 TEST_F(Avi, AllocationFailureIsTheReadersError)
 {
+    if (ProcessRunsOtherTests())
+    {
+        EXPECT_TRUE(RunCurrentTestAlone());
+        return;
+    }
     CAviFrameFormat format;
     format.width = 2048;
     format.height = 2048;
