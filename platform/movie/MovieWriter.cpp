@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/files/SafeFileWriter.h"
 #include "platform/movie/FfmpegSupport.h"
@@ -146,7 +147,10 @@ struct CMovieWriter::CState
     CCodecContextPtr encoder;
     AVPixelFormat storedFormat = AV_PIX_FMT_NONE;
     CScaleContextPtr scale;
-    CFramePtr frame{av_frame_alloc()};
+    // The frames given to the encoder, and the one being filled. Encoders with frame threads
+    // hold several frames at once, each until it is coded.
+    std::vector<CFramePtr> frames;
+    AVFrame* frame = nullptr;
     CPacketPtr packet{av_packet_alloc()};
     bool headerWritten = false;
     bool failed = false;
@@ -205,7 +209,7 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
     m_state = std::make_unique<CState>();
     CState& state = *m_state;
     state.settings = settings;
-    if (!state.frame || !state.packet)
+    if (!state.packet)
         return Fail("Out of memory.");
 
     AVFormatContext* output = nullptr;
@@ -243,11 +247,8 @@ bool CMovieWriter::Open(const std::string& path, const CMovieWriterSettings& set
                                      nullptr, nullptr, nullptr));
     if (!state.scale)
         return Fail("The frames cannot be converted for " + encoder->name + ".");
-    state.frame->format = state.storedFormat;
-    state.frame->width = settings.width;
-    state.frame->height = settings.height;
-    if (av_frame_get_buffer(state.frame.get(), 0) < 0)
-        return Fail("Out of memory.");
+    if (!TakeFreeFrame())
+        return false;
 
     try
     {
@@ -308,10 +309,11 @@ bool CMovieWriter::OpenVideoEncoder(const CMovieEncoder& encoder, const std::str
     }
     if (encoder.lossless)
     {
-        // Lossless encoders that cut a frame into slices code each slice on its own, so they give
-        // the same bytes on one thread as on several: as many as FFmpeg finds cores for.
+        // Lossless encoders code each frame, or each slice of a frame, on its own, so they give
+        // the same bytes on one thread as on several: as many as FFmpeg finds cores for, each
+        // coding a frame of its own where the encoder can, else a slice.
         context.thread_count = 0;
-        context.thread_type = FF_THREAD_SLICE;
+        context.thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
     if (state.output->oformat->flags & AVFMT_GLOBALHEADER)
         context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -417,12 +419,37 @@ bool CMovieWriter::WriteFrame(const std::uint8_t* pixels)
     return true;
 }
 
+bool CMovieWriter::TakeFreeFrame()
+{
+    CState& state = *m_state;
+    // The encoder holds a reference to each frame it was given until it has coded it.
+    for (const CFramePtr& frame : state.frames)
+    {
+        if (av_frame_is_writable(frame.get()))
+        {
+            state.frame = frame.get();
+            return true;
+        }
+    }
+    CFramePtr frame(av_frame_alloc());
+    if (!frame)
+        return Fail("Out of memory.");
+    frame->format = state.storedFormat;
+    frame->width = state.settings.width;
+    frame->height = state.settings.height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return Fail("Out of memory.");
+    state.frame = frame.get();
+    state.frames.push_back(std::move(frame));
+    return true;
+}
+
 bool CMovieWriter::ConvertInput(const std::uint8_t* pixels)
 {
     CState& state = *m_state;
     const CMovieWriterSettings& settings = state.settings;
-    if (av_frame_make_writable(state.frame.get()) < 0)
-        return Fail("Out of memory.");
+    if (!TakeFreeFrame())
+        return false;
     const int rowBytes = RowBytes(settings.layout, settings.width);
     const std::uint8_t* source[4] = {pixels};
     int strides[4] = {rowBytes};
@@ -475,7 +502,7 @@ bool CMovieWriter::EncodeFrame(bool flush)
         state.frame->pts = state.framesWritten;
         state.frame->quality = encoder.global_quality;
     }
-    int result = avcodec_send_frame(&encoder, flush ? nullptr : state.frame.get());
+    int result = avcodec_send_frame(&encoder, flush ? nullptr : state.frame);
     if (result < 0)
         return Fail("A movie frame cannot be compressed: " + FfmpegErrorText(result));
     for (;;)

@@ -78,6 +78,7 @@ private:
     bool OpenVideoEncoder(const CMovieEncoder& encoder, const std::string& pixelFormat);
     bool EnsureHeader();
     int WritePacket(AVPacket& packet);
+    bool TakeFreeFrame();
     bool ConvertInput(const std::uint8_t* pixels);
     bool WriteRawFrame();
     bool EncodeFrame(bool flush);

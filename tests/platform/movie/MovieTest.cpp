@@ -2,6 +2,7 @@
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
 #include "platform/movie/PcmAudio.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessMemory.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -682,23 +684,28 @@ TEST_F(Movie, AMovieThatIsNotFinishedLeavesTheOldFileByteForByte)
     ASSERT_GT(old.size(), 1000u);
     const CPixels frame = MakeFrame(3);
 
-    // Uncompressed frames take 12 KB each; the file's buffer holds 64 KB.
+    // Uncompressed frames take 12 KB each; the file's buffer holds 64 KB. Ut Video codes frames
+    // on threads of its own, which still hold some when the disk runs full or the movie goes.
+    const std::string raw(kUncompressedEncoderName);
     struct CCase
     {
         const char* name;
+        std::string encoder;
         int frames;
         rlim_t limit;
         bool discard;
     };
     const CCase cases[] = {
-        {"full at a frame", 100, 100000, false},
-        {"full at the close", 2, 20000, false},
-        {"discarded", 2, rlim_t(1) << 30, true},
+        {"full at a frame", raw, 100, 100000, false},
+        {"full at the close", raw, 2, 20000, false},
+        {"discarded", raw, 2, rlim_t(1) << 30, true},
+        {"Ut Video full at a frame", "Ut Video", 100, 100000, false},
+        {"Ut Video discarded", "Ut Video", 5, rlim_t(1) << 30, true},
     };
     for (const CCase& c : cases)
     {
         CMovieWriter writer;
-        ASSERT_TRUE(writer.Open(path, Settings(std::string(kUncompressedEncoderName)))) << c.name;
+        ASSERT_TRUE(writer.Open(path, Settings(c.encoder))) << c.name;
         bool finished = true;
         {
             CFileSizeLimit limit(c.limit);
@@ -801,17 +808,28 @@ TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
 }
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
-// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves.
+// A frame of 2048 x 2048 pixels needs 16 MB: more than the limit leaves. The test runs in a
+// process of its own and writes the movie in a child process, so that no encoder threads leave
+// malloc arenas with room in the process that reads it.
 TEST_F(Movie, AllocationFailureIsTheReadersError)
 {
+    if (ProcessRunsOtherTests())
+    {
+        EXPECT_TRUE(RunCurrentTestAlone());
+        return;
+    }
     CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
     settings.width = 2048;
     settings.height = 2048;
     const std::string path = PathOf("large.avi");
-    CMovieWriter writer;
-    ASSERT_TRUE(writer.Open(path, settings)) << writer.LastError();
-    ASSERT_TRUE(writer.WriteFrame(CPixels(std::size_t(2048) * 2048 * 4, 90).data()));
-    ASSERT_TRUE(writer.Close());
+    ASSERT_TRUE(RunInChildProcess([&] {
+        CMovieWriter writer;
+        const bool written = writer.Open(path, settings) &&
+                             writer.WriteFrame(CPixels(std::size_t(2048) * 2048 * 4, 90).data()) && writer.Close();
+        if (!written)
+            std::fprintf(stderr, "%s\n", writer.LastError().c_str());
+        return written;
+    }));
 
     CMovieReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.LastError();

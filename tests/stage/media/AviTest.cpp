@@ -5,6 +5,7 @@
 #include "stage/media/AviWriter.h"
 
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/ChildProcess.h"
 #include "support/ProcessMemory.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -158,18 +161,29 @@ TEST_F(Avi, WriterRefusesWhatItCannotWriteAndDeletesDiscardedMovies)
 
 #ifdef SPARVANE_ALLOCATION_FAILURE_THROWS
 // Frames of 2048 x 2048 pixels take 12 MB at 24 bits per pixel and 16 MB at 32: more than the
-// limit leaves.
+// limit leaves. The test runs in a process of its own and writes the movie in a child process,
+// so that no encoder threads leave malloc arenas with room in the process that reads it.
 TEST_F(Avi, AllocationFailureIsTheReadersError)
 {
+    if (ProcessRunsOtherTests())
+    {
+        EXPECT_TRUE(RunCurrentTestAlone());
+        return;
+    }
     CAviFrameFormat format;
     format.width = 2048;
     format.height = 2048;
     const std::string path = PathOf("large.avi");
-    CAviWriter writer;
-    ASSERT_TRUE(writer.SetFormat(format, "PNG (lossless, alpha)", 10000, false, 0, false, 0, 15));
-    ASSERT_TRUE(writer.Create(path)) << writer.LastErrorText();
-    ASSERT_TRUE(writer.WriteFrame(std::vector<std::uint8_t>(std::size_t(2048) * 2048 * 3, 77).data()));
-    ASSERT_TRUE(writer.Close(true)) << writer.LastErrorText();
+    ASSERT_TRUE(RunInChildProcess([&] {
+        CAviWriter writer;
+        const bool written = writer.SetFormat(format, "PNG (lossless, alpha)", 10000, false, 0, false, 0, 15) &&
+                             writer.Create(path) &&
+                             writer.WriteFrame(std::vector<std::uint8_t>(std::size_t(2048) * 2048 * 3, 77).data()) &&
+                             writer.Close(true);
+        if (!written)
+            std::fprintf(stderr, "%s\n", writer.LastErrorText().c_str());
+        return written;
+    }));
 
     CAviReader reader;
     ASSERT_TRUE(reader.Open(path)) << reader.LastErrorText();
