@@ -11,6 +11,8 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     enables.rewind = !state.playing;
     enables.nextFrame = !state.playing && !mouseEdit;
     enables.previousFrame = !state.playing && !mouseEdit && state.currentFrame > 0;
+    // While the project plays the edit only refreshes the particle count.
+    enables.frameNumber = !mouseEdit;
     enables.saveOutput = (!state.playing && !state.recording) || state.writingOutput;
     enables.newOrOpen = !state.playing && !state.recording;
     enables.save = !state.playing;

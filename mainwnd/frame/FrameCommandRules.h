@@ -33,6 +33,8 @@ struct CFrameCommandEnables
     bool rewind = false;
     bool nextFrame = false;
     bool previousFrame = false;
+    // The Playback bar's frame-number edit and its spin.
+    bool frameNumber = false;
     bool saveOutput = false;
     bool newOrOpen = false;
     bool save = false;

@@ -255,6 +255,7 @@ private:
     void UpdateRecentFiles();
     void UpdateTitle();
     void ApplyButtonSize();
+    void OnFrameNumberTyped();
     void StepFrame(int direction);
     void OnPlay();
     void OnRewind();

@@ -199,7 +199,7 @@ void CMainFrame::CreateFrameEdit()
     m_frameEdit->setObjectName("frameNumber");
     m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
     // Typing moves to the frame; SetFrameNumber makes the move itself.
-    connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberChange);
+    connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberTyped);
     m_playbackBar->addWidget(m_frameEdit);
 
     auto* spin = new QWidget(m_playbackBar);
@@ -298,8 +298,20 @@ void CMainFrame::OnNudge(int dx, int dy)
     UpdateCommandStates();
 }
 
+void CMainFrame::OnFrameNumberTyped()
+{
+    // The buttons follow the state on a timer: typing may come before the edit turned grey.
+    if (!CommandEnables().frameNumber) {
+        m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
+        return;
+    }
+    OnFrameNumberChange();
+}
+
 void CMainFrame::StepFrame(int direction)
 {
+    if (!CommandEnables().frameNumber)
+        return;
     const int held = m_spinHeld.isValid() ? static_cast<int>(m_spinHeld.elapsed()) : 0;
     const int frame = std::clamp(GetFrameNumber() + direction * FrameSpinStep(held), 0, kMaxFrameNumber);
     if (frame != GetFrameNumber())
@@ -351,6 +363,9 @@ void CMainFrame::UpdateCommandStates()
     m_nextFrameAction->setEnabled(enables.nextFrame);
     m_saveOutputAction->setEnabled(enables.saveOutput);
     m_previousFrameAction->setEnabled(enables.previousFrame);
+    m_frameEdit->setEnabled(enables.frameNumber);
+    for (QToolButton* button : {m_frameUp, m_frameDown})
+        button->setEnabled(enables.frameNumber);
     for (QAction* action : m_newOrOpenActions)
         action->setEnabled(enables.newOrOpen);
     for (QAction* action : m_saveActions)

@@ -342,6 +342,52 @@ TEST_F(MainFrameTest, UpAndDownButtonsStepTheFrameWithinTheEditRange)
     EXPECT_EQ(m_stage.m_evaluatedFrames.size(), evaluations);
 }
 
+// The spin turns grey on the command-state timer's next tick; a click that comes before it
+// still leaves the frame alone while a mouse edit runs.
+class FrameSpinBeforeGreyTest : public MainFrameTest, public ::testing::WithParamInterface<Qt::ArrowType>
+{
+};
+
+TEST_P(FrameSpinBeforeGreyTest, LeavesTheFrameDuringAMouseEdit)
+{
+    bool moveMode = false;
+    int stateReads = 0;
+    CMainFrameHooks hooks;
+    hooks.readStageState = [&](CFrameCommandState& state) {
+        state.moveMode = moveMode;
+        ++stateReads;
+    };
+    m_frame.SetHooks(hooks);
+    m_frame.resize(1000, 700);
+    // The bars show once the saved layout is restored, which this frame skips.
+    m_frame.PlaybackBar()->show();
+    m_frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_frame));
+    m_frame.SetFrameNumber(5);
+    QWidget* control = nullptr;
+    for (QToolButton* button : m_frame.PlaybackBar()->findChildren<QToolButton*>())
+        if (button->arrowType() == GetParam())
+            control = button;
+    ASSERT_NE(control, nullptr);
+
+    // Just after a tick the next one is a quarter of a second away.
+    const int reads = stateReads;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateReads > reads; }));
+    moveMode = true;
+    ASSERT_TRUE(control->isVisible());
+    ASSERT_TRUE(control->isEnabled());
+    const QPoint place = control->mapTo(&m_frame, control->rect().center());
+    QTest::mouseClick(m_frame.windowHandle(), Qt::LeftButton, {}, place);
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(m_frame.FrameEdit()->text(), "6");
+
+    moveMode = false;
+    m_frame.UpdateCommandStates();
+    EXPECT_TRUE(control->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpAndDown, FrameSpinBeforeGreyTest, ::testing::Values(Qt::UpArrow, Qt::DownArrow));
+
 TEST_F(MainFrameTest, RewindAndFrameStepsFollowTheirRules)
 {
     m_stage.m_playStartFrame = 12;

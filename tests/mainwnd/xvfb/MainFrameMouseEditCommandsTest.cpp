@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -167,6 +170,74 @@ TEST_P(FrameKeyDuringMoveTest, IsGreyAndDoesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(LeftUpDown, FrameKeyDuringMoveTest, ::testing::Values(Qt::Key_Left, Qt::Key_Up, Qt::Key_Down));
+
+// The Playback bar's frame-number edit and its spin buttons move to another frame as Left does.
+// The parameter names the control: no arrow for the edit, else the spin button with that arrow.
+class FrameNumberDuringMoveTest : public MainFrameMouseEditCommandsTest,
+                                  public ::testing::WithParamInterface<Qt::ArrowType>
+{
+protected:
+    QWidget* Control() const
+    {
+        if (GetParam() == Qt::NoArrow)
+            return m_frame->FrameEdit();
+        for (QToolButton* button : m_frame->PlaybackBar()->findChildren<QToolButton*>())
+            if (button->arrowType() == GetParam())
+                return button;
+        ADD_FAILURE() << "no spin button";
+        return nullptr;
+    }
+    bool ControlEnabled()
+    {
+        m_frame->UpdateCommandStates();
+        return Control()->isEnabled();
+    }
+    // Clicks the control through the window; into the edit, types a 9 after the number.
+    void UseControl()
+    {
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {},
+                          Control()->mapTo(m_frame, Control()->rect().center()));
+        if (GetParam() == Qt::NoArrow) {
+            Key(Qt::Key_End);
+            Key(Qt::Key_9);
+        }
+    }
+};
+
+TEST_P(FrameNumberDuringMoveTest, IsGreyAndLeavesTheFrame)
+{
+    const CEmitter& fire = AddFire();
+    m_frame->SetFrameNumber(5);
+    const KeyPath before = PositionKeys(fire);
+    ASSERT_TRUE(ControlEnabled());
+
+    Key(Qt::Key_M);
+    ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+    const QPoint centre = m_view->rect().center();
+    MoveMouse(centre + QPoint(20, 10));
+    ASSERT_NE(fire.FindPositionKey(5), nullptr) << "the move keys the emitter at frame 5";
+    EXPECT_FALSE(ControlEnabled());
+
+    UseControl();
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "6");
+    MoveMouse(centre + QPoint(50, 30));
+    RightClick(centre + QPoint(50, 30));
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(PositionKeys(fire), before);
+    EXPECT_TRUE(ControlEnabled());
+
+    // The emitter's placing is the only step to undo, and redo brings back what was placed.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Layer().m_emitters.size(), 1u);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(Layer().m_emitters.size(), 2u);
+    EXPECT_EQ(PositionKeys(*Layer().m_emitters[1]), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditAndSpin, FrameNumberDuringMoveTest,
+                         ::testing::Values(Qt::NoArrow, Qt::UpArrow, Qt::DownArrow));
 
 // A paste during the move would make the copy the lead, which the rest of the gesture moves.
 TEST_F(MainFrameMouseEditCommandsTest, PasteIsGreyAndDoesNothingDuringAMove)
