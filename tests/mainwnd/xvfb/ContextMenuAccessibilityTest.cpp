@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QOpenGLContext>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -17,6 +16,7 @@
 #include "mainwnd/frame/MainWindow.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/xvfb/ShownMainWindowTest.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/AccessibleContextMenus.h"
@@ -29,25 +29,13 @@
 namespace
 {
 
-class ContextMenuAccessibilityTest : public ::testing::Test
+class ContextMenuAccessibilityTest : public CShownMainWindowTest
 {
 protected:
     void SetUp() override
     {
         MakeContextMenusAccessible();
-        BuildDefaultLibrary(m_app);
-        m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
-        ASSERT_TRUE(frame);
-        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
-        ShowMainFrame(*m_window->frame, false);
-        m_frame = m_window->frame.get();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window->view, kWindowWaitMs));
-        ASSERT_TRUE(m_window->view->context() != nullptr && m_window->view->context()->isValid())
-            << "no OpenGL context";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
-        m_frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
+        CShownMainWindowTest::SetUp();
     }
 
     // Right-clicks the frame's window at `point` and, while the menu that opens is shown, reads
@@ -68,14 +56,6 @@ protected:
         QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, point);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
-
-    QTemporaryDir m_dir;
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
-    CGlintmoteApp m_app;
-    std::unique_ptr<CMainWindow> m_window;
-    CMainFrame* m_frame = nullptr;
 };
 
 } // namespace

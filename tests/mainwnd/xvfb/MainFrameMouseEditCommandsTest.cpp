@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QOpenGLContext>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,6 +20,7 @@
 #include "mainwnd/frame/MainWindow.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/xvfb/ShownMainWindowTest.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
@@ -47,26 +47,9 @@ KeyPath PositionKeys(const CEmitter& emitter)
     return keys;
 }
 
-class MainFrameMouseEditCommandsTest : public ::testing::Test
+class MainFrameMouseEditCommandsTest : public CShownMainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        BuildDefaultLibrary(m_app);
-        m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
-        ASSERT_TRUE(frame);
-        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
-        ShowMainFrame(*m_window->frame, false);
-        m_frame = m_window->frame.get();
-        m_view = m_window->view;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
-        m_frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
-    }
-
     CLayer& Layer() { return *m_view->Content().m_layers.front(); }
 
     // An emitter "Fire" keyed at frames 0 (-40, 0) and 10 (20, 30), recorded as added, chosen in
@@ -116,15 +99,6 @@ protected:
         m_frame->UpdateCommandStates();
         return m_frame->CommandAction(command)->isEnabled();
     }
-
-    QTemporaryDir m_dir;
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
-    CGlintmoteApp m_app;
-    std::unique_ptr<CMainWindow> m_window;
-    CMainFrame* m_frame = nullptr;
-    CGlintmoteView* m_view = nullptr;
 };
 
 } // namespace

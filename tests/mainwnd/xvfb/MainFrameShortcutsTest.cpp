@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QOpenGLContext>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -14,6 +13,7 @@
 
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/xvfb/ShownMainWindowTest.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
@@ -29,26 +29,9 @@
 namespace
 {
 
-class MainFrameShortcutsTest : public ::testing::Test
+class MainFrameShortcutsTest : public CShownMainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        BuildDefaultLibrary(m_app);
-        m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
-        ASSERT_TRUE(frame);
-        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
-        ShowMainFrame(*m_window->frame, false);
-        m_frame = m_window->frame.get();
-        m_view = m_window->view;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
-        m_frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
-    }
-
     // Emitters at the x positions on the current layer, the first of them selected.
     void AddEmitters(std::initializer_list<float> xs)
     {
@@ -66,15 +49,6 @@ protected:
     }
 
     std::size_t EmitterCount() const { return m_view->Content().m_layers.front()->m_emitters.size(); }
-
-    QTemporaryDir m_dir;
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
-    CGlintmoteApp m_app;
-    std::unique_ptr<CMainWindow> m_window;
-    CMainFrame* m_frame = nullptr;
-    CGlintmoteView* m_view = nullptr;
 };
 
 } // namespace
