@@ -5,7 +5,7 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     const bool pointEdit = state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius;
     // A mouse edit records its object when it ends: nothing may delete, cut, paste over, reselect
     // it or change the frame it keys meanwhile.
-    const bool mouseEdit = pointEdit || state.moveMode;
+    const bool mouseEdit = MouseEditInProgress(state);
     CFrameCommandEnables enables;
     enables.play = !state.writingOutput && !state.recording;
     enables.rewind = !state.playing;
@@ -31,6 +31,11 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     enables.undo = state.undoPos >= 0;
     enables.redo = state.undoPos < state.undoCount - 1;
     return enables;
+}
+
+bool MouseEditInProgress(const CFrameCommandState& state)
+{
+    return state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius || state.moveMode;
 }
 
 int RewindTarget(int currentFrame, int playStartFrame)

@@ -55,5 +55,8 @@ struct CFrameCommandEnables
 
 CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state);
 
+// A mouse edit of the stage waits for the click that ends it.
+bool MouseEditInProgress(const CFrameCommandState& state);
+
 // Rewind goes back to the frame where playback last started, and from there to frame 0.
 int RewindTarget(int currentFrame, int playStartFrame);

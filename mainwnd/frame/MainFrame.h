@@ -146,6 +146,7 @@ public:
     // Shows the 0-based frame as frame + 1 and moves the project there (or, while playing,
     // refreshes the particle count), even when the edit already shows that number.
     void SetFrameNumber(int frame);
+    bool MouseEditInProgress() const;
     int GetFrameNumber() const;
     void OnFrameNumberChange();
     // Pauses the library preview before a command changes the frame, the selection or the

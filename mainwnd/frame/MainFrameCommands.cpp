@@ -349,6 +349,11 @@ CFrameCommandState CMainFrame::CommandState() const
     return state;
 }
 
+bool CMainFrame::MouseEditInProgress() const
+{
+    return ::MouseEditInProgress(CommandState());
+}
+
 CFrameCommandEnables CMainFrame::CommandEnables() const
 {
     return FrameCommandEnables(CommandState());

@@ -152,6 +152,11 @@ void CProjectPanes::EnterFrameNumber(int number)
     m_frame.SetFrameNumber(number - 1);
 }
 
+bool CProjectPanes::EditsAllowed() const
+{
+    return !m_frame.MouseEditInProgress();
+}
+
 bool CProjectPanes::LayerOffsetMode() const
 {
     return m_view.State().m_paint.layerOffsetMode;

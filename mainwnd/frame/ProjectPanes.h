@@ -76,6 +76,7 @@ public:
     void MarkProjectModified() override;
     void ShowFrameNumber(int frame) override;
     void EnterFrameNumber(int number) override;
+    bool EditsAllowed() const override;
     void RestoreStageCursor() override;
     void GraphFocused() override;
 

@@ -51,7 +51,7 @@ bool Confirmed(bool embedded, int skipConfirm, const char* question)
 
 bool CGraphModel::PrepareContextMenu()
 {
-    if (m_app.m_playing || !HasTarget())
+    if (m_app.m_playing || !HasTarget() || !m_host.EditsAllowed())
         return false;
     const int hit = HitTest(m_rightClick.x, m_rightClick.y, false);
     if (hit >= 0)
@@ -306,7 +306,7 @@ bool EmbeddedKeyEntryAllowed(int id)
 void CGraphModel::EnterValue(CGraphNumberPrompt& prompt)
 {
     const int id = m_app.m_graphPropertyId;
-    if (!HasTarget() || m_mode != GRAPH_VALUE_CURVE)
+    if (!HasTarget() || m_mode != GRAPH_VALUE_CURVE || !m_host.EditsAllowed())
         return;
     if (m_embedded && (!EmbeddedKeyEntryAllowed(id) || !m_host.KeyEntryEnabled()))
         return;
@@ -349,7 +349,7 @@ void CGraphModel::EnterValue(CGraphNumberPrompt& prompt)
 void CGraphModel::EnterFrame(CGraphNumberPrompt& prompt)
 {
     const int id = m_app.m_graphPropertyId;
-    if (!HasTarget() || m_mode == GRAPH_OVER_LIFE)
+    if (!HasTarget() || m_mode == GRAPH_OVER_LIFE || !m_host.EditsAllowed())
         return;
     if (m_embedded && (!EmbeddedKeyEntryAllowed(id) || !m_host.KeyEntryEnabled()))
         return;

@@ -32,6 +32,9 @@ public:
     virtual void RestoreStageCursor() {}
     // The graph took the keyboard focus.
     virtual void GraphFocused() {}
+    // False while the stage waits for the click that ends a mouse edit: the edit keys its object
+    // at the current frame, so the graph then changes neither the frame nor a key.
+    virtual bool EditsAllowed() const { return true; }
 };
 
 // The small dialog of the N and F keys: an integer, or nothing when cancelled.

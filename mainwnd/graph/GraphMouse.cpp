@@ -46,7 +46,7 @@ void CGraphModel::SetCurrentFrame(int frame)
 
 void CGraphModel::ButtonDown(int x, int y, bool ctrlHeld)
 {
-    if (m_app.m_playing || (m_embedded && !HasTarget()))
+    if (m_app.m_playing || (m_embedded && !HasTarget()) || !m_host.EditsAllowed())
         return;
     m_buttonDown = 1;
     m_scrubbing = 0;
@@ -429,7 +429,7 @@ void CGraphModel::ButtonUp()
 
 void CGraphModel::DoubleClick(int x, int y)
 {
-    if (!InGraphPane() || !HasTarget() || m_mode == GRAPH_OVER_LIFE)
+    if (!InGraphPane() || !HasTarget() || m_mode == GRAPH_OVER_LIFE || !m_host.EditsAllowed())
         return;
     const int hit = HitTest(x, y, false);
     if (hit < 0)

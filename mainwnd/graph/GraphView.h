@@ -63,6 +63,7 @@ private:
     void FrameScrollChanged() override { UpdateHorzScrollBar(); }
     void RestoreStageCursor() override { m_frameHost.RestoreStageCursor(); }
     void GraphFocused() override { m_frameHost.GraphFocused(); }
+    bool EditsAllowed() const override { return m_frameHost.EditsAllowed(); }
 
     CGraphHost& m_frameHost;
     CGraphCtrl* m_graph = nullptr;

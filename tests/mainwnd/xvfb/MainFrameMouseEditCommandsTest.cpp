@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,6 +19,8 @@
 
 #include "mainwnd/frame/CreateMainFrame.h"
 #include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/graph/GraphAxes.h"
+#include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/xvfb/ShownMainWindowTest.h"
@@ -214,6 +217,58 @@ INSTANTIATE_TEST_SUITE_P(EditAndSpin, FrameNumberDuringMoveTest,
                          ::testing::Values(Qt::NoArrow, Qt::UpArrow, Qt::DownArrow));
 
 // A paste during the move would make the copy the lead, which the rest of the gesture moves.
+// A click below the graph's baseline, a double click on a key and the graph's menu would move to
+// another frame or change a key of the object the move is keying.
+TEST_F(MainFrameMouseEditCommandsTest, TheGraphTakesNoClickDuringAMove)
+{
+    const CEmitter& fire = AddFire();
+    m_frame->SetFrameNumber(5);
+    const KeyPath before = PositionKeys(fire);
+    CGraphCtrl& graph = m_window->panes.Graph();
+    const CGraphAxes& axes = graph.Model().m_axes;
+    const int frame20Left = axes.FramePositionToX(CGraphAxes::FramePositionOf(20));
+    const int frame21Left = axes.FramePositionToX(CGraphAxes::FramePositionOf(21));
+    const QPoint belowBaselineAtFrame20((frame20Left + frame21Left) / 2, axes.m_baseline + 5);
+    const QPoint keyAtFrame10(axes.FramePositionToX(CGraphAxes::FramePositionOf(10)), axes.m_baseline);
+    auto inFrame = [&](QPoint graphPoint) { return graph.mapTo(m_frame, graphPoint); };
+
+    Key(Qt::Key_M);
+    ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+    const QPoint centre = m_view->rect().center();
+    MoveMouse(centre + QPoint(20, 10));
+    ASSERT_NE(fire.FindPositionKey(5), nullptr) << "the move keys the emitter at frame 5";
+
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, inFrame(belowBaselineAtFrame20));
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    QTest::mouseDClick(m_frame->windowHandle(), Qt::LeftButton, {}, inFrame(keyAtFrame10));
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    // A menu that opens runs its own event loop inside the click: it is closed from there.
+    bool menuOpened = false;
+    QTimer closeMenu;
+    closeMenu.setSingleShot(true);
+    QObject::connect(&closeMenu, &QTimer::timeout, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget())
+        {
+            menuOpened = true;
+            menu->close();
+        }
+    });
+    closeMenu.start(500);
+    QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, inFrame(keyAtFrame10));
+    EXPECT_FALSE(menuOpened) << "the graph's menu opened";
+
+    m_view->setFocus();
+    MoveMouse(centre + QPoint(50, 30));
+    RightClick(centre + QPoint(50, 30));
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(m_app.m_currentFrame, 5);
+    EXPECT_EQ(PositionKeys(fire), before);
+
+    // Once the move has ended the graph takes clicks again.
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, inFrame(belowBaselineAtFrame20));
+    EXPECT_EQ(m_app.m_currentFrame, 20);
+}
+
 TEST_F(MainFrameMouseEditCommandsTest, PasteIsGreyAndDoesNothingDuringAMove)
 {
     const CEmitter& fire = AddFire();
