@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <string>
 
@@ -44,4 +47,22 @@ inline std::string MenuItemNames(const QMenu& menu)
         if (!action->isSeparator())
             names << QString(action->text()).remove('&');
     return names.join('|').toStdString();
+}
+
+// Right-clicks `window` at `point` and, while the menu that opens is shown, reads its items as the
+// application's accessible tree gives them and as the menu shows them; then closes it.
+inline void RightClickAndReadMenu(QWindow* window, QPoint point, std::string& reached, std::string& shown)
+{
+    QTimer read;
+    read.setSingleShot(true);
+    QObject::connect(&read, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reached = MenuItemsReachedFromTheApplication(*menu);
+        shown = MenuItemNames(*menu);
+        menu->close();
+    });
+    read.start(0);
+    QTest::mouseClick(window, Qt::RightButton, {}, point);
 }

@@ -37,25 +37,6 @@ protected:
         MakeContextMenusAccessible();
         CShownMainWindowTest::SetUp();
     }
-
-    // Right-clicks the frame's window at `point` and, while the menu that opens is shown, reads
-    // its items as the application's accessible tree gives them and as the menu shows them.
-    void RightClickAndRead(QPoint point, std::string& reached, std::string& shown)
-    {
-        QTimer read;
-        read.setSingleShot(true);
-        QObject::connect(&read, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            reached = MenuItemsReachedFromTheApplication(*menu);
-            shown = MenuItemNames(*menu);
-            menu->close();
-        });
-        read.start(0);
-        QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, point);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    }
 };
 
 } // namespace
@@ -75,7 +56,8 @@ TEST_F(ContextMenuAccessibilityTest, TheStageAndTreeMenusAreReachedFromTheApplic
     {
         std::string reached;
         std::string shown;
-        RightClickAndRead(point, reached, shown);
+        RightClickAndReadMenu(m_frame->windowHandle(), point, reached, shown);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_FALSE(shown.empty()) << pane << ": no menu";
         EXPECT_EQ(reached, shown) << pane;
     }

@@ -488,18 +488,7 @@ TEST_F(EmitterTypeViewTest, TheOpenContextMenuIsReachedFromTheApplicationsAccess
     Pane();
     std::string reached;
     std::string shown;
-    QTimer read;
-    read.setSingleShot(true);
-    QObject::connect(&read, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        reached = MenuItemsReachedFromTheApplication(*menu);
-        shown = MenuItemNames(*menu);
-        menu->close();
-    });
-    read.start(0);
-    QTest::mouseClick(m_pane->windowHandle(), Qt::RightButton, {}, InWindow(At(TypeItem(0, 0))));
+    RightClickAndReadMenu(m_pane->windowHandle(), InWindow(At(TypeItem(0, 0))), reached, shown);
     EXPECT_EQ(shown, "\"Old\"|Properties|Load Library|Save Library As...|New Folder|Rename|Rename Folder");
     EXPECT_EQ(reached, shown);
 }
