@@ -17,6 +17,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/layers/DeflectorCandidates.h"
 #include "model/layers/DeflectorSegments.h"
 #include "model/geometry/EditGeometry.h"
@@ -31,6 +35,8 @@ namespace
 // The four channels (red, green, blue, opacity) are stepped together, one lane each.
 using CChannelLanes = float __attribute__((vector_size(16)));
 using CChannelMask = std::int32_t __attribute__((vector_size(16)));
+// The drawn bytes of the four channels.
+using CChannelBytes = std::uint8_t __attribute__((vector_size(4)));
 
 // The value of an over-life curve whose keys all hold one value, which it then has at every life
 // fraction, interpolated or not. Curves with a key value or position that is not finite, or a
@@ -115,6 +121,50 @@ struct CTypeStepValues
 
 static_assert(offsetof(CParticle, m_alphaExact) == offsetof(CParticle, m_redExact) + 3 * sizeof(float));
 static_assert(offsetof(CParticle, m_alphaStep) == offsetof(CParticle, m_redStep) + 3 * sizeof(float));
+static_assert(offsetof(CParticle, m_alpha) == offsetof(CParticle, m_red) + 3);
+
+// Each lane limited to 0..255, as x < 0 ? 0 : x and then x > 255 ? 255 : x: -0 and not a number
+// stay as they are.
+CChannelLanes LimitToByteRange(CChannelLanes x)
+{
+#if defined(__SSE2__)
+    // maxps and minps give their second operand unless the first is greater (smaller).
+    return _mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_setzero_ps(), x));
+#else
+    x = x < 0.0f ? CChannelLanes{} : x;
+    return x > 255.0f ? CChannelLanes{} + 255.0f : x;
+#endif
+}
+
+// The drawn bytes (red, green, blue, opacity), one lane each.
+CChannelMask LoadDrawnBytes(const CParticle& p)
+{
+    std::int32_t packed;
+    std::memcpy(&packed, &p.m_red, sizeof packed);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    return reinterpret_cast<CChannelMask>(
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero));
+#else
+    CChannelBytes bytes;
+    std::memcpy(&bytes, &packed, sizeof bytes);
+    return __builtin_convertvector(bytes, CChannelMask);
+#endif
+}
+
+// Lanes that hold 0..255 written as the drawn bytes.
+void StoreDrawnBytes(CParticle& p, CChannelMask lanes)
+{
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(lanes), reinterpret_cast<__m128i>(lanes));
+    const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+#else
+    const CChannelBytes bytes = __builtin_convertvector(lanes, CChannelBytes);
+    std::int32_t packed;
+    std::memcpy(&packed, &bytes, sizeof packed);
+#endif
+    std::memcpy(&p.m_red, &packed, sizeof packed);
+}
 
 // Each colour channel whose lane is set in `stepped`, and the opacity, moved on by its step
 // times dt: the exact value carries the fraction from step to step, so fades of less than half a
@@ -128,19 +178,13 @@ void StepChannels(CParticle& p, float dt, CChannelMask stepped)
     std::memcpy(&step, &p.m_redStep, sizeof step);
     const CChannelLanes moved = exact + step * dt;
     const CChannelMask changes = stepped & (moved == moved);
-    CChannelLanes limited = moved < 0.0f ? CChannelLanes{} : moved;
-    limited = limited > 255.0f ? CChannelLanes{} + 255.0f : limited;
-    exact = changes != 0 ? limited : exact;
+    exact = changes != 0 ? LimitToByteRange(moved) : exact;
     // Rounded as exact + 0.5 in double precision would be, which is exact: the whole part, plus
     // one from a fraction of a half up (the fraction of a float is a float).
     const CChannelMask whole = __builtin_convertvector(exact, CChannelMask);
     const CChannelMask rounded = whole - (exact - __builtin_convertvector(whole, CChannelLanes) >= 0.5f);
-    const CChannelMask bytes = changes != 0 ? rounded : CChannelMask{p.m_red, p.m_green, p.m_blue, p.m_alpha};
     std::memcpy(&p.m_redExact, &exact, sizeof exact);
-    p.m_red = static_cast<unsigned char>(bytes[0]);
-    p.m_green = static_cast<unsigned char>(bytes[1]);
-    p.m_blue = static_cast<unsigned char>(bytes[2]);
-    p.m_alpha = static_cast<unsigned char>(bytes[3]);
+    StoreDrawnBytes(p, changes != 0 ? rounded : LoadDrawnBytes(p));
 }
 
 // (rx cos a, ry sin a), a in degrees: a point of the emitter's unrotated ellipse.
