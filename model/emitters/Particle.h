@@ -26,9 +26,43 @@ public:
     void SetColor(int red, int green, int blue);
     void SetAlpha(int alpha);
 
+    // The step works on the fields of each of the groups below together, lane by lane, so each
+    // group keeps its order: x before y, and weight, spin, motion randomness, bounce.
+    // Current values of the four: base value times over-life multiplier.
     float m_weight = 0.0f;
+    float m_spin = 0.0f;
     float m_motionRand = 0.0f;
     float m_bounce = 0.0f;
+    float m_baseWeight = 0.0f;
+    float m_baseSpin = 0.0f;
+    float m_baseMotionRand = 0.0f;
+    float m_baseBounce = 0.0f;
+    float m_weightOverLife = 1.0f;
+    float m_spinOverLife = 1.0f;
+    float m_motionRandOverLife = 1.0f;
+    float m_bounceOverLife = 1.0f;
+    float m_sizeOverLife = 1.0f;
+    float m_velocityOverLife = 1.0f;
+    // Layer coordinates.
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    // Pixels per second.
+    float m_vx = 0.0f;
+    float m_vy = 0.0f;
+    // Velocity before its over-life multiplier; weight, motion randomness and bounces change it.
+    float m_baseVx = 0.0f;
+    float m_baseVy = 0.0f;
+    // Before the last step, for motion blur.
+    float m_prevX = 0.0f;
+    float m_prevY = 0.0f;
+    float m_prevAngle = 0.0f;
+    float m_prevSize = 0.0f;
+    // Seconds.
+    float m_lifeAtBirth = 0.0f;
+    float m_life = 0.0f;
+    float m_angle = 0.0f;
+    float m_size = 0.0f;
+    float m_baseSize = 0.0f;
     // In [-1, 0.99]; offsets the line at which deflectors act on this particle.
     float m_randomFactor = 0.0f;
     int m_colorCycles = 0;
@@ -37,43 +71,12 @@ public:
     int m_alphaCyclesLeft = 0;
     // Emission point of a single particle on an ellipse with emission points; -1 unassigned.
     int m_pointIndex = -1;
-    // Pixels per second.
-    float m_vy = 0.0f;
-    float m_vx = 0.0f;
-    // Seconds.
-    float m_lifeAtBirth = 0.0f;
-    float m_life = 0.0f;
-    // Layer coordinates.
-    float m_y = 0.0f;
-    float m_x = 0.0f;
-    float m_angle = 0.0f;
-    float m_spin = 0.0f;
-    float m_size = 0.0f;
-    float m_baseSize = 0.0f;
-    // Velocity before its over-life multiplier; weight, motion randomness and bounces change it.
-    float m_baseVx = 0.0f;
-    float m_baseVy = 0.0f;
-    float m_baseWeight = 0.0f;
-    float m_baseSpin = 0.0f;
-    float m_baseMotionRand = 0.0f;
-    float m_baseBounce = 0.0f;
-    float m_sizeOverLife = 1.0f;
-    float m_velocityOverLife = 1.0f;
-    float m_weightOverLife = 1.0f;
-    float m_motionRandOverLife = 1.0f;
-    float m_bounceOverLife = 1.0f;
-    float m_spinOverLife = 1.0f;
     // The emitter's angle at birth (attached particles).
     float m_birthAngle = 0.0f;
     // The fraction 0..1 along its line segment, or its ellipse angle in degrees.
     float m_shapePos = 0.0f;
     float m_sizeOffset = 0.0f;
     float m_spinOffset = 0.0f;
-    // Before the last step, for motion blur.
-    float m_prevX = 0.0f;
-    float m_prevY = 0.0f;
-    float m_prevAngle = 0.0f;
-    float m_prevSize = 0.0f;
     // The drawn colour and opacity (255 opaque).
     unsigned char m_red = 0;
     unsigned char m_green = 0;

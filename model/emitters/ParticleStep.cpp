@@ -17,6 +17,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/layers/DeflectorCandidates.h"
 #include "model/layers/DeflectorSegments.h"
 #include "model/geometry/EditGeometry.h"
@@ -28,9 +32,12 @@
 
 namespace
 {
-// The four channels (red, green, blue, opacity) are stepped together, one lane each.
-using CChannelLanes = float __attribute__((vector_size(16)));
-using CChannelMask = std::int32_t __attribute__((vector_size(16)));
+// Four fields of a particle stepped together, one lane each: the colour channels (red, green,
+// blue, opacity), or the weight, spin, motion randomness and bounce.
+using CFloatLanes = float __attribute__((vector_size(16)));
+using CLaneMask = std::int32_t __attribute__((vector_size(16)));
+// The drawn bytes of the four channels.
+using CChannelBytes = std::uint8_t __attribute__((vector_size(4)));
 
 // The value of an over-life curve whose keys all hold one value, which it then has at every life
 // fraction, interpolated or not. Curves with a key value or position that is not finite, or a
@@ -63,7 +70,7 @@ struct CTypeStepValues
           m_keepAligned(type.m_keepAligned),
           m_alignOffset(type.m_alignOffset),
           m_randomColor(type.m_randomColorNoCycle),
-          m_steppedChannels(m_randomColor == 0 ? CChannelMask{-1, -1, -1, -1} : CChannelMask{0, 0, 0, -1}),
+          m_steppedChannels(m_randomColor == 0 ? CLaneMask{-1, -1, -1, -1} : CLaneMask{0, 0, 0, -1}),
           m_frameCount(type.m_shape != nullptr ? static_cast<int>(type.m_shape->m_frames.size()) : 0),
           m_frameDelay(type.m_frameDelay)
     {
@@ -76,6 +83,10 @@ struct CTypeStepValues
             // The weight and spin curves hold their multiplier plus 1.
             m_overLife[PROP_PT_WEIGHT_OVER_LIFE - CEmParticleType::kFirstCurveId] -= 1.0f;
             m_overLife[PROP_PT_SPIN_OVER_LIFE - CEmParticleType::kFirstCurveId] -= 1.0f;
+            m_productsOverLife = CFloatLanes{m_overLife[PROP_PT_WEIGHT_OVER_LIFE - CEmParticleType::kFirstCurveId],
+                                             m_overLife[PROP_PT_SPIN_OVER_LIFE - CEmParticleType::kFirstCurveId],
+                                             m_overLife[PROP_PT_MOTION_RAND_OVER_LIFE - CEmParticleType::kFirstCurveId],
+                                             m_overLife[PROP_PT_BOUNCE_OVER_LIFE - CEmParticleType::kFirstCurveId]};
         }
     }
 
@@ -89,12 +100,9 @@ struct CTypeStepValues
             p.UpdateOverLife();
             return;
         }
+        std::memcpy(&p.m_weightOverLife, &m_productsOverLife, sizeof m_productsOverLife);
         p.m_sizeOverLife = m_overLife[PROP_PT_SIZE_OVER_LIFE - CEmParticleType::kFirstCurveId];
         p.m_velocityOverLife = m_overLife[PROP_PT_VELOCITY_OVER_LIFE - CEmParticleType::kFirstCurveId];
-        p.m_weightOverLife = m_overLife[PROP_PT_WEIGHT_OVER_LIFE - CEmParticleType::kFirstCurveId];
-        p.m_spinOverLife = m_overLife[PROP_PT_SPIN_OVER_LIFE - CEmParticleType::kFirstCurveId];
-        p.m_motionRandOverLife = m_overLife[PROP_PT_MOTION_RAND_OVER_LIFE - CEmParticleType::kFirstCurveId];
-        p.m_bounceOverLife = m_overLife[PROP_PT_BOUNCE_OVER_LIFE - CEmParticleType::kFirstCurveId];
     }
 
     const CEmParticleType* m_type = nullptr;
@@ -105,42 +113,85 @@ struct CTypeStepValues
     int m_alignOffset = 0;
     int m_randomColor = 0;
     // The channel lanes that the step moves: a random colour stays, its opacity fades.
-    CChannelMask m_steppedChannels{};
+    CLaneMask m_steppedChannels{};
     int m_frameCount = 0;
     int m_frameDelay = 0;
     // Every over-life curve is flat; m_overLife holds the multipliers, in curve order.
     bool m_flatOverLife = false;
     std::array<float, CEmParticleType::kCurveCount> m_overLife{};
+    // The weight's, spin's, motion randomness's and bounce's, as the particle holds them.
+    CFloatLanes m_productsOverLife{};
 };
 
 static_assert(offsetof(CParticle, m_alphaExact) == offsetof(CParticle, m_redExact) + 3 * sizeof(float));
 static_assert(offsetof(CParticle, m_alphaStep) == offsetof(CParticle, m_redStep) + 3 * sizeof(float));
+static_assert(offsetof(CParticle, m_alpha) == offsetof(CParticle, m_red) + 3);
+static_assert(offsetof(CParticle, m_bounce) == offsetof(CParticle, m_weight) + 3 * sizeof(float));
+static_assert(offsetof(CParticle, m_baseBounce) == offsetof(CParticle, m_baseWeight) + 3 * sizeof(float));
+static_assert(offsetof(CParticle, m_bounceOverLife) == offsetof(CParticle, m_weightOverLife) + 3 * sizeof(float));
+
+// Each lane limited to 0..255, as x < 0 ? 0 : x and then x > 255 ? 255 : x: -0 and not a number
+// stay as they are.
+CFloatLanes LimitToByteRange(CFloatLanes x)
+{
+#if defined(__SSE2__)
+    // maxps and minps give their second operand unless the first is greater (smaller).
+    return _mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_setzero_ps(), x));
+#else
+    x = x < 0.0f ? CFloatLanes{} : x;
+    return x > 255.0f ? CFloatLanes{} + 255.0f : x;
+#endif
+}
+
+// The drawn bytes (red, green, blue, opacity), one lane each.
+CLaneMask LoadDrawnBytes(const CParticle& p)
+{
+    std::int32_t packed;
+    std::memcpy(&packed, &p.m_red, sizeof packed);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    return reinterpret_cast<CLaneMask>(
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero));
+#else
+    CChannelBytes bytes;
+    std::memcpy(&bytes, &packed, sizeof bytes);
+    return __builtin_convertvector(bytes, CLaneMask);
+#endif
+}
+
+// Lanes that hold 0..255 written as the drawn bytes.
+void StoreDrawnBytes(CParticle& p, CLaneMask lanes)
+{
+#if defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(reinterpret_cast<__m128i>(lanes), reinterpret_cast<__m128i>(lanes));
+    const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+#else
+    const CChannelBytes bytes = __builtin_convertvector(lanes, CChannelBytes);
+    std::int32_t packed;
+    std::memcpy(&packed, &bytes, sizeof packed);
+#endif
+    std::memcpy(&p.m_red, &packed, sizeof packed);
+}
 
 // Each colour channel whose lane is set in `stepped`, and the opacity, moved on by its step
 // times dt: the exact value carries the fraction from step to step, so fades of less than half a
 // unit per step still advance, and the drawn byte is the exact value rounded. A change that is
 // not a number (a gradient span of no length) leaves the channel where it is.
-void StepChannels(CParticle& p, float dt, CChannelMask stepped)
+void StepChannels(CParticle& p, float dt, CLaneMask stepped)
 {
-    CChannelLanes exact;
-    CChannelLanes step;
+    CFloatLanes exact;
+    CFloatLanes step;
     std::memcpy(&exact, &p.m_redExact, sizeof exact);
     std::memcpy(&step, &p.m_redStep, sizeof step);
-    const CChannelLanes moved = exact + step * dt;
-    const CChannelMask changes = stepped & (moved == moved);
-    CChannelLanes limited = moved < 0.0f ? CChannelLanes{} : moved;
-    limited = limited > 255.0f ? CChannelLanes{} + 255.0f : limited;
-    exact = changes != 0 ? limited : exact;
+    const CFloatLanes moved = exact + step * dt;
+    const CLaneMask changes = stepped & (moved == moved);
+    exact = changes != 0 ? LimitToByteRange(moved) : exact;
     // Rounded as exact + 0.5 in double precision would be, which is exact: the whole part, plus
     // one from a fraction of a half up (the fraction of a float is a float).
-    const CChannelMask whole = __builtin_convertvector(exact, CChannelMask);
-    const CChannelMask rounded = whole - (exact - __builtin_convertvector(whole, CChannelLanes) >= 0.5f);
-    const CChannelMask bytes = changes != 0 ? rounded : CChannelMask{p.m_red, p.m_green, p.m_blue, p.m_alpha};
+    const CLaneMask whole = __builtin_convertvector(exact, CLaneMask);
+    const CLaneMask rounded = whole - (exact - __builtin_convertvector(whole, CFloatLanes) >= 0.5f);
     std::memcpy(&p.m_redExact, &exact, sizeof exact);
-    p.m_red = static_cast<unsigned char>(bytes[0]);
-    p.m_green = static_cast<unsigned char>(bytes[1]);
-    p.m_blue = static_cast<unsigned char>(bytes[2]);
-    p.m_alpha = static_cast<unsigned char>(bytes[3]);
+    StoreDrawnBytes(p, changes != 0 ? rounded : LoadDrawnBytes(p));
 }
 
 // (rx cos a, ry sin a), a in degrees: a point of the emitter's unrotated ellipse.
@@ -289,14 +340,17 @@ void CEmitter::StepParticles(int frames)
         if (!single)
             p.m_prevSize = p.m_size;
 
-        p.m_weight = p.m_baseWeight * p.m_weightOverLife;
+        // The weight, spin, motion randomness and bounce: base value times over-life multiplier.
+        CFloatLanes base;
+        CFloatLanes overLife;
+        std::memcpy(&base, &p.m_baseWeight, sizeof base);
+        std::memcpy(&overLife, &p.m_weightOverLife, sizeof overLife);
+        const CFloatLanes current = base * overLife;
+        std::memcpy(&p.m_weight, &current, sizeof current);
         // Weight pulls downwards; the change shows in the next step's velocity.
-        p.m_baseVy += 100 * p.m_weight * dt;
+        p.m_baseVy += 100 * current[0] * dt;
         p.m_size = p.m_baseSize * p.m_sizeOverLife;
-        p.m_spin = p.m_baseSpin * p.m_spinOverLife;
-        p.m_bounce = p.m_baseBounce * p.m_bounceOverLife;
-        const float motionRand = p.m_baseMotionRand * p.m_motionRandOverLife;
-        p.m_motionRand = motionRand;
+        const float motionRand = current[2];
 
         if (motionRand > 0.0f)
         {

@@ -2,6 +2,7 @@
 // deflector's segments, and the bounce.
 
 #include <cmath>
+#include <cstring>
 
 #include "model/layers/Deflector.h"
 #include "model/layers/DeflectorSegments.h"
@@ -43,6 +44,14 @@ bool Crosses(const CPlacedSegment& segment, float offset, float ox, float oy, fl
     *x = crossingX;
     *y = crossingY;
     return true;
+}
+
+// The same floats, bit for bit, so that every test against the two gives the same answer.
+bool SamePlace(const CPlacedSegment& a, const CPlacedSegment& b)
+{
+    const float first[] = {a.m_startX, a.m_startY, a.m_endX, a.m_endY, a.m_direction, a.m_normalX, a.m_normalY};
+    const float second[] = {b.m_startX, b.m_startY, b.m_endX, b.m_endY, b.m_direction, b.m_normalX, b.m_normalY};
+    return std::memcmp(first, second, sizeof first) == 0;
 }
 
 float Length(float x, float y)
@@ -98,6 +107,9 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thicknes
             placed.m_endY = c1y + deflector.m_y;
             placed.m_bounds = CBounds::Spanning(placed.m_startX, placed.m_startY, placed.m_endX, placed.m_endY);
             m_bounds.Add(placed.m_bounds);
+            for (int earlier = 0; earlier < v; ++earlier)
+                placed.m_repeatsEarlier =
+                    placed.m_repeatsEarlier || SamePlace(placed, m_placed[(i - 1) * kPlacements + static_cast<std::size_t>(earlier)]);
         }
     }
 }
@@ -130,7 +142,8 @@ void CDeflector::DeflectMove(CParticle* p, float oldX, float oldY, const CDeflec
     const float dx = p->m_x - oldX;
     const float dy = p->m_y - oldY;
     // Every crossing point lies in the move's box and within reach of its segment's bounds, so a
-    // segment whose bounds the box does not come within reach of is not crossed.
+    // segment whose bounds the box does not come within reach of is not crossed; nor is a
+    // placement that repeats an earlier one, which the move did not cross either.
     const CBounds move = CBounds::OfMove(oldX, oldY, dx, dy);
     const float reach = CDeflectorSegments::Reach(offset);
     const int segmentCount = segments.SegmentCount();
@@ -139,7 +152,7 @@ void CDeflector::DeflectMove(CParticle* p, float oldX, float oldY, const CDeflec
         for (int v = 0; v < CDeflectorSegments::kPlacements; ++v)
         {
             const CPlacedSegment& segment = segments.At(i, v);
-            if (skipOutOfReach && !move.Meets(reach, segment.m_bounds))
+            if (skipOutOfReach && (segment.m_repeatsEarlier || !move.Meets(reach, segment.m_bounds)))
                 continue;
             float hitX = 0.0f;
             float hitY = 0.0f;

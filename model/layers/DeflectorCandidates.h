@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "model/layers/Deflector.h"
 #include "model/layers/DeflectorSegments.h"
 #include "model/emitters/Particle.h"
@@ -52,7 +56,11 @@ public:
         const CLanes reach = reinterpret_cast<CLanes>(reinterpret_cast<CMask>(offset) & 0x7FFFFFFF) + 1.0f / 32.0f;
         const CMask meets = (move.m_maxX + reach >= g.m_minX) & (move.m_minX - reach <= g.m_maxX) &
                             (move.m_maxY + reach >= g.m_minY) & (move.m_minY - reach <= g.m_maxY);
+#if defined(__SSE__)
+        return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(meets)));
+#else
         return static_cast<unsigned>((meets[0] & 1) | (meets[1] & 2) | (meets[2] & 4) | (meets[3] & 8));
+#endif
     }
 
 private:

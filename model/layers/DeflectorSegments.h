@@ -24,6 +24,9 @@ struct CPlacedSegment
     float m_normalY = 0.0f;
     // Of the two ends, before any particle's shift.
     CBounds m_bounds;
+    // Lies exactly where an earlier placement of its segment lies (the deflector did not move):
+    // a move that missed that one misses this one too.
+    bool m_repeatsEarlier = false;
 };
 
 // A deflector's segments in their three placements, computed once for a step: the deflector
