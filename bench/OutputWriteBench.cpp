@@ -463,7 +463,8 @@ void BM_WriteOutput(benchmark::State& state, CStageSize size, std::string compre
     const double writeMs = 1000.0 * frameSeconds - paintMs;
     const double encodeMs = 1000.0 * *encodeSeconds;
     state.counters["paint_ms"] = paintMs;
-    if (paintMs > 0.0) {
+    if (paintMs > 0.0)
+    {
         state.counters["played_roof_fps"] = 1000.0 / paintMs;
         state.counters["of_played_roof"] = paintMs / (1000.0 * frameSeconds);
     }

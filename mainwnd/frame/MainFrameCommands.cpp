@@ -301,7 +301,8 @@ void CMainFrame::OnNudge(int dx, int dy)
 void CMainFrame::OnFrameNumberTyped()
 {
     // The buttons follow the state on a timer: typing may come before the edit turned grey.
-    if (!CommandEnables().frameNumber) {
+    if (!CommandEnables().frameNumber)
+    {
         m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
         return;
     }

@@ -54,7 +54,8 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
 
 void CMainFrame::ShowRestored()
 {
-    if (!m_restoredPaneSizes || m_restoredPaneSizes->showCmd != kMaximisedShowCmd) {
+    if (!m_restoredPaneSizes || m_restoredPaneSizes->showCmd != kMaximisedShowCmd)
+    {
         show();
         return;
     }

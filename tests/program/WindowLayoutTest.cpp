@@ -49,7 +49,8 @@ protected:
 
 TEST_F(WindowLayoutTest, AWindowClosedMaximisedOpensMaximisedWithThePaneSizesItWasClosedWith)
 {
-    for (int start = 1; start <= 2; ++start) {
+    for (int start = 1; start <= 2; ++start)
+    {
         SCOPED_TRACE(start);
         StartProgram({m_projectFile});
         const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");

@@ -174,7 +174,8 @@ protected:
     {
         QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {},
                           Control()->mapTo(m_frame, Control()->rect().center()));
-        if (GetParam() == Qt::NoArrow) {
+        if (GetParam() == Qt::NoArrow)
+        {
             Key(Qt::Key_End);
             Key(Qt::Key_9);
         }

@@ -128,17 +128,20 @@ TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitLeaveEveryLaterPaneItsLeastSiz
     Start({{"x1", 40}, {"y1", 30}, {"x2", 840}, {"y2", 630}, {"leftPanesWidth", 2000}, {"upperMiddlePaneWidth", 1900},
            {"upperLeftPaneHeight", 1800}, {"upperMiddlePaneHeight", 1700}, {"upperRightPaneHeight", 1600}});
     constexpr int kLeast = 10;
-    for (int start = 1; start <= 2; ++start) {
+    for (int start = 1; start <= 2; ++start)
+    {
         SCOPED_TRACE(start);
         ASSERT_EQ(m_window->frame->geometry().size(), QSize(800, 600));
         const int handle = m_main->handleWidth();
         EXPECT_EQ(Sizes(m_main), (std::vector<int>{m_main->width() - 2 * kLeast - 2 * handle, kLeast, kLeast}));
-        for (int column = 0; column < 3; ++column) {
+        for (int column = 0; column < 3; ++column)
+        {
             EXPECT_EQ(Sizes(Column(column)), (std::vector<int>{m_main->height() - kLeast - handle, kLeast})) << column;
         }
         ASSERT_TRUE(m_window->frame->close());
         m_window.reset();
-        if (start == 1) {
+        if (start == 1)
+        {
             ASSERT_NO_FATAL_FAILURE(OpenWindow());
         }
     }
