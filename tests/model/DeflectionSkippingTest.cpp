@@ -27,6 +27,26 @@ struct CRunResult
     int nextDraw = 0;
 };
 
+// Each particle of `actual` moved, turned and bounced exactly as its twin in `expected`.
+template <class Particles>
+void ExpectSameMoves(const Particles& actual, const std::vector<CParticle>& expected)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const CParticle& a = actual[i];
+        const CParticle& b = expected[i];
+        if (a.m_x != b.m_x || a.m_y != b.m_y || a.m_vx != b.m_vx || a.m_vy != b.m_vy || a.m_baseVx != b.m_baseVx ||
+            a.m_baseVy != b.m_baseVy || a.m_skipDeflect != b.m_skipDeflect)
+        {
+            ADD_FAILURE_AT(__FILE__, __LINE__) << "particle " << i << " at (" << a.m_x << ", " << a.m_y
+                                               << ") against (" << b.m_x << ", " << b.m_y << ")";
+            if (++differing == 5)
+                break;
+        }
+    }
+}
+
 // A closed box with moving, turned, thick and leaky deflectors inside, and particles falling
 // and bouncing in it. Deflect skips the segments out of a move's reach; the reference tests
 // every segment in full, and both must bounce every particle alike.
@@ -84,15 +104,15 @@ protected:
     using DeflectFunction = void (CDeflector::*)(CParticle*, float, float, const CDeflectorSegments&);
 
     // Moves every particle by its velocity, deflects it unless it was bounced in the step before,
-    // then takes up its new velocity and falls a little.
-    CRunResult Run(DeflectFunction deflect)
+    // then takes up its new velocity and, when `falls`, falls a little.
+    CRunResult Run(DeflectFunction deflect, int steps = kSteps, bool falls = true)
     {
         m_app.m_kitRandom.Seed(11);
         std::vector<CDeflectorSegments> segments;
         for (const auto& deflector : m_deflectors)
             segments.emplace_back(*deflector);
         CRunResult result{m_particles};
-        for (int step = 0; step < kSteps; ++step)
+        for (int step = 0; step < steps; ++step)
         {
             for (CParticle& p : result.particles)
             {
@@ -112,7 +132,8 @@ protected:
                 }
                 p.m_vx = p.m_baseVx;
                 p.m_vy = p.m_baseVy;
-                p.m_baseVy += 100 * 3.0f * kStep;
+                if (falls)
+                    p.m_baseVy += 100 * 3.0f * kStep;
             }
         }
         result.nextDraw = m_app.m_kitRandom.random(1000000);
@@ -132,20 +153,7 @@ TEST_F(DeflectionSkippingTest, SkippingSegmentsOutOfReachBouncesEveryParticleAsT
     EXPECT_GT(reference.bounces, 10000);
     EXPECT_EQ(skipping.bounces, reference.bounces);
     EXPECT_EQ(skipping.nextDraw, reference.nextDraw);
-    int differing = 0;
-    for (std::size_t i = 0; i < reference.particles.size(); ++i)
-    {
-        const CParticle& a = skipping.particles[i];
-        const CParticle& b = reference.particles[i];
-        if (a.m_x != b.m_x || a.m_y != b.m_y || a.m_vx != b.m_vx || a.m_vy != b.m_vy || a.m_baseVx != b.m_baseVx ||
-            a.m_baseVy != b.m_baseVy || a.m_skipDeflect != b.m_skipDeflect)
-        {
-            ADD_FAILURE_AT(__FILE__, __LINE__) << "particle " << i << " at (" << a.m_x << ", " << a.m_y
-                                               << ") against (" << b.m_x << ", " << b.m_y << ")";
-            if (++differing == 5)
-                break;
-        }
-    }
+    ExpectSameMoves(skipping.particles, reference.particles);
 }
 
 // The step finds the deflectors a move may meet several at a time. With more deflectors than one
@@ -163,36 +171,7 @@ TEST_F(DeflectionSkippingTest, TheStepBouncesEveryParticleAsTestingEachDeflector
 
     // The reference: the step of a particle whose type changes nothing but its place and its
     // velocity, each deflector tested in turn.
-    m_app.m_kitRandom.Seed(11);
-    std::vector<CDeflectorSegments> segments;
-    for (const auto& deflector : m_deflectors)
-        segments.emplace_back(*deflector);
-    std::vector<CParticle> reference = m_particles;
-    int bounces = 0;
-    const auto dt = static_cast<float>(1.0 / 30);
-    for (int step = 0; step < kStepCount; ++step)
-    {
-        for (CParticle& p : reference)
-        {
-            const float oldX = p.m_x;
-            const float oldY = p.m_y;
-            p.m_x += p.m_vx * dt;
-            p.m_y += p.m_vy * dt;
-            if (p.m_skipDeflect != 0)
-            {
-                p.m_skipDeflect = 0;
-            }
-            else
-            {
-                for (std::size_t i = 0; i < m_deflectors.size(); ++i)
-                    m_deflectors[i]->Deflect(&p, oldX, oldY, segments[i]);
-                bounces += p.m_skipDeflect;
-            }
-            p.m_vx = p.m_baseVx;
-            p.m_vy = p.m_baseVy;
-        }
-    }
-    const int referenceNextDraw = m_app.m_kitRandom.random(1000000);
+    const CRunResult reference = Run(&CDeflector::Deflect, kStepCount, false);
 
     m_app.m_frameRate = 30;
     CEmParticleType type;
@@ -214,21 +193,8 @@ TEST_F(DeflectionSkippingTest, TheStepBouncesEveryParticleAsTestingEachDeflector
     for (int step = 0; step < kStepCount; ++step)
         emitter.StepParticles(1);
 
-    EXPECT_GT(bounces, 3000);
-    EXPECT_EQ(m_app.m_kitRandom.random(1000000), referenceNextDraw);
-    int differing = 0;
-    for (std::size_t i = 0; i < reference.size(); ++i)
-    {
-        const CParticle& a = emitter.m_particles[i];
-        const CParticle& b = reference[i];
-        if (a.m_x != b.m_x || a.m_y != b.m_y || a.m_vx != b.m_vx || a.m_vy != b.m_vy || a.m_baseVx != b.m_baseVx ||
-            a.m_baseVy != b.m_baseVy || a.m_skipDeflect != b.m_skipDeflect)
-        {
-            ADD_FAILURE_AT(__FILE__, __LINE__) << "particle " << i << " at (" << a.m_x << ", " << a.m_y
-                                               << ") against (" << b.m_x << ", " << b.m_y << ")";
-            if (++differing == 5)
-                break;
-        }
-    }
+    EXPECT_GT(reference.bounces, 3000);
+    EXPECT_EQ(m_app.m_kitRandom.random(1000000), reference.nextDraw);
+    ExpectSameMoves(emitter.m_particles, reference.particles);
 }
 } // namespace
