@@ -3,8 +3,8 @@
 // bound by memory alone.
 //
 // The populations stay steady: lives are long and births are off, so every iteration steps the
-// same particles. Deflectors form a closed box with a slanted wall inside, so bounced particles
-// keep meeting them.
+// same particles. Deflectors close the particles in a box, so bounced particles keep meeting them:
+// one deflector drawn round the box, or five, a wall for each side and a slanted one inside.
 //
 // Births per second into emitters of 10000 live particles up to the slot cap, beside the time
 // of writing the records they fill: a birth should cost the same however many slots are live.
@@ -72,9 +72,11 @@ void AddParticle(CEmitter& emitter, CEmParticleType& type, KitRandom& random, in
 class CBenchLayer
 {
 public:
-    CBenchLayer(int emitterCount, int particleCount, bool withDeflectors)
+    CBenchLayer(int emitterCount, int particleCount, int deflectorCount)
     {
-        if (withDeflectors)
+        if (deflectorCount == 1)
+            AddEnclosingDeflector();
+        else if (deflectorCount == 5)
             AddDeflectors();
         KitRandom& random = GlintmoteApp().m_kitRandom;
         for (int e = 0; e < emitterCount; ++e)
@@ -109,6 +111,12 @@ private:
         m_layer.m_deflectors.push_back(std::move(deflector));
     }
 
+    void AddEnclosingDeflector()
+    {
+        const float h = kHalfBox;
+        AddDeflector({{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}});
+    }
+
     void AddDeflectors()
     {
         const float h = kHalfBox;
@@ -128,7 +136,7 @@ void BM_StepParticles(benchmark::State& state)
 {
     const int emitters = static_cast<int>(state.range(0));
     const int particles = static_cast<int>(state.range(1));
-    CBenchLayer layer(emitters, particles, state.range(2) != 0);
+    CBenchLayer layer(emitters, particles, static_cast<int>(state.range(2)));
     for (auto _ : state)
         layer.Step();
     state.SetItemsProcessed(state.iterations() * particles);
@@ -162,8 +170,10 @@ void LayerArguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"emitters", "particles", "deflectors"});
     b->Args({1, 10000, 0});
+    b->Args({1, 10000, 1});
     b->Args({20, 100000, 0});
     b->Args({20, 100000, 1});
+    b->Args({20, 100000, 5});
 }
 
 BENCHMARK(BM_StepParticles)->Apply(LayerArguments)->Unit(benchmark::kMicrosecond);

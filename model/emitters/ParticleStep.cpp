@@ -306,20 +306,21 @@ void CEmitter::StepParticles(int frames)
                 p.m_skipDeflect = 0;
             else
             {
-                // Testing the deflectors' bounds here first spares the calls for the many moves
-                // nowhere near them.
+                // Testing the bounds of the deflectors' segments here first spares the calls for
+                // the many moves nowhere near them. Each deflector is met once, in order.
+                std::size_t nextDeflector = 0;
                 for (std::size_t group = 0; group < candidates.GroupCount(); ++group)
                 {
-                    unsigned lanes = candidates.Candidates(group, p, oldX, oldY);
+                    unsigned lanes = candidates.Candidates(group, p, oldX, oldY) & candidates.LanesFrom(group, nextDeflector);
                     while (lanes != 0)
                     {
-                        const int lane = std::countr_zero(lanes);
-                        const std::size_t i = group * CDeflectorCandidates::kGroupSize + static_cast<std::size_t>(lane);
+                        const std::size_t i = candidates.DeflectorOf(group, std::countr_zero(lanes));
                         (*deflectors)[i]->Deflect(&p, oldX, oldY, deflectorSegments[i]);
-                        lanes &= lanes - 1;
+                        nextDeflector = i + 1;
                         // A bounce moved the particle: the later deflectors meet its new move.
                         if (p.m_skipDeflect != 0)
-                            lanes = candidates.Candidates(group, p, oldX, oldY) & ~((2u << lane) - 1u);
+                            lanes = candidates.Candidates(group, p, oldX, oldY);
+                        lanes &= candidates.LanesFrom(group, nextDeflector);
                     }
                 }
             }

@@ -1,8 +1,10 @@
 // Particles bouncing off deflectors: the crossing test of a particle's move against the
 // deflector's segments, and the bounce.
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "model/layers/Deflector.h"
 #include "model/layers/DeflectorSegments.h"
@@ -112,6 +114,30 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thicknes
                     placed.m_repeatsEarlier || SamePlace(placed, m_placed[(i - 1) * kPlacements + static_cast<std::size_t>(earlier)]);
         }
     }
+    GroupDistinctPlacements();
+}
+
+void CDeflectorSegments::GroupDistinctPlacements()
+{
+    constexpr float kNoPlacement = std::numeric_limits<float>::quiet_NaN();
+    std::size_t lanes = 0;
+    for (std::size_t index = 0; index < m_placed.size(); ++index)
+    {
+        const CPlacedSegment& placed = m_placed[index];
+        if (placed.m_repeatsEarlier)
+            continue;
+        const std::size_t lane = lanes % kGroupSize;
+        if (lane == 0)
+            m_groups.push_back({CLanes{} + kNoPlacement, CLanes{} + kNoPlacement, CLanes{} + kNoPlacement,
+                                CLanes{} + kNoPlacement, {}});
+        CGroup& group = m_groups.back();
+        group.m_minX[lane] = placed.m_bounds.m_minX;
+        group.m_minY[lane] = placed.m_bounds.m_minY;
+        group.m_maxX[lane] = placed.m_bounds.m_maxX;
+        group.m_maxY[lane] = placed.m_bounds.m_maxY;
+        group.m_placed[lane] = static_cast<int>(index);
+        ++lanes;
+    }
 }
 
 void CDeflector::Deflect(CParticle* p, float oldX, float oldY)
@@ -146,58 +172,88 @@ void CDeflector::DeflectMove(CParticle* p, float oldX, float oldY, const CDeflec
     // placement that repeats an earlier one, which the move did not cross either.
     const CBounds move = CBounds::OfMove(oldX, oldY, dx, dy);
     const float reach = CDeflectorSegments::Reach(offset);
-    const int segmentCount = segments.SegmentCount();
-    for (int i = 1; i <= segmentCount; ++i)
+    // A bounce ends the segment's placements; a pass ends the deflector.
+    enum class Outcome { Missed, Bounced, Passed };
+    const auto meet = [&](const CPlacedSegment& segment, int i) {
+        float hitX = 0.0f;
+        float hitY = 0.0f;
+        if (!Crosses(segment, offset, oldX, oldY, dx, dy, &hitX, &hitY))
+            return Outcome::Missed;
+        // A particle that passes passes the whole deflector in this step.
+        if (m_app->m_kitRandom.random(100) * 0.01 >= m_hits)
+            return Outcome::Passed;
+        Bounce(p, segments, segment, i, hitX, hitY);
+        return Outcome::Bounced;
+    };
+    if (!skipOutOfReach)
     {
-        for (int v = 0; v < CDeflectorSegments::kPlacements; ++v)
+        for (int i = 1; i <= segments.SegmentCount(); ++i)
         {
-            const CPlacedSegment& segment = segments.At(i, v);
-            if (skipOutOfReach && (segment.m_repeatsEarlier || !move.Meets(reach, segment.m_bounds)))
-                continue;
-            float hitX = 0.0f;
-            float hitY = 0.0f;
-            if (!Crosses(segment, offset, oldX, oldY, dx, dy, &hitX, &hitY))
-                continue;
-            // A particle that passes passes the whole deflector in this step.
-            if (m_app->m_kitRandom.random(100) * 0.01 >= m_hits)
-                return;
-
-            const float theta = segment.m_direction;
-            const float particleDirection = std::atan2(p->m_vy, p->m_vx);
-            p->m_skipDeflect = 1;
-            p->m_x = hitX;
-            p->m_y = hitY;
-
-            // Mirrored about the segment; only the part across it is scaled by the bounces.
-            const float reflected = static_cast<float>((6.2813 - particleDirection) + 2 * theta);
-            const float speed = Length(p->m_vx, p->m_vy);
-            const float alongPart = speed * std::cos(reflected - theta);
-            // A negative bounce product (a negative bounce curve) bounces without speed rather
-            // than with a velocity that is not a number.
-            const float bounceProduct = p->m_bounce * m_bounce;
-            const float bounceScale = bounceProduct > 0.0f ? std::sqrt(bounceProduct) : 0.0f;
-            const float acrossPart = bounceScale * speed * std::cos((theta + kQuarterTurn) - reflected);
-            p->m_baseVx = segment.m_normalX * acrossPart + std::cos(theta) * alongPart;
-            p->m_baseVy = segment.m_normalY * acrossPart + std::sin(theta) * alongPart;
-
-            // Off the line it hit, but never through a neighbouring segment, as in a corner.
-            float nudge = 0.05f;
-            p->m_x = hitX + nudge * p->m_baseVx;
-            p->m_y = hitY + nudge * p->m_baseVy;
-            float furtherX = 0.0f;
-            float furtherY = 0.0f;
-            if (FindFurtherCrossing(segments, p, hitX, hitY, i, &furtherX, &furtherY) != 0)
+            for (int v = 0; v < CDeflectorSegments::kPlacements; ++v)
             {
-                const float distance = Length(furtherX - hitX, furtherY - hitY);
-                const float nudgeLength = Length(nudge * p->m_baseVx, nudge * p->m_baseVy);
-                if (distance < nudgeLength)
-                    nudge = distance / nudgeLength * 0.044999998f;
+                const Outcome outcome = meet(segments.At(i, v), i);
+                if (outcome == Outcome::Passed)
+                    return;
+                if (outcome == Outcome::Bounced)
+                    break;
             }
-            p->m_x = hitX + nudge * p->m_baseVx;
-            p->m_y = hitY + nudge * p->m_baseVy;
-            break;
+        }
+        return;
+    }
+    int bouncedSegment = 0;
+    for (std::size_t group = 0; group < segments.GroupCount(); ++group)
+    {
+        for (unsigned lanes = segments.InReach(group, move, reach); lanes != 0; lanes &= lanes - 1)
+        {
+            const int lane = std::countr_zero(lanes);
+            const int i = segments.SegmentOf(group, lane);
+            if (i == bouncedSegment)
+                continue;
+            const Outcome outcome = meet(segments.PlacedAt(group, lane), i);
+            if (outcome == Outcome::Passed)
+                return;
+            if (outcome == Outcome::Bounced)
+                bouncedSegment = i;
         }
     }
+}
+
+void CDeflector::Bounce(CParticle* p, const CDeflectorSegments& segments, const CPlacedSegment& segment, int i,
+                        float hitX, float hitY) const
+{
+    const float theta = segment.m_direction;
+    const float particleDirection = std::atan2(p->m_vy, p->m_vx);
+    p->m_skipDeflect = 1;
+    p->m_x = hitX;
+    p->m_y = hitY;
+
+    // Mirrored about the segment; only the part across it is scaled by the bounces.
+    const float reflected = static_cast<float>((6.2813 - particleDirection) + 2 * theta);
+    const float speed = Length(p->m_vx, p->m_vy);
+    const float alongPart = speed * std::cos(reflected - theta);
+    // A negative bounce product (a negative bounce curve) bounces without speed rather
+    // than with a velocity that is not a number.
+    const float bounceProduct = p->m_bounce * m_bounce;
+    const float bounceScale = bounceProduct > 0.0f ? std::sqrt(bounceProduct) : 0.0f;
+    const float acrossPart = bounceScale * speed * std::cos((theta + kQuarterTurn) - reflected);
+    p->m_baseVx = segment.m_normalX * acrossPart + std::cos(theta) * alongPart;
+    p->m_baseVy = segment.m_normalY * acrossPart + std::sin(theta) * alongPart;
+
+    // Off the line it hit, but never through a neighbouring segment, as in a corner.
+    float nudge = 0.05f;
+    p->m_x = hitX + nudge * p->m_baseVx;
+    p->m_y = hitY + nudge * p->m_baseVy;
+    float furtherX = 0.0f;
+    float furtherY = 0.0f;
+    if (FindFurtherCrossing(segments, p, hitX, hitY, i, &furtherX, &furtherY) != 0)
+    {
+        const float distance = Length(furtherX - hitX, furtherY - hitY);
+        const float nudgeLength = Length(nudge * p->m_baseVx, nudge * p->m_baseVy);
+        if (distance < nudgeLength)
+            nudge = distance / nudgeLength * 0.044999998f;
+    }
+    p->m_x = hitX + nudge * p->m_baseVx;
+    p->m_y = hitY + nudge * p->m_baseVy;
 }
 
 int CDeflector::FindFurtherCrossing(const CDeflectorSegments& segments, const CParticle* p, float fromX, float fromY,

@@ -7,6 +7,7 @@
 
 class CDeflectorSegments;
 class CParticle;
+struct CPlacedSegment;
 
 // A polyline on a layer that particles bounce off.
 class CDeflector : public CKeyedPolyline
@@ -52,6 +53,9 @@ private:
     // Each segment as a box m_thickness to either side.
     void DrawOutlineSegments(const std::vector<float>& cornersX, const std::vector<float>& cornersY) const override;
     void DeflectMove(CParticle* p, float oldX, float oldY, const CDeflectorSegments& segments, bool skipOutOfReach);
+    // Sends the particle off segment i's placement `segment`, which its move crossed at (hitX, hitY).
+    void Bounce(CParticle* p, const CDeflectorSegments& segments, const CPlacedSegment& segment, int i, float hitX,
+                float hitY) const;
     // The first crossing of the move from (fromX, fromY) to the particle's position with a
     // segment other than `skipSegment`: 1 and the point, else 0.
     int FindFurtherCrossing(const CDeflectorSegments& segments, const CParticle* p, float fromX, float fromY,

@@ -1,7 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "model/geometry/Bounds.h"
 #include "model/emitters/Particle.h"
@@ -59,13 +67,54 @@ public:
     float Thickness() const { return m_thickness; }
 
     int SegmentCount() const { return static_cast<int>(m_placed.size()) / kPlacements; }
+    // Every segment's placements, segment by segment.
+    std::span<const CPlacedSegment> Placements() const { return m_placed; }
     const CPlacedSegment& At(int segment, int placement) const
     {
         return m_placed[static_cast<std::size_t>((segment - 1) * kPlacements + placement)];
     }
 
+    // The placements that do not repeat an earlier one, in test order, four to a group.
+    static constexpr int kGroupSize = 4;
+    std::size_t GroupCount() const { return m_groups.size(); }
+    // Bit k is set when the move's box, widened by `reach`, meets the bounds of the group's
+    // placement k: the test of CBounds::Meets, lane by lane with the same float operations.
+    unsigned InReach(std::size_t group, const CBounds& move, float reach) const
+    {
+        const CGroup& g = m_groups[group];
+        const CMask meets = (move.m_maxX + reach >= g.m_minX) & (move.m_minX - reach <= g.m_maxX) &
+                            (move.m_maxY + reach >= g.m_minY) & (move.m_minY - reach <= g.m_maxY);
+#if defined(__SSE__)
+        return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(meets)));
+#else
+        return static_cast<unsigned>((meets[0] & 1) | (meets[1] & 2) | (meets[2] & 4) | (meets[3] & 8));
+#endif
+    }
+    // The segment (from 1) and placement of a group's lane.
+    int SegmentOf(std::size_t group, int lane) const { return m_groups[group].m_placed[lane] / kPlacements + 1; }
+    const CPlacedSegment& PlacedAt(std::size_t group, int lane) const
+    {
+        return m_placed[static_cast<std::size_t>(m_groups[group].m_placed[lane])];
+    }
+
 private:
+    using CLanes = float __attribute__((vector_size(16)));
+    using CMask = std::int32_t __attribute__((vector_size(16)));
+
+    // Lanes without a placement hold bounds that are not a number, which no box meets.
+    struct CGroup
+    {
+        CLanes m_minX{};
+        CLanes m_minY{};
+        CLanes m_maxX{};
+        CLanes m_maxY{};
+        std::array<int, kGroupSize> m_placed{};
+    };
+
+    void GroupDistinctPlacements();
+
     std::vector<CPlacedSegment> m_placed;
+    std::vector<CGroup> m_groups;
     // Of every segment in every placement.
     CBounds m_bounds;
     float m_thickness = 0.0f;
