@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "model/layers/Deflector.h"
 #include "model/layers/DeflectorSegments.h"
@@ -119,24 +118,16 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thicknes
 
 void CDeflectorSegments::GroupDistinctPlacements()
 {
-    constexpr float kNoPlacement = std::numeric_limits<float>::quiet_NaN();
     std::size_t lanes = 0;
     for (std::size_t index = 0; index < m_placed.size(); ++index)
     {
-        const CPlacedSegment& placed = m_placed[index];
-        if (placed.m_repeatsEarlier)
+        if (m_placed[index].m_repeatsEarlier)
             continue;
-        const std::size_t lane = lanes % kGroupSize;
+        const std::size_t lane = lanes++ % CBoundsLanes::kLanes;
         if (lane == 0)
-            m_groups.push_back({CLanes{} + kNoPlacement, CLanes{} + kNoPlacement, CLanes{} + kNoPlacement,
-                                CLanes{} + kNoPlacement, {}});
-        CGroup& group = m_groups.back();
-        group.m_minX[lane] = placed.m_bounds.m_minX;
-        group.m_minY[lane] = placed.m_bounds.m_minY;
-        group.m_maxX[lane] = placed.m_bounds.m_maxX;
-        group.m_maxY[lane] = placed.m_bounds.m_maxY;
-        group.m_placed[lane] = static_cast<int>(index);
-        ++lanes;
+            m_groups.emplace_back();
+        m_groups.back().m_bounds.Set(lane, m_placed[index].m_bounds);
+        m_groups.back().m_placed[lane] = static_cast<int>(index);
     }
 }
 

@@ -3,15 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 #include "model/geometry/Bounds.h"
+#include "model/geometry/BoundsLanes.h"
 #include "model/emitters/Particle.h"
 
 class CDeflector;
@@ -75,20 +71,12 @@ public:
     }
 
     // The placements that do not repeat an earlier one, in test order, four to a group.
-    static constexpr int kGroupSize = 4;
     std::size_t GroupCount() const { return m_groups.size(); }
     // Bit k is set when the move's box, widened by `reach`, meets the bounds of the group's
-    // placement k: the test of CBounds::Meets, lane by lane with the same float operations.
+    // placement k.
     unsigned InReach(std::size_t group, const CBounds& move, float reach) const
     {
-        const CGroup& g = m_groups[group];
-        const CMask meets = (move.m_maxX + reach >= g.m_minX) & (move.m_minX - reach <= g.m_maxX) &
-                            (move.m_maxY + reach >= g.m_minY) & (move.m_minY - reach <= g.m_maxY);
-#if defined(__SSE__)
-        return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(meets)));
-#else
-        return static_cast<unsigned>((meets[0] & 1) | (meets[1] & 2) | (meets[2] & 4) | (meets[3] & 8));
-#endif
+        return m_groups[group].m_bounds.Meets(move, CBoundsLanes::CLanes{} + reach);
     }
     // The segment (from 1) and placement of a group's lane.
     int SegmentOf(std::size_t group, int lane) const { return m_groups[group].m_placed[lane] / kPlacements + 1; }
@@ -98,17 +86,10 @@ public:
     }
 
 private:
-    using CLanes = float __attribute__((vector_size(16)));
-    using CMask = std::int32_t __attribute__((vector_size(16)));
-
-    // Lanes without a placement hold bounds that are not a number, which no box meets.
     struct CGroup
     {
-        CLanes m_minX{};
-        CLanes m_minY{};
-        CLanes m_maxX{};
-        CLanes m_maxY{};
-        std::array<int, kGroupSize> m_placed{};
+        CBoundsLanes m_bounds;
+        std::array<int, CBoundsLanes::kLanes> m_placed{};
     };
 
     void GroupDistinctPlacements();
