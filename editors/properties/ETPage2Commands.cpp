@@ -25,11 +25,6 @@
 namespace
 {
 
-bool Confirmed(const std::string& question)
-{
-    return CurrentUi().AskYesNo(question) == Answer::Yes;
-}
-
 // Whether a project particle type other than `except` is drawn with `shape`.
 bool OtherProjectUser(const CGlintmoteApp& app, const CMultiTexture* shape, const CEmParticleType* except)
 {
@@ -82,15 +77,15 @@ void CETPage2::OnDeleteFolder()
     if (!CanDeleteShapeFolder(m_app, folder))
         return;
     CPreviewPause pause(Preview());
-    if (!Confirmed("Delete this Folder from the Library?") ||
-        !Confirmed("Are you sure?\n\n (All Textures in it will be deleted too)"))
+    if (!UserConfirms("Delete this Folder from the Library?") ||
+        !UserConfirms("Are you sure?\n\n (All Textures in it will be deleted too)"))
         return;
     char question[320];
     std::snprintf(question, sizeof question,
                   "%d Particle types in the Library use these textures,\nand will be changed by this deletion.\n\n"
                   "There is no UNDO of this operation.\n\nOne last time:  Are you sure?",
                   CountFolderUsers(m_app.m_emitterFolders, *m_app.m_shapeFolders[static_cast<std::size_t>(folder)]));
-    if (!Confirmed(question) || !DeleteShapeFolder(m_app, folder))
+    if (!UserConfirms(question) || !DeleteShapeFolder(m_app, folder))
         return;
     RebuildTextures(true, false);
     FillShapeTree();
@@ -118,7 +113,7 @@ void CETPage2::OnDeleteShape()
                       "%d Particle Types in the Library use this texture,\nand will be changed by this deletion.\n"
                       "There is no UNDO of this operation.\n\nAre you sure you want to delete it?",
                       users);
-    if (!Confirmed(question) || !DeleteLibraryShape(m_app, folder, index))
+    if (!UserConfirms(question) || !DeleteLibraryShape(m_app, folder, index))
         return;
     RebuildTextures(true, false);
     FillShapeTree();

@@ -36,11 +36,6 @@ void ReportOutOfMemory()
     CurrentUi().ShowMessage("Out of Memory", MessageIcon::Stop);
 }
 
-bool Confirmed(const std::string& question)
-{
-    return CurrentUi().AskYesNo(question) == Answer::Yes;
-}
-
 // Lowers by one the data of every child of `parent` whose data is above `above`.
 void RenumberChildrenAbove(QTreeWidgetItem* parent, int above)
 {
@@ -129,7 +124,7 @@ void CEmitterPropertiesDlg::OnDeleteFolder()
     if (m_stageMode || !item || item->parent())
         return;
     CPreviewPause pause(m_preview);
-    if (!Confirmed("Delete this Folder?") || !Confirmed("Are you sure?\n\n (All Emitters in it will be deleted too)"))
+    if (!UserConfirms("Delete this Folder?") || !UserConfirms("Are you sure?\n\n (All Emitters in it will be deleted too)"))
         return;
     const int folder = ItemData(item);
     if (const CEmitterGroup* group = ElementAt(m_app.m_emitterFolders, folder))
@@ -191,7 +186,7 @@ void CEmitterPropertiesDlg::OnDeleteEmitter()
     if (m_stageMode || !item || !LibraryEmitterSelected())
         return;
     CPreviewPause pause(m_preview);
-    if (!Confirmed("Delete this Emitter?"))
+    if (!UserConfirms("Delete this Emitter?"))
         return;
     QTreeWidgetItem* folderItem = item->parent();
     const int emitter = ItemData(item);
@@ -247,7 +242,7 @@ void CEmitterPropertiesDlg::OnDeleteParticleType()
     if (!m_emitter->m_emitterType || !item)
         return;
     CPreviewPause pause(m_preview);
-    if (!Confirmed("Remove this Particle Type?"))
+    if (!UserConfirms("Remove this Particle Type?"))
         return;
     const int data = ItemData(item);
     CEmitterType& type = *m_emitter->m_emitterType;

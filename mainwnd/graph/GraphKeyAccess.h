@@ -5,6 +5,9 @@
 
 #include "model/keys/GraphTarget.h"
 
+// The least distance between neighbouring over-life keys that moving or scaling keeps.
+inline constexpr float kGraphLifeSpacing = 0.01f;
+
 int GraphKeyCount(const CGraphKeys& keys);
 int GraphKeyFrame(const CGraphKeys& keys, int index);
 void SetGraphKeyFrame(const CGraphKeys& keys, int index, int frame);

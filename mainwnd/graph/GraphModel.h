@@ -15,6 +15,10 @@
 #include "mainwnd/graph/GraphUnits.h"
 #include "model/keys/GraphTarget.h"
 
+// The percentages the Scale command accepts.
+inline constexpr int kLowestScalePercent = 1;
+inline constexpr int kHighestScalePercent = 1000;
+
 class CGlintmoteApp;
 class CUndoOperations;
 struct CStageContent;

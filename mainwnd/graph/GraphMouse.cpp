@@ -14,7 +14,6 @@ namespace
 {
 
 constexpr int kHitDistance = 4;
-constexpr float kLifeSpacing = 0.01f;
 
 bool IsRowMode(int mode)
 {
@@ -133,8 +132,8 @@ void CGraphModel::AddPointByClick(int x, int y)
         if (curve.size() >= 2)
         {
             // The first and last keys hold birth and death: a new key goes strictly between them.
-            const float lowest = curve.front()->m_position + kLifeSpacing;
-            const float highest = curve.back()->m_position - kLifeSpacing;
+            const float lowest = curve.front()->m_position + kGraphLifeSpacing;
+            const float highest = curve.back()->m_position - kGraphLifeSpacing;
             if (lowest > highest)
                 return;
             position = std::clamp(position, lowest, highest);
@@ -350,8 +349,8 @@ void CGraphModel::DragGroup(int frame, float value, float position)
     {
         if (count > 2)
         {
-            const float lowest = GraphKeyPosition(keys, 0) + kLifeSpacing - GraphKeyPosition(keys, 1);
-            const float highest = GraphKeyPosition(keys, count - 1) - kLifeSpacing - GraphKeyPosition(keys, count - 2);
+            const float lowest = GraphKeyPosition(keys, 0) + kGraphLifeSpacing - GraphKeyPosition(keys, 1);
+            const float highest = GraphKeyPosition(keys, count - 1) - kGraphLifeSpacing - GraphKeyPosition(keys, count - 2);
             positionChange = std::min(std::max(positionChange, lowest), highest);
         }
     }
@@ -384,8 +383,8 @@ void CGraphModel::LimitKey(int i, int frame, float value, float position)
     {
         if (i > 0 && hasNext)
         {
-            position = std::max(position, GraphKeyPosition(keys, i - 1) + kLifeSpacing);
-            position = std::min(position, GraphKeyPosition(keys, i + 1) - kLifeSpacing);
+            position = std::max(position, GraphKeyPosition(keys, i - 1) + kGraphLifeSpacing);
+            position = std::min(position, GraphKeyPosition(keys, i + 1) - kGraphLifeSpacing);
             SetGraphKeyPosition(keys, i, std::clamp(position, 0.0f, 1.0f));
         }
         SetGraphKeyValue(keys, i, std::clamp(value, 0.0f, 2.0f));

@@ -10,10 +10,6 @@
 namespace
 {
 
-constexpr int kLowestPercent = 1;
-constexpr int kHighestPercent = 1000;
-constexpr float kLifeSpacing = 0.01f;
-
 struct CValueBounds
 {
     float lowest;
@@ -73,8 +69,8 @@ void ScaleLifePositions(const CGraphKeys& keys, int percent)
     {
         float position = ScaledValue(GraphKeyPosition(keys, i), percent);
         if (i > 0)
-            position = std::max(position, GraphKeyPosition(keys, i - 1) + kLifeSpacing);
-        position = std::min(position, last - kLifeSpacing * static_cast<float>(count - 1 - i));
+            position = std::max(position, GraphKeyPosition(keys, i - 1) + kGraphLifeSpacing);
+        position = std::min(position, last - kGraphLifeSpacing * static_cast<float>(count - 1 - i));
         SetGraphKeyPosition(keys, i, std::clamp(position, 0.0f, 1.0f));
     }
 }
@@ -90,7 +86,7 @@ void CGraphModel::ScaleKeys(int percent, bool values)
 {
     if (!HasTarget() || m_mode == GRAPH_NO_KEYS)
         return;
-    percent = std::clamp(percent, kLowestPercent, kHighestPercent);
+    percent = std::clamp(percent, kLowestScalePercent, kHighestScalePercent);
     values = values && !ScalesFramesOnly();
     if (InGraphPane())
         PushOwnerUndo(false);

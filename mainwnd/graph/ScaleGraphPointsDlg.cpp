@@ -9,14 +9,6 @@
 
 #include "mainwnd/graph/GraphModel.h"
 
-namespace
-{
-
-constexpr int kLowestPercent = 1;
-constexpr int kHighestPercent = 1000;
-
-} // namespace
-
 CScaleGraphPointsDlg::CScaleGraphPointsDlg(int percent, bool scaleValues, bool framesOnly, QWidget* parent)
     : QDialog(parent), m_framesOnly(framesOnly ? 1 : 0), m_scaleValues(scaleValues && !framesOnly ? 1 : 0), m_percent(percent)
 {
@@ -24,7 +16,7 @@ CScaleGraphPointsDlg::CScaleGraphPointsDlg(int percent, bool scaleValues, bool f
     m_valuesBox = new QCheckBox(QStringLiteral("Scale Values (y)"), this);
     m_framesBox = new QCheckBox(QStringLiteral("Scale Frames (x)"), this);
     m_percentSpin = new QSpinBox(this);
-    m_percentSpin->setRange(kLowestPercent, kHighestPercent);
+    m_percentSpin->setRange(kLowestScalePercent, kHighestScalePercent);
     m_percentSpin->setValue(percent);
     auto* percentRow = new QHBoxLayout;
     percentRow->addWidget(new QLabel(QStringLiteral("Scale Factor:"), this));

@@ -34,7 +34,7 @@ bool IsRadiusTrack(int track)
 }
 
 // The field that each track feeds, by track index.
-constexpr float CEmitter::*kTrackFields[CEmitter::kTrackCount] = {
+constexpr float CEmitter::*kEmitterTrackFields[CEmitter::kTrackCount] = {
     &CEmitter::m_life,          &CEmitter::m_number,       &CEmitter::m_size,         &CEmitter::m_velocity,
     &CEmitter::m_weight,        &CEmitter::m_spin,         &CEmitter::m_motionRand,   &CEmitter::m_bounce,
     &CEmitter::m_zoom,          &CEmitter::m_visibility,   &CEmitter::m_tintStrength, &CEmitter::m_emissionAngle,
@@ -97,7 +97,7 @@ void CEmitter::InitDefaults()
 
 float& CEmitter::TrackField(int track)
 {
-    return this->*kTrackFields[track];
+    return this->*kEmitterTrackFields[track];
 }
 
 void CEmitter::SelectLibraryEmitterType()

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr float kQuarterTurn = 1.5708f;
 
 // Whether the move from (ox, oy) by (dx, dy) crosses the segment shifted by `offset` along its
 // normal, and where. Moves that only touch the segment at an end of either count.
@@ -100,8 +99,8 @@ CDeflectorSegments::CDeflectorSegments(const CDeflector& deflector) : m_thicknes
             }
             CPlacedSegment& placed = m_placed[(i - 1) * kPlacements + static_cast<std::size_t>(v)];
             placed.m_direction = std::atan2(c1y - c0y, c1x - c0x);
-            placed.m_normalX = std::cos(placed.m_direction + kQuarterTurn);
-            placed.m_normalY = std::sin(placed.m_direction + kQuarterTurn);
+            placed.m_normalX = std::cos(placed.m_direction + kDeflectorQuarterTurn);
+            placed.m_normalY = std::sin(placed.m_direction + kDeflectorQuarterTurn);
             placed.m_startX = c0x + deflector.m_x;
             placed.m_startY = c0y + deflector.m_y;
             placed.m_endX = c1x + deflector.m_x;
@@ -226,7 +225,7 @@ void CDeflector::Bounce(CParticle* p, const CDeflectorSegments& segments, const 
     // than with a velocity that is not a number.
     const float bounceProduct = p->m_bounce * m_bounce;
     const float bounceScale = bounceProduct > 0.0f ? std::sqrt(bounceProduct) : 0.0f;
-    const float acrossPart = bounceScale * speed * std::cos((theta + kQuarterTurn) - reflected);
+    const float acrossPart = bounceScale * speed * std::cos((theta + kDeflectorQuarterTurn) - reflected);
     p->m_baseVx = segment.m_normalX * acrossPart + std::cos(theta) * alongPart;
     p->m_baseVy = segment.m_normalY * acrossPart + std::sin(theta) * alongPart;
 

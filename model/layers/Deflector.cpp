@@ -14,8 +14,6 @@ IMPLEMENT_ARCHIVED_CLASS(CDeflector, 4, 4);
 namespace
 {
 
-constexpr float kQuarterTurn = 1.5708f;
-
 constexpr CKeyedPolylineKind kDeflectorKind{
     .name = "deflector",
     .activePropertyId = PROP_DEFLECTOR_ACTIVE,
@@ -123,10 +121,10 @@ void CDeflector::DrawOutlineSegments(const std::vector<float>& cornersX, const s
     for (std::size_t i = 1; i < cornersX.size(); ++i)
     {
         const float theta = std::atan2(cornersY[i] - cornersY[i - 1], cornersX[i] - cornersX[i - 1]);
-        const float sideX = std::cos(theta + kQuarterTurn) * m_thickness;
-        const float sideY = std::sin(theta + kQuarterTurn) * m_thickness;
-        const float otherX = std::cos(theta - kQuarterTurn) * m_thickness;
-        const float otherY = std::sin(theta - kQuarterTurn) * m_thickness;
+        const float sideX = std::cos(theta + kDeflectorQuarterTurn) * m_thickness;
+        const float sideY = std::sin(theta + kDeflectorQuarterTurn) * m_thickness;
+        const float otherX = std::cos(theta - kDeflectorQuarterTurn) * m_thickness;
+        const float otherY = std::sin(theta - kDeflectorQuarterTurn) * m_thickness;
         glBegin(GL_LINE_LOOP);
         glVertex2f(cornersX[i - 1] + sideX, cornersY[i - 1] + sideY);
         glVertex2f(cornersX[i] + sideX, cornersY[i] + sideY);

@@ -9,6 +9,10 @@ class CDeflectorSegments;
 class CParticle;
 struct CPlacedSegment;
 
+// A quarter turn in radians as deflectors round it: a segment's normal and its sides for drawing
+// point this far from its direction.
+inline constexpr float kDeflectorQuarterTurn = 1.5708f;
+
 // A polyline on a layer that particles bounce off.
 class CDeflector : public CKeyedPolyline
 {

@@ -17,7 +17,7 @@ namespace {
 using Kind = CArchiveError::Kind;
 
 // The value field each track 100 to 116 feeds, in id order.
-constexpr float CEmParticleType::* kTrackFields[CEmParticleType::kValueTrackCount] = {
+constexpr float CEmParticleType::* kParticleTypeTrackFields[CEmParticleType::kValueTrackCount] = {
     &CEmParticleType::m_life,          &CEmParticleType::m_number,      &CEmParticleType::m_size,
     &CEmParticleType::m_velocity,      &CEmParticleType::m_weight,      &CEmParticleType::m_spin,
     &CEmParticleType::m_motionRand,    &CEmParticleType::m_bounce,      &CEmParticleType::m_lifeVar,
@@ -104,7 +104,7 @@ void ExchangeCurve(CArchive& ar, COverLifeCurve& curve, int id)
 CEmParticleType::CEmParticleType()
 {
     for (int i = 0; i < kValueTrackCount; ++i)
-        m_tracks[i].push_back(std::make_unique<CDataKey>(this->*kTrackFields[i]));
+        m_tracks[i].push_back(std::make_unique<CDataKey>(this->*kParticleTypeTrackFields[i]));
     for (int i = 0; i < kCurveCount; ++i)
     {
         auto end = std::make_unique<CDataOverLifeKey>(kCurveDefaults[i]);
@@ -200,7 +200,7 @@ void CEmParticleType::CopyTracks(const CEmParticleType& source)
 void CEmParticleType::EvaluateAtFrame(int frame)
 {
     for (int i = 0; i < kValueTrackCount; ++i)
-        this->*kTrackFields[i] = EvaluateValueTrack(m_tracks[i], frame);
+        this->*kParticleTypeTrackFields[i] = EvaluateValueTrack(m_tracks[i], frame);
 }
 
 int CEmParticleType::GetLastKeyFrame() const
@@ -234,7 +234,7 @@ void CEmParticleType::Serialize(CArchive& ar)
     }
 
     for (const int id : kRecordValueIds)
-        ExchangeFinite(ar, this->*kTrackFields[id - kFirstValueTrackId], "particle type value");
+        ExchangeFinite(ar, this->*kParticleTypeTrackFields[id - kFirstValueTrackId], "particle type value");
     for (int* flag : {&m_intense, &m_singleParticle, &m_preserveColor, &m_attached})
         ar.Exchange(*flag);
     ExchangeFinite(ar, m_attachAmount, "attach amount");

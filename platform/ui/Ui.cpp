@@ -19,6 +19,11 @@ void SetCurrentUi(CUserInterface* ui)
     g_currentUi = ui;
 }
 
+bool UserConfirms(const std::string& question)
+{
+    return CurrentUi().AskYesNo(question) == Answer::Yes;
+}
+
 CCurrentUiScope::CCurrentUiScope(CUserInterface& ui)
     : m_previous(g_currentUi)
 {

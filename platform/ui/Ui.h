@@ -52,6 +52,8 @@ public:
 CUserInterface& CurrentUi();
 // Installs ui (not owned; nullptr uninstalls).
 void SetCurrentUi(CUserInterface* ui);
+// Asks the installed interface the question with Yes and No; true when the answer is Yes.
+bool UserConfirms(const std::string& question);
 
 // Installs a user interface for the lifetime of the object and puts the previous one back.
 class CCurrentUiScope

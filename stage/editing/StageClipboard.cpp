@@ -15,6 +15,7 @@
 #include "model/project/UndoHistory.h"
 #include "model/project/UndoOperations.h"
 #include "stage/editing/ActiveStart.h"
+#include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
 
 namespace
@@ -62,9 +63,6 @@ void PushUndo(CUndoOperations* undo, const CBlocker& blocker, int kind, int inde
     if (undo)
         undo->PushBlockerUndo(blocker, kind, index, newGroup);
 }
-
-std::vector<std::unique_ptr<CDeflector>>& Objects(CLayer& layer, const CDeflector*) { return layer.m_deflectors; }
-std::vector<std::unique_ptr<CBlocker>>& Objects(CLayer& layer, const CBlocker*) { return layer.m_blockers; }
 
 int& Selection(CStageContent& content, const CDeflector*) { return content.m_selDeflector; }
 int& Selection(CStageContent& content, const CBlocker*) { return content.m_selBlocker; }
@@ -208,7 +206,7 @@ void CStageClipboard::CutEmitters(CLayer& layer)
 template <class Object>
 void CStageClipboard::CutObjects(CLayer& layer, int deletedKind)
 {
-    auto& objects = Objects(layer, static_cast<const Object*>(nullptr));
+    auto& objects = stage_editing::Objects(layer, static_cast<const Object*>(nullptr));
     CStageContent& content = m_state.m_content;
     int& selection = Selection(content, static_cast<const Object*>(nullptr));
     const std::size_t count = SelectedIndexes(objects, 0).size();
@@ -338,7 +336,7 @@ template <class Object>
 void CStageClipboard::PastePolyline(CLayer& layer, const Object& source, CPasteOffset& offset, bool first, int addedKind)
 {
     const int frame = m_app.m_currentFrame;
-    auto& objects = Objects(layer, static_cast<const Object*>(nullptr));
+    auto& objects = stage_editing::Objects(layer, static_cast<const Object*>(nullptr));
     auto object = std::make_unique<Object>(source);
     object->m_app = &m_app;
     object->m_layer = &layer;

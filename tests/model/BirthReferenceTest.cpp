@@ -10,27 +10,14 @@
 #include <utility>
 
 #include "BirthFixture.h"
+#include "ReferenceChecks.h"
 
 namespace
 {
 
-constexpr float kStep = 0.05f;
-// The birth direction's degrees to radians, and the one of RotatePoint and GetEllipsePoints.
+constexpr float kReferenceStep = 0.05f;
+// The birth direction's degrees to radians (RotatePoint and GetEllipsePoints use kRotationRadians).
 constexpr double kDirectionRadians = 0.0174532928;
-constexpr float kShapeRadians = 0.017453292f;
-
-void ExpectValue(float actual, double expected, const char* field)
-{
-    EXPECT_NEAR(actual, expected, 4e-6 * std::max(1.0, std::fabs(expected))) << field;
-}
-
-// (x cos a + y sin a, y cos a - x sin a) with a in degrees: a positive angle turns the point
-// counter-clockwise on the y-down stage.
-std::pair<double, double> Rotated(double x, double y, float degrees)
-{
-    const double a = degrees * kShapeRadians;
-    return {x * std::cos(a) + y * std::sin(a), y * std::cos(a) - x * std::sin(a)};
-}
 
 class BirthReferenceTest : public BirthFixture
 {
@@ -91,7 +78,7 @@ protected:
 
     const CParticle& BirthOne()
     {
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kReferenceStep);
         EXPECT_EQ(m_emitter->m_particles.size(), 1u);
         return m_emitter->m_particles.front();
     }
@@ -145,13 +132,13 @@ protected:
         ExpectValue(p.m_size, 0.5 * baseSize, "size");
         ExpectValue(p.m_prevSize, 0.5 * baseSize, "previous size");
 
-        const double f = static_cast<double>(k) * kStep / births;
+        const double f = static_cast<double>(k) * kReferenceStep / births;
         const double placedX = x + f * movingVx;
         const double placedY = y + f * movingVy;
         ExpectValue(p.m_x, placedX, "x");
         ExpectValue(p.m_y, placedY, "y");
-        ExpectValue(p.m_prevX, placedX - kStep * movingVx, "previous x");
-        ExpectValue(p.m_prevY, placedY - kStep * movingVy, "previous y");
+        ExpectValue(p.m_prevX, placedX - kReferenceStep * movingVx, "previous x");
+        ExpectValue(p.m_prevY, placedY - kReferenceStep * movingVy, "previous y");
 
         const int angle = m_kit.random(360);
         EXPECT_EQ(p.m_angle, static_cast<float>(angle));
@@ -160,7 +147,7 @@ protected:
         ExpectValue(p.m_spinOffset, spinOffset, "spin offset");
         ExpectValue(p.m_baseSpin, baseSpin, "base spin");
         ExpectValue(p.m_spin, 1.5 * baseSpin, "spin");
-        ExpectValue(p.m_prevAngle, angle - kStep * (1.5 * baseSpin), "previous angle");
+        ExpectValue(p.m_prevAngle, angle - kReferenceStep * (1.5 * baseSpin), "previous angle");
 
         const float typeBounce = Type().m_bounce;
         double bounce = std::max(typeBounce + m_kit.random(11) * 0.01 - 0.1f * 0.5, 0.0);
@@ -283,7 +270,7 @@ TEST_F(BirthReferenceTest, EllipseWithoutEmissionPointsGrowingInXShrinkingInY)
     EXPECT_EQ(p.m_shapePos, static_cast<float>(degrees));
     const double ex = m_kit.random(3) * 0.1;
     const double ey = -(m_kit.random(6) * 0.1);
-    const double radians = degrees * kShapeRadians;
+    const double radians = degrees * kRotationRadians;
     const auto [rx, ry] =
         Rotated((30.0f + 0.5 - ex) * std::cos(radians), (12.0f + 0.5 - ey) * std::sin(radians), 20.0f);
     const double x = -25.0 + rx;
@@ -329,7 +316,7 @@ TEST_F(BirthReferenceTest, CircleAtEmissionPointsTurningBackwards)
     // Spread over the backward turn: up to 2.5 degrees the other way.
     const double spread = -(m_kit.random(250) * 0.01);
     const double radius = 25.0f + 0.5 - ex;
-    const double radians = 120 * kShapeRadians;
+    const double radians = 120 * kRotationRadians;
     const auto [rx, ry] =
         Rotated(radius * std::cos(radians), radius * std::sin(radians), static_cast<float>(0 - spread));
     const double life = DrawLife();
@@ -416,7 +403,7 @@ TEST_F(BirthReferenceTest, BirthsOfOneStepLieAheadAlongTheStepInBirthOrder)
     MoveEmitterTo(5.0f, 7.0f);
     m_emitter->m_emissionRange = 0.0f;
 
-    m_emitter->BirthParticles(kStep);
+    m_emitter->BirthParticles(kReferenceStep);
 
     ASSERT_EQ(m_emitter->m_particles.size(), 3u);
     // Straight along +x at 1.5 * 10 * 1.25 = 18.75 pixels a second, 28.125 with the velocity
@@ -426,10 +413,10 @@ TEST_F(BirthReferenceTest, BirthsOfOneStepLieAheadAlongTheStepInBirthOrder)
     {
         SCOPED_TRACE(k);
         const CParticle& p = m_emitter->m_particles[static_cast<std::size_t>(k)];
-        const double x = 5.0 + (k * kStep / 3) * vx;
+        const double x = 5.0 + (k * kReferenceStep / 3) * vx;
         ExpectValue(p.m_x, x, "x");
         ExpectValue(p.m_y, 7.0, "y");
-        ExpectValue(p.m_prevX, x - kStep * vx, "previous x");
+        ExpectValue(p.m_prevX, x - kReferenceStep * vx, "previous x");
     }
 }
 

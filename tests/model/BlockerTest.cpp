@@ -42,7 +42,7 @@ std::unique_ptr<CBlocker> MakeSampleBlocker()
 }
 
 // The record up to the two tracks; schema 4 has no layers-below flag.
-ArchiveBytes SampleRecordUpToTracks(std::uint16_t schema = 5)
+ArchiveBytes SampleBlockerRecordUpToTracks(std::uint16_t schema = 5)
 {
     ArchiveBytes w;
     w.NewClass("CBlocker", schema); // class 1, object 2
@@ -59,15 +59,15 @@ ArchiveBytes SampleRecordUpToTracks(std::uint16_t schema = 5)
     return w;
 }
 
-std::vector<std::uint8_t> SampleRecord(std::uint16_t schema = 5)
+std::vector<std::uint8_t> SampleBlockerRecord(std::uint16_t schema = 5)
 {
-    ArchiveBytes w = SampleRecordUpToTracks(schema);
+    ArchiveBytes w = SampleBlockerRecordUpToTracks(schema);
     w.Word(1).NewClass("CDataKey", 1).Int(0).Float(1.0f); // class 10, object 11
     w.Word(2).ClassRef(10).Int(0).Float(0.0f).ClassRef(10).Int(10).Float(90.0f);
     return w.Get();
 }
 
-CArchiveError::Kind LoadErrorKind(const std::vector<std::uint8_t>& bytes)
+CArchiveError::Kind BlockerLoadErrorKind(const std::vector<std::uint8_t>& bytes)
 {
     try
     {
@@ -109,9 +109,9 @@ TEST_F(BlockerTest, DefaultsHoldOneKeyInEachTrack)
 
 TEST_F(BlockerTest, StoresAndLoadsTheRecordByteForByte)
 {
-    EXPECT_EQ(StoreObject(*MakeSampleBlocker()), SampleRecord());
+    EXPECT_EQ(StoreObject(*MakeSampleBlocker()), SampleBlockerRecord());
 
-    auto blocker = LoadObject<CBlocker>(SampleRecord());
+    auto blocker = LoadObject<CBlocker>(SampleBlockerRecord());
     EXPECT_EQ(blocker->m_name, "Rock");
     EXPECT_EQ(blocker->m_reserved, 7);
     EXPECT_EQ(blocker->m_useLayersBelow, 1);
@@ -122,35 +122,35 @@ TEST_F(BlockerTest, StoresAndLoadsTheRecordByteForByte)
     EXPECT_EQ(blocker->m_activeKeys.size(), 1u);
     ASSERT_EQ(blocker->m_angleKeys.size(), 2u);
     EXPECT_EQ(blocker->m_angleKeys[1]->m_value, 90.0f);
-    EXPECT_EQ(StoreObject(*blocker), SampleRecord());
+    EXPECT_EQ(StoreObject(*blocker), SampleBlockerRecord());
 }
 
 TEST_F(BlockerTest, SchemaFourLoadsWithoutLayersBelowAndIsStoredAsFive)
 {
-    auto blocker = LoadObject<CBlocker>(SampleRecord(4));
+    auto blocker = LoadObject<CBlocker>(SampleBlockerRecord(4));
     EXPECT_EQ(blocker->m_useLayersBelow, 0);
     EXPECT_EQ(blocker->m_reserved, 7);
     ASSERT_EQ(blocker->m_angleKeys.size(), 2u);
     blocker->m_useLayersBelow = 1;
-    EXPECT_EQ(StoreObject(*blocker), SampleRecord(5));
+    EXPECT_EQ(StoreObject(*blocker), SampleBlockerRecord(5));
 }
 
 TEST_F(BlockerTest, RefusesOtherSchemasEmptyTracksAndShortRecords)
 {
     for (std::uint16_t schema : {3, 6})
-        EXPECT_EQ(LoadErrorKind(SampleRecord(schema)), CArchiveError::Kind::BadSchema) << schema;
+        EXPECT_EQ(BlockerLoadErrorKind(SampleBlockerRecord(schema)), CArchiveError::Kind::BadSchema) << schema;
 
-    ArchiveBytes noActiveKeys = SampleRecordUpToTracks();
+    ArchiveBytes noActiveKeys = SampleBlockerRecordUpToTracks();
     noActiveKeys.Word(0).Word(1).NewClass("CDataKey", 1).Int(0).Float(0.0f);
-    EXPECT_EQ(LoadErrorKind(noActiveKeys.Get()), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(BlockerLoadErrorKind(noActiveKeys.Get()), CArchiveError::Kind::BadValue);
 
-    ArchiveBytes noAngleKeys = SampleRecordUpToTracks();
+    ArchiveBytes noAngleKeys = SampleBlockerRecordUpToTracks();
     noAngleKeys.Word(1).NewClass("CDataKey", 1).Int(0).Float(1.0f).Word(0);
-    EXPECT_EQ(LoadErrorKind(noAngleKeys.Get()), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(BlockerLoadErrorKind(noAngleKeys.Get()), CArchiveError::Kind::BadValue);
 
-    std::vector<std::uint8_t> cut = SampleRecord();
+    std::vector<std::uint8_t> cut = SampleBlockerRecord();
     cut.pop_back();
-    EXPECT_EQ(LoadErrorKind(cut), CArchiveError::Kind::EndOfData);
+    EXPECT_EQ(BlockerLoadErrorKind(cut), CArchiveError::Kind::EndOfData);
 }
 
 TEST_F(BlockerTest, CopyOwnsItsKeysAndCarriesNeitherLayersNorImage)
@@ -170,7 +170,7 @@ TEST_F(BlockerTest, CopyOwnsItsKeysAndCarriesNeitherLayersNorImage)
     EXPECT_EQ(copy.m_needsRebuild, 1);
     EXPECT_EQ(copy.m_selectedPoint, 1);
     EXPECT_EQ(copy.m_reservedColor, (std::array<std::int32_t, 3>{255, 0, 255}));
-    EXPECT_EQ(StoreObject(copy), SampleRecord());
+    EXPECT_EQ(StoreObject(copy), SampleBlockerRecord());
     copy.m_points[0]->m_keys[0]->m_x = 99.0f;
     copy.SetTrackKey(10, PROP_BLOCKER_ANGLE, 45.0f);
     EXPECT_EQ(source->m_points[0]->m_keys[0]->m_x, -20.0f);

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kSkippingStep = 1.0f / 30.0f;
 constexpr int kParticles = 2000;
 constexpr int kSteps = 300;
 
@@ -118,8 +118,8 @@ protected:
             {
                 const float oldX = p.m_x;
                 const float oldY = p.m_y;
-                p.m_x += p.m_vx * kStep;
-                p.m_y += p.m_vy * kStep;
+                p.m_x += p.m_vx * kSkippingStep;
+                p.m_y += p.m_vy * kSkippingStep;
                 if (p.m_skipDeflect != 0)
                 {
                     p.m_skipDeflect = 0;
@@ -133,7 +133,7 @@ protected:
                 p.m_vx = p.m_baseVx;
                 p.m_vy = p.m_baseVy;
                 if (falls)
-                    p.m_baseVy += 100 * 3.0f * kStep;
+                    p.m_baseVy += 100 * 3.0f * kSkippingStep;
             }
         }
         result.nextDraw = m_app.m_kitRandom.random(1000000);

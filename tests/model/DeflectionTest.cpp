@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kDeflectionStep = 1.0f / 30.0f;
 
 // A deflector at the origin, and particles that move one step of 1/30 s into it.
 class DeflectionTest : public EmitterFixture
@@ -35,8 +35,8 @@ protected:
         m_particle.m_vy = m_particle.m_baseVy = vy;
         m_oldX = x;
         m_oldY = y;
-        m_particle.m_x = x + vx * kStep;
-        m_particle.m_y = y + vy * kStep;
+        m_particle.m_x = x + vx * kDeflectionStep;
+        m_particle.m_y = y + vy * kDeflectionStep;
     }
 
     void Deflect() { m_deflector.Deflect(&m_particle, m_oldX, m_oldY); }
@@ -76,8 +76,8 @@ TEST_F(DeflectionTest, BounceScalesThePartAcrossTheSegment)
         EXPECT_NEAR(m_particle.m_baseVx, c.expectedVx, 0.3f);
         EXPECT_NEAR(m_particle.m_baseVy, c.expectedVy, 0.3f);
         // At the crossing point, nudged off the line along the new velocity.
-        const float u = 2.0f / (c.vy * kStep);
-        EXPECT_NEAR(m_particle.m_x, u * c.vx * kStep + 0.05f * m_particle.m_baseVx, 1e-4f);
+        const float u = 2.0f / (c.vy * kDeflectionStep);
+        EXPECT_NEAR(m_particle.m_x, u * c.vx * kDeflectionStep + 0.05f * m_particle.m_baseVx, 1e-4f);
         EXPECT_NEAR(m_particle.m_y, 0.05f * m_particle.m_baseVy, 1e-4f);
         // The current velocity waits for the next step.
         EXPECT_EQ(m_particle.m_vy, c.vy);

@@ -44,7 +44,7 @@ std::unique_ptr<CDeflector> MakeSampleDeflector()
     return deflector;
 }
 
-ArchiveBytes SampleRecordUpToTracks(std::uint16_t schema = 4)
+ArchiveBytes SampleDeflectorRecordUpToTracks(std::uint16_t schema = 4)
 {
     ArchiveBytes w;
     w.NewClass("CDeflector", schema); // class 1, object 2
@@ -58,15 +58,15 @@ ArchiveBytes SampleRecordUpToTracks(std::uint16_t schema = 4)
     return w;
 }
 
-std::vector<std::uint8_t> SampleRecord()
+std::vector<std::uint8_t> SampleDeflectorRecord()
 {
-    ArchiveBytes w = SampleRecordUpToTracks();
+    ArchiveBytes w = SampleDeflectorRecordUpToTracks();
     w.Word(1).NewClass("CDataKey", 1).Int(0).Float(1.0f); // class 10, object 11
     w.Word(2).ClassRef(10).Int(0).Float(0.0f).ClassRef(10).Int(10).Float(90.0f);
     return w.Get();
 }
 
-CArchiveError::Kind LoadErrorKind(const std::vector<std::uint8_t>& bytes)
+CArchiveError::Kind DeflectorLoadErrorKind(const std::vector<std::uint8_t>& bytes)
 {
     try
     {
@@ -101,12 +101,12 @@ TEST_F(DeflectorTest, DefaultsHoldOneKeyInEachTrack)
 
 TEST_F(DeflectorTest, StoresTheRecordByteForByte)
 {
-    EXPECT_EQ(StoreObject(*MakeSampleDeflector()), SampleRecord());
+    EXPECT_EQ(StoreObject(*MakeSampleDeflector()), SampleDeflectorRecord());
 }
 
 TEST_F(DeflectorTest, LoadsTheRecordInPlaceOfTheDefaultTracks)
 {
-    auto deflector = LoadObject<CDeflector>(SampleRecord());
+    auto deflector = LoadObject<CDeflector>(SampleDeflectorRecord());
     EXPECT_EQ(deflector->m_name, "Wall");
     EXPECT_EQ(deflector->m_bounce, 0.5f);
     EXPECT_EQ(deflector->m_hits, 0.75f);
@@ -120,25 +120,25 @@ TEST_F(DeflectorTest, LoadsTheRecordInPlaceOfTheDefaultTracks)
     EXPECT_EQ(deflector->m_activeKeys.size(), 1u);
     ASSERT_EQ(deflector->m_angleKeys.size(), 2u);
     EXPECT_EQ(deflector->m_angleKeys[1]->m_value, 90.0f);
-    EXPECT_EQ(StoreObject(*deflector), SampleRecord());
+    EXPECT_EQ(StoreObject(*deflector), SampleDeflectorRecord());
 }
 
 TEST_F(DeflectorTest, RefusesOtherSchemasEmptyTracksAndShortRecords)
 {
-    ArchiveBytes oldSchema = SampleRecordUpToTracks(3);
-    EXPECT_EQ(LoadErrorKind(oldSchema.Get()), CArchiveError::Kind::BadSchema);
+    ArchiveBytes oldSchema = SampleDeflectorRecordUpToTracks(3);
+    EXPECT_EQ(DeflectorLoadErrorKind(oldSchema.Get()), CArchiveError::Kind::BadSchema);
 
-    ArchiveBytes noActiveKeys = SampleRecordUpToTracks();
+    ArchiveBytes noActiveKeys = SampleDeflectorRecordUpToTracks();
     noActiveKeys.Word(0).Word(1).NewClass("CDataKey", 1).Int(0).Float(0.0f);
-    EXPECT_EQ(LoadErrorKind(noActiveKeys.Get()), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(DeflectorLoadErrorKind(noActiveKeys.Get()), CArchiveError::Kind::BadValue);
 
-    ArchiveBytes noAngleKeys = SampleRecordUpToTracks();
+    ArchiveBytes noAngleKeys = SampleDeflectorRecordUpToTracks();
     noAngleKeys.Word(1).NewClass("CDataKey", 1).Int(0).Float(1.0f).Word(0);
-    EXPECT_EQ(LoadErrorKind(noAngleKeys.Get()), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(DeflectorLoadErrorKind(noAngleKeys.Get()), CArchiveError::Kind::BadValue);
 
-    std::vector<std::uint8_t> cut = SampleRecord();
+    std::vector<std::uint8_t> cut = SampleDeflectorRecord();
     cut.pop_back();
-    EXPECT_EQ(LoadErrorKind(cut), CArchiveError::Kind::EndOfData);
+    EXPECT_EQ(DeflectorLoadErrorKind(cut), CArchiveError::Kind::EndOfData);
 }
 
 namespace
@@ -184,12 +184,12 @@ TEST_F(DeflectorTest, ValuesBeyondTheDialogAndGraphRangesAreKeptAsStored)
 TEST_F(DeflectorTest, RefusesValuesThatAreNoNumbersAndAngleKeysOutOfFrameOrder)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(LoadErrorKind(RecordWithValues(nan, 1.0f, 0.0f, 1.0f, 0.0f)), CArchiveError::Kind::BadValue);
-    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, -std::numeric_limits<float>::infinity(), 1.0f, 0.0f)),
+    EXPECT_EQ(DeflectorLoadErrorKind(RecordWithValues(nan, 1.0f, 0.0f, 1.0f, 0.0f)), CArchiveError::Kind::BadValue);
+    EXPECT_EQ(DeflectorLoadErrorKind(RecordWithValues(1.0f, 1.0f, -std::numeric_limits<float>::infinity(), 1.0f, 0.0f)),
               CArchiveError::Kind::BadValue);
-    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 10})),
+    EXPECT_EQ(DeflectorLoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 10})),
               CArchiveError::Kind::BadValue);
-    EXPECT_EQ(LoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 5})),
+    EXPECT_EQ(DeflectorLoadErrorKind(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 10, 5})),
               CArchiveError::Kind::BadValue);
     EXPECT_EQ(LoadObject<CDeflector>(RecordWithValues(1.0f, 1.0f, 0.0f, 1.0f, 0.0f, {0, 5, 10}))->m_angleKeys.size(),
               3u);
@@ -204,7 +204,7 @@ TEST_F(DeflectorTest, CopyOwnsItsOwnPointsAndKeysAndBelongsToNoLayer)
     CDeflector copy(*source);
     EXPECT_EQ(copy.m_layer, nullptr);
     EXPECT_EQ(copy.m_selectedPoint, 1);
-    EXPECT_EQ(StoreObject(copy), SampleRecord());
+    EXPECT_EQ(StoreObject(copy), SampleDeflectorRecord());
     copy.m_points[0]->m_keys[0]->m_x = 99.0f;
     copy.SetTrackKey(10, PROP_DEFLECTOR_ANGLE, 45.0f);
     EXPECT_EQ(source->m_points[0]->m_keys[0]->m_x, -20.0f);

@@ -41,7 +41,7 @@ std::unique_ptr<CMultiTexture> MakeShape(const char* name)
     return shape;
 }
 
-void SetKeys(CDataTrack& track, std::initializer_list<std::pair<int, float>> keys)
+void SetValueKeys(CDataTrack& track, std::initializer_list<std::pair<int, float>> keys)
 {
     track.clear();
     for (const auto& [frame, value] : keys)
@@ -91,9 +91,9 @@ TEST(EmParticleTypeTracksTest, NewTypeSeedsEveryTrackWithItsDefaults)
 TEST(EmParticleTypeTracksTest, EvaluationFeedsEachValueFieldFromItsTrack)
 {
     CEmParticleType type;
-    SetKeys(*type.ValueTrack(PROP_PT_SIZE), {{0, 2}, {10, 12}});
-    SetKeys(*type.ValueTrack(PROP_PT_BOUNCE_VAR), {{0, 0}, {4, 1}});
-    SetKeys(*type.ValueTrack(PROP_PT_VISIBILITY), {{0, 0.5f}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_SIZE), {{0, 2}, {10, 12}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_BOUNCE_VAR), {{0, 0}, {4, 1}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_VISIBILITY), {{0, 0.5f}});
     type.EvaluateAtFrame(5);
     EXPECT_FLOAT_EQ(type.m_size, 7.0f);
     EXPECT_FLOAT_EQ(type.m_bounceVar, 1.0f);
@@ -105,13 +105,13 @@ TEST(EmParticleTypeTracksTest, EvaluationFeedsEachValueFieldFromItsTrack)
 TEST(EmParticleTypeTracksTest, ShiftingMovesOnlyAnimatedValueTracks)
 {
     CEmParticleType type;
-    SetKeys(*type.ValueTrack(PROP_PT_LIFE), {{0, 5}, {20, 9}});
-    SetKeys(*type.ValueTrack(PROP_PT_SPIN), {{0, 5}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_LIFE), {{0, 5}, {20, 9}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_SPIN), {{0, 5}});
     type.ShiftKeysLater(10);
     ExpectKeys(*type.ValueTrack(PROP_PT_LIFE), {{0, 5}, {10, 5}, {30, 9}});
     ExpectKeys(*type.ValueTrack(PROP_PT_SPIN), {{0, 5}});
 
-    SetKeys(*type.ValueTrack(PROP_PT_VISIBILITY), {{0, 5}, {5, 6}, {20, 9}});
+    SetValueKeys(*type.ValueTrack(PROP_PT_VISIBILITY), {{0, 5}, {5, 6}, {20, 9}});
     type.ShiftKeysEarlier(10);
     ExpectKeys(*type.ValueTrack(PROP_PT_VISIBILITY), {{0, 6}, {10, 9}});
     EXPECT_EQ((*type.OverLifeCurve(PROP_PT_SIZE_OVER_LIFE))[1]->m_position, 1.0f);
@@ -152,7 +152,7 @@ protected:
         type->m_colorPoints.push_back(std::make_unique<CColorPoint>(40, 50, 60));
         type->m_colorPoints[1]->m_position = 1.0f;
         type->m_alphaPoints.push_back(std::make_unique<CAlphaPoint>(255));
-        SetKeys(*type->ValueTrack(PROP_PT_NUMBER), {{0, 3}, {12, 30}, {40, 7}});
+        SetValueKeys(*type->ValueTrack(PROP_PT_NUMBER), {{0, 3}, {12, 30}, {40, 7}});
         type->m_refPointX = -2.5f;
         type->m_refPointY = 6.25f;
         type->m_shape = ProjectShape();
@@ -391,7 +391,7 @@ TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreKeptAsStored)
         {"number 3.4e10 in the field and its track",
          [](CEmParticleType& t) {
              t.m_number = 3.4e10f;
-             SetKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3.4e10f}, {12, 30.0f}});
+             SetValueKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3.4e10f}, {12, 30.0f}});
          },
          [](const CEmParticleType& t) {
              const CDataTrack& track = *t.ValueTrack(PROP_PT_NUMBER);
@@ -400,7 +400,7 @@ TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreKeptAsStored)
         {"velocity 80 and its keys 80 and 120",
          [](CEmParticleType& t) {
              t.m_velocity = 80.0f;
-             SetKeys(*t.ValueTrack(PROP_PT_VELOCITY), {{0, 80.0f}, {20, 120.0f}});
+             SetValueKeys(*t.ValueTrack(PROP_PT_VELOCITY), {{0, 80.0f}, {20, 120.0f}});
          },
          [](const CEmParticleType& t) {
              const CDataTrack& track = *t.ValueTrack(PROP_PT_VELOCITY);
@@ -408,7 +408,7 @@ TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreKeptAsStored)
          }},
         {"life -1", [](CEmParticleType& t) { t.m_life = -1.0f; },
          [](const CEmParticleType& t) { return t.m_life == -1.0f; }},
-        {"size key 40", [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_SIZE), {{0, 40.0f}}); },
+        {"size key 40", [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_SIZE), {{0, 40.0f}}); },
          [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_SIZE))[0]->m_value == 40.0f; }},
         {"weight -7", [](CEmParticleType& t) { t.m_weight = -7.0f; },
          [](const CEmParticleType& t) { return t.m_weight == -7.0f; }},
@@ -416,7 +416,7 @@ TEST_F(EmParticleTypeTest, ValuesBeyondTheEditorsRangesAreKeptAsStored)
          [](const CEmParticleType& t) { return t.m_spinVar == 1e6f; }},
         {"bounce variation -0.5", [](CEmParticleType& t) { t.m_bounceVar = -0.5f; },
          [](const CEmParticleType& t) { return t.m_bounceVar == -0.5f; }},
-        {"visibility key 3", [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 3.0f}}); },
+        {"visibility key 3", [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 3.0f}}); },
          [](const CEmParticleType& t) { return (*t.ValueTrack(PROP_PT_VISIBILITY))[0]->m_value == 3.0f; }},
         {"curve values 3.5 and -1",
          [](CEmParticleType& t) {
@@ -467,15 +467,15 @@ TEST_F(EmParticleTypeTest, ValuesThatAreNoNumbersAndKeysOutOfFrameOrderAreRefuse
         {"attach amount NaN", [](CEmParticleType& t) { t.m_attachAmount = kNaN; }},
         {"reference point infinite", [](CEmParticleType& t) { t.m_refPointY = kInfinity; }},
         {"number key infinite",
-         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3}, {8, kInfinity}}); }},
+         [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_NUMBER), {{0, 3}, {8, kInfinity}}); }},
         {"curve value NaN",
          [](CEmParticleType& t) { (*t.OverLifeCurve(PROP_PT_BOUNCE_OVER_LIFE))[1]->m_value = kNaN; }},
         {"two life keys at frame 12",
-         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_LIFE), {{0, 1}, {12, 2}, {12, 3}}); }},
+         [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_LIFE), {{0, 1}, {12, 2}, {12, 3}}); }},
         {"visibility keys at frames 0, 40, 12",
-         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 1}, {40, 0}, {12, 0.5f}}); }},
+         [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_VISIBILITY), {{0, 1}, {40, 0}, {12, 0.5f}}); }},
         {"size key at the lowest int frame",
-         [](CEmParticleType& t) { SetKeys(*t.ValueTrack(PROP_PT_SIZE), {{INT32_MIN, 1}, {0, 2}}); }},
+         [](CEmParticleType& t) { SetValueKeys(*t.ValueTrack(PROP_PT_SIZE), {{INT32_MIN, 1}, {0, 2}}); }},
     };
     for (const auto& c : cases)
     {

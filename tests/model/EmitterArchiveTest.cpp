@@ -40,7 +40,7 @@ struct RecordFields
     std::vector<std::int32_t> positionKeyFrames;
 };
 
-constexpr std::uint32_t kSeed = 0x12345678;
+constexpr std::uint32_t kEmitterSeed = 0x12345678;
 
 // A default emitter's record, written through a pointer, built field by field.
 std::vector<std::uint8_t> DefaultEmitterRecord(const RecordFields& fields = {})
@@ -54,7 +54,7 @@ std::vector<std::uint8_t> DefaultEmitterRecord(const RecordFields& fields = {})
     w.Float(1.0f).Float(1.0f);              // motion randomness, bounce
     w.Float(fields.emissionAngle).Float(360.0f); // emission angle and range
     w.Int(0).Int(1000).Int(fields.preloadFrames); // reserved 1 and 2, preload frames
-    w.Int(static_cast<std::int32_t>(kSeed));
+    w.Int(static_cast<std::int32_t>(kEmitterSeed));
     w.Byte(0);                              // empty name
     w.Int(fields.shape);
     w.Float(fields.radiusX).Float(10.0f);   // radii
@@ -128,7 +128,7 @@ class EmitterArchiveTest : public EmitterFixture
 
 TEST_F(EmitterArchiveTest, DefaultEmitterRecordHasTheFieldsInFileOrder)
 {
-    static_assert(kSeed == kClockMs);
+    static_assert(kEmitterSeed == kClockMs);
     const CEmitter emitter;
     EXPECT_EQ(Store(emitter), DefaultEmitterRecord());
 }

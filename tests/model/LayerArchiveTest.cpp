@@ -39,7 +39,7 @@ struct LayerRecordFields
 };
 
 // The seed a new emitter takes from the fixture's clock.
-constexpr std::uint32_t kSeed = 0x12345678;
+constexpr std::uint32_t kLayerSeed = 0x12345678;
 constexpr std::uint16_t kDataKeyClass = 5;
 // After the layer, the emitter with its 17 keys, the deflector and the blocker with two keys
 // each, the first offset key introduces CKey as class 31.
@@ -53,7 +53,7 @@ void AppendEmitter(ArchiveBytes& w, std::int32_t typeIndex)
     w.Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f).Float(1.0f);
     w.Float(0.0f).Float(360.0f); // emission angle and range
     w.Int(0).Int(1000).Int(0);   // reserved 1 and 2, preload frames
-    w.Int(static_cast<std::int32_t>(kSeed));
+    w.Int(static_cast<std::int32_t>(kLayerSeed));
     w.String("Spray");
     w.Int(EMITTER_SHAPE_POINT);
     w.Float(10.0f).Float(10.0f);
@@ -148,7 +148,7 @@ class LayerArchiveTest : public EmitterFixture
 protected:
     void SetUp() override
     {
-        static_assert(kSeed == kClockMs);
+        static_assert(kLayerSeed == kClockMs);
         EmitterFixture::SetUp();
         m_app.m_projectEmitterTypes.push_back(std::make_unique<CEmitterType>());
     }

@@ -11,7 +11,7 @@
 namespace
 {
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kBirthStep = 1.0f / 30.0f;
 
 class ParticleBirthTest : public BirthFixture
 {
@@ -19,7 +19,7 @@ protected:
     int BirthsOfSteps(int steps)
     {
         for (int i = 0; i < steps; ++i)
-            m_emitter->BirthParticles(kStep);
+            m_emitter->BirthParticles(kBirthStep);
         return LiveCount();
     }
 
@@ -51,7 +51,7 @@ protected:
         Type().m_singleParticle = 1;
         Rebuild();
         m_emitter->ResetParticles();
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kBirthStep);
         EXPECT_EQ(m_emitter->m_particles.size(), 1u);
         return m_emitter->m_particles.back();
     }
@@ -85,7 +85,7 @@ TEST_F(ParticleBirthTest, DisabledTypeGetsNoParticlesButDrainsItsAccumulator)
     Type().m_number = 45.0f;
     Type().m_enabled = 0;
     EXPECT_EQ(BirthsOfSteps(2), 0);
-    EXPECT_LT(m_emitter->GetAccumulator(0), 2 * kStep);
+    EXPECT_LT(m_emitter->GetAccumulator(0), 2 * kBirthStep);
 }
 
 TEST_F(ParticleBirthTest, DeadSlotsAreReusedFromTheCursorAndNewOnesAppended)
@@ -218,7 +218,7 @@ TEST_F(ParticleBirthTest, ResetRestartsTheEmissionPointsAndAWrappedCounter)
 
     // A counter left beyond a lowered number of points starts again at the first point.
     m_emitter->m_pointCounter = 7;
-    m_emitter->BirthParticles(kStep);
+    m_emitter->BirthParticles(kBirthStep);
     ASSERT_EQ(m_emitter->m_particles.size(), 2u);
     EXPECT_EQ(m_emitter->m_particles[0].m_x, -5.0f);
     EXPECT_EQ(m_emitter->m_particles[1].m_x, 5.0f);
@@ -292,7 +292,7 @@ TEST_F(ParticleBirthTest, PointEmitterAtNinetyDegreesWithNoRangeSendsParticlesUp
     const CParticle& particle = BirthOne();
     EXPECT_LT(particle.m_vy, -11.9f);
     EXPECT_NEAR(particle.m_vx, 0.0f, 0.01f);
-    EXPECT_EQ(particle.m_prevX, 7.0f - kStep * particle.m_vx);
+    EXPECT_EQ(particle.m_prevX, 7.0f - kBirthStep * particle.m_vx);
 }
 
 // A single particle sits on the centre of an ellipse without emission points, but it leaves in

@@ -17,7 +17,7 @@
 namespace
 {
 
-constexpr float kStep = 1.0f / 30.0f;
+constexpr float kSlotsStep = 1.0f / 30.0f;
 
 class ParticleSlotsTest : public BirthFixture
 {
@@ -137,10 +137,10 @@ TEST_F(ParticleSlotsTest, AHostileNumberFillsTheSlotsUpToTheCapAndNoFurther)
         m_emitter->ResetParticles();
         m_emitter->ClearAccumulator(0);
 
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kSlotsStep);
         ASSERT_EQ(m_emitter->m_particles.size(), kCap);
         EXPECT_EQ(LiveCount(), CParticleSlots::kMaxSlots);
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kSlotsStep);
         ASSERT_EQ(m_emitter->m_particles.size(), kCap);
 
         // Every other particle dies; their slots are refilled, and the survivors keep their order.
@@ -150,7 +150,7 @@ TEST_F(ParticleSlotsTest, AHostileNumberFillsTheSlotsUpToTheCapAndNoFurther)
             if (i % 2 == 0)
                 m_emitter->m_particles[i].m_life = 0.0f;
         }
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kSlotsStep);
         ASSERT_EQ(m_emitter->m_particles.size(), kCap);
         EXPECT_EQ(LiveCount(), CParticleSlots::kMaxSlots);
         std::vector<float> survivors;
@@ -180,7 +180,7 @@ TEST_F(ParticleSlotsTest, AHostileNumberOfParticlesBornDeadGivesNoMoreBirthsThan
         m_emitter->ResetParticles();
         m_emitter->ClearAccumulator(0);
 
-        m_emitter->BirthParticles(kStep);
+        m_emitter->BirthParticles(kSlotsStep);
 
         EXPECT_EQ(m_emitter->m_pointCounter, 750);
         EXPECT_EQ(LiveCount(), 0);

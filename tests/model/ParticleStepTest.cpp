@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr float kStep = static_cast<float>(1.0 / 30 * 1);
+constexpr float kFrameStep = static_cast<float>(1.0 / 30 * 1);
 
 // An emitter at the origin with births off and one particle type whose over-life curves give
 // multipliers of 1 throughout; particles are put in by hand.
@@ -83,15 +83,15 @@ TEST_F(ParticleStepTest, WeightFirstMovesAParticleInTheThirdStep)
 
     m_emitter->StepParticles(1);
     EXPECT_EQ(p.m_vy, 0.0f);
-    EXPECT_EQ(p.m_baseVy, 100 * 1.0f * kStep);
+    EXPECT_EQ(p.m_baseVy, 100 * 1.0f * kFrameStep);
     EXPECT_EQ(p.m_y, 0.0f);
 
     m_emitter->StepParticles(1);
-    EXPECT_EQ(p.m_vy, 100 * 1.0f * kStep);
+    EXPECT_EQ(p.m_vy, 100 * 1.0f * kFrameStep);
     EXPECT_EQ(p.m_y, 0.0f);
 
     m_emitter->StepParticles(1);
-    EXPECT_EQ(p.m_y, (100 * 1.0f * kStep) * kStep);
+    EXPECT_EQ(p.m_y, (100 * 1.0f * kFrameStep) * kFrameStep);
 }
 
 // The step takes flat curves' values without evaluating them; the multipliers must be those of

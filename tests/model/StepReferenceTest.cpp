@@ -10,6 +10,7 @@
 
 #include "BirthFixture.h"
 #include "EmitterFixture.h"
+#include "ReferenceChecks.h"
 #include "model/emitters/Emitter.h"
 #include "model/library/EmParticleType.h"
 
@@ -18,18 +19,6 @@ namespace
 
 constexpr std::uint32_t kRandSeed = 4321;
 constexpr float kTwoFrames = static_cast<float>(1.0 / 30 * 2);
-constexpr float kRotationRadians = 0.017453292f;
-
-void ExpectValue(float actual, double expected, const char* field)
-{
-    EXPECT_NEAR(actual, expected, 4e-6 * std::max(1.0, std::fabs(expected))) << field;
-}
-
-std::pair<double, double> Rotated(double x, double y, float degrees)
-{
-    const double a = degrees * kRotationRadians;
-    return {x * std::cos(a) + y * std::sin(a), y * std::cos(a) - x * std::sin(a)};
-}
 
 void SetFlatCurve(CEmParticleType& type, int id, float value)
 {

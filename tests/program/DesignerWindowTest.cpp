@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr const char* kProjectFileName = "Campfire.spf";
+constexpr const char* kDesignerProjectFileName = "Campfire.spf";
 const std::string kStageDialogTitle = "Emitter Properties";
 
 // A click the main window must not take shows its effect within a frame or two; this is many.
@@ -132,14 +132,14 @@ protected:
         settings.WriteInt("Settings", "leftPanesWidth", 240);
         settings.WriteInt("Settings", "upperMiddlePaneWidth", 700);
         settings.Sync();
-        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kProjectFileName));
+        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kDesignerProjectFileName));
     }
 
     // Starts the program with the project and finds its rows on the screen.
     void StartDesigner()
     {
         StartProgram({m_projectFile});
-        const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+        const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDesignerProjectFileName) + " - Sparvane");
         ASSERT_TRUE(frame);
         m_frame = *frame;
         m_window = m_x.ScreenRect(m_frame);

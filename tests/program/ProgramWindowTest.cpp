@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr const char* kProjectFileName = "Campfire at dusk.spf";
+constexpr const char* kDuskProjectFileName = "Campfire at dusk.spf";
 // A few dozen flame particles a few pixels across each cover far more than this.
 constexpr int kParticlePixels = 300;
 
@@ -37,7 +37,7 @@ protected:
         CSettingsStore settings(SettingsFile());
         settings.WriteInt("Settings", "PreviewColorSel", 1);
         settings.Sync();
-        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kProjectFileName));
+        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kDuskProjectFileName));
     }
 };
 
@@ -58,7 +58,7 @@ bool IgnoresSignal(qint64 processId, int signal)
 TEST_F(ProgramWindowTest, StartedWithAProjectItPlaysItsParticlesAndClosesCleanlyWhilePlaying)
 {
     StartProgram({m_projectFile});
-    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDuskProjectFileName) + " - Sparvane");
     ASSERT_TRUE(frame);
 
     const QRect window = m_x.ScreenRect(*frame);
@@ -115,7 +115,7 @@ TEST_F(ProgramWindowTest, UnderAFileSizeLimitItIgnoresTheSignalAndExitsCleanly)
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     StartProgram({m_projectFile});
-    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDuskProjectFileName) + " - Sparvane");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(IgnoresSignal(m_program.processId(), SIGXFSZ));
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* kProjectFileName = "Campfire.spf";
+constexpr const char* kLayoutProjectFileName = "Campfire.spf";
 
 // A session closed maximised: its normal window is 800 x 600, which none of the pane sizes fit;
 // the maximised window on the test's screen holds them all.
@@ -42,7 +42,7 @@ protected:
         for (const auto& [key, value] : kMaximisedSession)
             settings.WriteInt("Settings", key, value);
         settings.Sync();
-        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kProjectFileName));
+        ASSERT_NO_FATAL_FAILURE(WriteCampfireProject(kLayoutProjectFileName));
     }
 };
 } // namespace
@@ -53,7 +53,7 @@ TEST_F(WindowLayoutTest, AWindowClosedMaximisedOpensMaximisedWithThePaneSizesItW
     {
         SCOPED_TRACE(start);
         StartProgram({m_projectFile});
-        const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kProjectFileName) + " - Sparvane");
+        const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kLayoutProjectFileName) + " - Sparvane");
         ASSERT_TRUE(frame);
         EXPECT_TRUE(WaitFor([&] { return m_x.IsMaximised(*frame); }, kStepMs)) << "the window is not maximised";
 

@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr int kSize = 64;
+constexpr int kBlockerSurfaceSize = 64;
 constexpr int kCentre = 32;
 constexpr int kNoClipBottom = 10000;
 constexpr int kNoClipLeft = -10000;
@@ -26,12 +26,12 @@ protected:
     {
         if (!m_gl.IsValid())
             GTEST_SKIP() << m_gl.FailureReason();
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kBlockerSurfaceSize, kBlockerSurfaceSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Whole numbers at pixel corners, y growing downwards: a raster position (x, y) puts
         // the first drawn row in pixel row y - 1.
-        glOrtho(0.0, kSize, kSize, 0.0, -1.0, 1.0);
+        glOrtho(0.0, kBlockerSurfaceSize, kBlockerSurfaceSize, 0.0, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -51,11 +51,11 @@ protected:
     std::array<int, 3> ColourAt(int x, int y) const
     {
         const std::vector<std::uint8_t> pixels = m_gl.ReadPixels();
-        const std::size_t at = static_cast<std::size_t>(((kSize - 1 - y) * kSize + x) * 4);
+        const std::size_t at = static_cast<std::size_t>(((kBlockerSurfaceSize - 1 - y) * kBlockerSurfaceSize + x) * 4);
         return {pixels[at], pixels[at + 1], pixels[at + 2]};
     }
 
-    CHeadlessGlContext m_gl{kSize, kSize};
+    CHeadlessGlContext m_gl{kBlockerSurfaceSize, kBlockerSurfaceSize};
     CGlintmoteApp m_app;
     CLayer m_layer;
     CBlocker m_blocker;

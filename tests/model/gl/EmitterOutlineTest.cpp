@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr int kSize = 64;
+constexpr int kOutlineSurfaceSize = 64;
 
 class OutlineDrawingTest : public ::testing::Test
 {
@@ -23,11 +23,11 @@ protected:
     {
         if (!m_gl.IsValid())
             GTEST_SKIP() << m_gl.FailureReason();
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kOutlineSurfaceSize, kOutlineSurfaceSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Whole numbers at pixel centres, y growing downwards as on the stage.
-        glOrtho(-0.5, kSize - 0.5, kSize - 0.5, -0.5, -1.0, 1.0);
+        glOrtho(-0.5, kOutlineSurfaceSize - 0.5, kOutlineSurfaceSize - 0.5, -0.5, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -37,10 +37,10 @@ protected:
     int RedAt(int x, int y) const
     {
         const std::vector<std::uint8_t> pixels = m_gl.ReadPixels();
-        return pixels[static_cast<std::size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+        return pixels[static_cast<std::size_t>(((kOutlineSurfaceSize - 1 - y) * kOutlineSurfaceSize + x) * 4)];
     }
 
-    CHeadlessGlContext m_gl{kSize, kSize};
+    CHeadlessGlContext m_gl{kOutlineSurfaceSize, kOutlineSurfaceSize};
     CGlintmoteApp m_app;
     CLayer m_layer;
 };

@@ -17,6 +17,7 @@
 #include "model/drawing/Texture.h"
 #include "model/drawing/TextureGroup.h"
 #include "model/project/GlintmoteApp.h"
+#include "tests/model/gl/RecordingQuadSink.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace
@@ -35,14 +36,6 @@ std::unique_ptr<CMultiTexture> OneFrameShape(bool colour)
     shape->m_frames.push_back(std::move(frame));
     return shape;
 }
-
-class CRecordingSink : public CParticleQuadSink
-{
-public:
-    void Add(const CParticleQuad& quad) override { m_quads.push_back(quad); }
-    void Finish() override {}
-    std::vector<CParticleQuad> m_quads;
-};
 
 class MotionBlurReferenceTest : public ::testing::Test
 {

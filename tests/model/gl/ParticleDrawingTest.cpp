@@ -23,12 +23,13 @@
 #include "model/drawing/ParticleQuadBatch.h"
 #include "model/drawing/Texture.h"
 #include "model/drawing/TextureGroup.h"
+#include "tests/model/gl/RecordingQuadSink.h"
 #include "tests/support/HeadlessGlContext.h"
 
 namespace
 {
 
-constexpr int kSize = 64;
+constexpr int kParticleSurfaceSize = 64;
 using Rgba = std::array<int, 4>;
 
 std::unique_ptr<CTexture> UniformColourFrame(int width, int height, Rgba colour)
@@ -72,7 +73,7 @@ std::unique_ptr<CTexture> QuadrantFrame()
 }
 
 template <typename... Frames>
-std::unique_ptr<CMultiTexture> Shape(Frames... frames)
+std::unique_ptr<CMultiTexture> ShapeFromFrames(Frames... frames)
 {
     auto shape = std::make_unique<CMultiTexture>();
     (shape->m_frames.push_back(std::move(frames)), ...);
@@ -126,14 +127,6 @@ public:
     void Finish() override {}
 };
 
-class CRecordingSink : public CParticleQuadSink
-{
-public:
-    void Add(const CParticleQuad& quad) override { m_quads.push_back(quad); }
-    void Finish() override {}
-    std::vector<CParticleQuad> m_quads;
-};
-
 class ParticleDrawingTest : public ::testing::Test
 {
 protected:
@@ -143,11 +136,11 @@ protected:
     {
         if (!m_gl.IsValid())
             GTEST_SKIP() << m_gl.FailureReason();
-        glViewport(0, 0, kSize, kSize);
+        glViewport(0, 0, kParticleSurfaceSize, kParticleSurfaceSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Stage pixels with y growing downwards; pixel (x, y) covers [x, x + 1] x [y, y + 1].
-        glOrtho(0.0, kSize, kSize, 0.0, -1.0, 1.0);
+        glOrtho(0.0, kParticleSurfaceSize, kParticleSurfaceSize, 0.0, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         Clear(kBackground);
         m_emitter.m_layer = &m_layer;
@@ -227,7 +220,7 @@ protected:
     Rgba PixelAt(int x, int y) const
     {
         const std::vector<std::uint8_t> pixels = m_gl.ReadPixels();
-        const std::size_t i = (static_cast<std::size_t>(kSize - 1 - y) * kSize + x) * 4;
+        const std::size_t i = (static_cast<std::size_t>(kParticleSurfaceSize - 1 - y) * kParticleSurfaceSize + x) * 4;
         return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 
@@ -237,7 +230,7 @@ protected:
         return std::equal(pixel.begin(), pixel.begin() + 3, kBackground.begin());
     }
 
-    CHeadlessGlContext m_gl{kSize, kSize};
+    CHeadlessGlContext m_gl{kParticleSurfaceSize, kParticleSurfaceSize};
     CGlintmoteApp m_app;
     CLayer m_layer;
     CEmitter m_emitter;
@@ -265,8 +258,8 @@ TEST_P(ParticleBlendTest, ParticleLandsOnItsPixelsWithTheTableBlending)
     const Rgba particle{255, 128, 64, 204};
     // The library case also has a project shape of another colour at the same texture index, so
     // taking the wrong list shows.
-    CMultiTexture* projectShape = AddProjectShape(Shape(UniformColourFrame(4, 4, c.stage ? frame : Rgba{9, 9, 9, 9})));
-    CMultiTexture* shape = c.stage ? projectShape : AddLibraryShape(Shape(UniformColourFrame(4, 4, frame)));
+    CMultiTexture* projectShape = AddProjectShape(ShapeFromFrames(UniformColourFrame(4, 4, c.stage ? frame : Rgba{9, 9, 9, 9})));
+    CMultiTexture* shape = c.stage ? projectShape : AddLibraryShape(ShapeFromFrames(UniformColourFrame(4, 4, frame)));
     CEmParticleType& type = AddType(shape);
     type.m_intense = c.intense;
     type.m_preserveColor = c.preserveColor;
@@ -315,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParticleDrawingTest, TintMixesTheParticleColourWithTheEmittersTint)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     m_emitter.m_tintRed = 0;
     m_emitter.m_tintGreen = 255;
     m_emitter.m_tintBlue = 100;
@@ -333,7 +326,7 @@ TEST_F(ParticleDrawingTest, TintMixesTheParticleColourWithTheEmittersTint)
 
 TEST_F(ParticleDrawingTest, ReferencePointFlipsAndAspectPlaceTheShape)
 {
-    CMultiTexture* shape = AddProjectShape(Shape(QuadrantFrame()));
+    CMultiTexture* shape = AddProjectShape(ShapeFromFrames(QuadrantFrame()));
     UseNearestTexels(m_app.m_shapeTextures.m_projAlphaTextures);
     CEmParticleType& type = AddType(shape);
 
@@ -372,7 +365,7 @@ TEST_F(ParticleDrawingTest, ReferencePointFlipsAndAspectPlaceTheShape)
 
     // A shape twice as wide as high: two units wide, one unit high.
     Clear(kBackground);
-    CEmParticleType& wide = AddType(AddProjectShape(Shape(UniformAlphaFrame(8, 4, 255))));
+    CEmParticleType& wide = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(8, 4, 255))));
     m_emitter.m_particles.clear();
     AddParticle(wide, 0.0f, 0.0f, 4.0f);
     Draw({ParticleImage::Colour, false, 32, 32, -1, -1, 1.0f});
@@ -386,7 +379,7 @@ TEST_F(ParticleDrawingTest, ReferencePointFlipsAndAspectPlaceTheShape)
 
 TEST_F(ParticleDrawingTest, StageParticlesFollowTheLayerOffsetAndAngle)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     m_layer.m_offsetX = 4.0f;
     m_layer.m_angle = 90.0f;
     AddParticle(type, 6.0f, 0.0f, 1.0f);
@@ -409,7 +402,7 @@ TEST_F(ParticleDrawingTest, StageParticlesFollowTheLayerOffsetAndAngle)
 
 TEST_F(ParticleDrawingTest, ColourOrderFollowsOldestFirstAndAlphaImageIsAlwaysFirstToLast)
 {
-    CMultiTexture* shape = AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255)));
+    CMultiTexture* shape = AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255)));
     CEmParticleType& type = AddType(shape);
     AddParticle(type, 0.0f, 0.0f, 4.0f, {255, 0, 0, 255});
     AddParticle(type, 0.0f, 0.0f, 4.0f, {0, 0, 255, 255});
@@ -449,7 +442,7 @@ class ParticleCullingTest : public ParticleDrawingTest, public ::testing::WithPa
 TEST_P(ParticleCullingTest, ParticleBeyondHalfExtentsPlusReachIsLeftOut)
 {
     const CCullCase& c = GetParam();
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     m_layer.m_offsetX = c.offsetX;
     m_layer.m_angle = c.angle;
     if (!c.withLayer)
@@ -491,9 +484,9 @@ TEST_F(ParticleDrawingTest, AlphaImageDrawsTheCoverageInGrey)
 {
     // Plain types: an alpha frame by its alpha texture, a colour frame by its alpha channel;
     // an intense type by its grey texture with the brightest tinted channel.
-    CEmParticleType& alphaType = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 200))));
-    CEmParticleType& colourType = AddType(AddProjectShape(Shape(UniformColourFrame(2, 2, {250, 10, 10, 100}))));
-    CEmParticleType& intenseType = AddType(AddProjectShape(Shape(UniformColourFrame(2, 2, {200, 200, 200, 255}))));
+    CEmParticleType& alphaType = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 200))));
+    CEmParticleType& colourType = AddType(AddProjectShape(ShapeFromFrames(UniformColourFrame(2, 2, {250, 10, 10, 100}))));
+    CEmParticleType& intenseType = AddType(AddProjectShape(ShapeFromFrames(UniformColourFrame(2, 2, {200, 200, 200, 255}))));
     intenseType.m_intense = 1;
     AddParticle(alphaType, -16.0f, 0.0f, 8.0f, {0, 0, 0, 153});
     AddParticle(colourType, 0.0f, 0.0f, 8.0f, {0, 0, 0, 153});
@@ -516,7 +509,7 @@ TEST_F(ParticleDrawingTest, AlphaImageDrawsTheCoverageInGrey)
 
 TEST_F(ParticleDrawingTest, BlurredAlphaImageAddsUpToTheUnblurredCoverage)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     AddParticle(type, 0.0f, 0.0f, 4.0f, {0, 0, 0, 204});
     m_app.m_motionBlurStep = 1.0f / 4;
     Clear({0, 0, 0, 0});
@@ -528,7 +521,7 @@ TEST_F(ParticleDrawingTest, BlurredAlphaImageAddsUpToTheUnblurredCoverage)
 
 TEST_F(ParticleDrawingTest, BlurSamplesRunFromThePreviousValuesTowardTheCurrentOnes)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     CParticle& p = AddParticle(type, 8.0f, 0.0f, 4.0f);
     p.m_prevX = 0.0f;
     p.m_prevSize = 2.0f;
@@ -567,7 +560,7 @@ TEST_F(ParticleDrawingTest, BlurSamplesRunFromThePreviousValuesTowardTheCurrentO
 
 TEST_F(ParticleDrawingTest, BlurDrawsEachParticleOncePerBlurFrame)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     type.m_preserveColor = 1;
     AddParticle(type, 0.0f, 0.0f, 1.0f);
     for (int frames : {1, 4, 7, 13, 14, 15, 26, 28, 30})
@@ -590,7 +583,7 @@ TEST_F(ParticleDrawingTest, BlurDrawsEachParticleOncePerBlurFrame)
 
 TEST_F(ParticleDrawingTest, NothingIsDrawnForInactiveEmittersShapelessTypesOrMissingTextures)
 {
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255))));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255))));
     AddParticle(type, 0.0f, 0.0f, 4.0f);
     CRecordingSink sink;
 
@@ -600,8 +593,8 @@ TEST_F(ParticleDrawingTest, NothingIsDrawnForInactiveEmittersShapelessTypesOrMis
     m_emitter.m_active = 1.0f;
 
     CEmParticleType& shapeless = AddType(nullptr);
-    CEmParticleType& flat = AddType(AddProjectShape(Shape(UniformAlphaFrame(0, 3, 0))));
-    CEmParticleType& thin = AddType(AddProjectShape(Shape(UniformAlphaFrame(3, 0, 0))));
+    CEmParticleType& flat = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(0, 3, 0))));
+    CEmParticleType& thin = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(3, 0, 0))));
     m_emitter.m_particles.clear();
     for (CEmParticleType* t : {&shapeless, &flat, &thin})
         AddParticle(*t, 0.0f, 0.0f, 4.0f);
@@ -620,8 +613,8 @@ TEST_F(ParticleDrawingTest, NothingIsDrawnForInactiveEmittersShapelessTypesOrMis
 
 TEST_F(ParticleDrawingTest, FrameBeyondTheShapeIsDrawnAndKeptAsFrameZero)
 {
-    AddProjectShape(Shape(UniformAlphaFrame(2, 2, 255)));
-    CEmParticleType& type = AddType(AddProjectShape(Shape(UniformAlphaFrame(2, 2, 10), UniformAlphaFrame(2, 2, 20))));
+    AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 255)));
+    CEmParticleType& type = AddType(AddProjectShape(ShapeFromFrames(UniformAlphaFrame(2, 2, 10), UniformAlphaFrame(2, 2, 20))));
     CParticle& p = AddParticle(type, 0.0f, 0.0f, 4.0f);
     p.m_frame = 5;
     CRecordingSink sink;
@@ -641,8 +634,8 @@ TEST_F(ParticleDrawingTest, FrameBeyondTheShapeIsDrawnAndKeptAsFrameZero)
 TEST_F(ParticleDrawingTest, BatchedDrawingMatchesQuadByQuadDrawing)
 {
     CMultiTexture* animated = AddProjectShape(
-        Shape(UniformColourFrame(4, 4, {255, 200, 100, 180}), UniformAlphaFrame(3, 5, 150), QuadrantFrame()));
-    CMultiTexture* wide = AddProjectShape(Shape(UniformAlphaFrame(6, 3, 220)));
+        ShapeFromFrames(UniformColourFrame(4, 4, {255, 200, 100, 180}), UniformAlphaFrame(3, 5, 150), QuadrantFrame()));
+    CMultiTexture* wide = AddProjectShape(ShapeFromFrames(UniformAlphaFrame(6, 3, 220)));
     CEmParticleType& plain = AddType(animated);
     CEmParticleType& intense = AddType(wide);
     intense.m_intense = 1;

@@ -25,7 +25,7 @@ using CBytes = std::vector<std::uint8_t>;
 using CNames = std::set<std::string>;
 
 // width x height pixels of distinct colours, alpha from 40 up; 255 everywhere when opaque.
-CImage DistinctPicture(int width = 5, int height = 3, bool opaque = false)
+CImage DistinctSavePicture(int width = 5, int height = 3, bool opaque = false)
 {
     CImage image(width, height);
     for (int y = 0; y < image.Height(); ++y)
@@ -98,7 +98,7 @@ TEST_F(ImageSave, TifFilesAreWrittenInTheChosenColoursAndCompression)
         {"cmyk", true, false, 24, kSeparated, 4, kNoCompression},
         {"cmyk alpha", true, true, 32, kSeparated, 5, kPackBits},
     };
-    const CImage picture = DistinctPicture();
+    const CImage picture = DistinctSavePicture();
     for (const CCase& c : cases)
     {
         CImageSaveOptions options;
@@ -125,7 +125,7 @@ TEST_F(ImageSave, TifFilesAreWrittenInTheChosenColoursAndCompression)
 
 TEST_F(ImageSave, AFullDiskFailsWithTheReasonAndKeepsTheOldPictureByteForByte)
 {
-    SaveImage(DistinctPicture(), PathOf("old.bmp"));
+    SaveImage(DistinctSavePicture(), PathOf("old.bmp"));
     const CBytes old = ReadBytes(PathOf("old.bmp"));
     // BMP is our own encoder, PNG ImageMagick's; both pictures are far larger than the old one.
     for (const char* name : {"shot0001.bmp", "shot0001.png"})
@@ -135,7 +135,7 @@ TEST_F(ImageSave, AFullDiskFailsWithTheReasonAndKeepsTheOldPictureByteForByte)
         {
             CFileSizeLimit limit(old.size() + 10);
             ASSERT_TRUE(limit.IsSet());
-            SaveImage(DistinctPicture(60, 40), PathOf(name));
+            SaveImage(DistinctSavePicture(60, 40), PathOf(name));
             ADD_FAILURE() << name << " was written";
         }
         catch (const CImageError& error)
@@ -152,11 +152,11 @@ TEST_F(ImageSave, APictureNamedByALinkIsWrittenWhereTheLinkPointsAndTheLinkStays
 {
     fs::create_directory(PathOf("renders"));
     fs::create_symlink("renders/final.png", PathOf("latest.png"));
-    SaveImage(DistinctPicture(), PathOf("latest.png"));
+    SaveImage(DistinctSavePicture(), PathOf("latest.png"));
 
     EXPECT_TRUE(fs::is_symlink(PathOf("latest.png")));
     EXPECT_EQ(fs::read_symlink(PathOf("latest.png")), "renders/final.png");
-    EXPECT_EQ(LoadImage(PathOf("renders/final.png")).image, DistinctPicture(5, 3, true));
+    EXPECT_EQ(LoadImage(PathOf("renders/final.png")).image, DistinctSavePicture(5, 3, true));
 }
 
 // The rename of a save would put a regular file in place of whatever the name holds.
@@ -168,7 +168,7 @@ TEST_F(ImageSave, ANameThatIsNoRegularFileIsRefusedAndLeftAlone)
     {
         try
         {
-            SaveImage(DistinctPicture(), PathOf(name));
+            SaveImage(DistinctSavePicture(), PathOf(name));
             ADD_FAILURE() << name << " was written";
         }
         catch (const CImageError& error)

@@ -30,12 +30,12 @@ public:
     CUndoViews& m_views;
 };
 
-using Keys = std::vector<std::tuple<int, float, float>>;
+using PositionKeyList = std::vector<std::tuple<int, float, float>>;
 
 template <class Object>
-Keys PositionKeys(const Object& object)
+PositionKeyList PositionKeys(const Object& object)
 {
-    Keys keys;
+    PositionKeyList keys;
     for (const auto& key : object.m_positionKeys)
         keys.emplace_back(key->m_frame, key->m_x, key->m_y);
     return keys;
@@ -111,7 +111,7 @@ TEST_F(StageClipboardTest, APasteStartsThePathAtTheCurrentFrame)
     m_clipboard.Copy();
     m_clipboard.Paste();
     const CEmitter& pasted = *Layer().m_emitters.back();
-    EXPECT_EQ(PositionKeys(pasted), (Keys{{0, 10.0f, 20.0f}, {30, 10.0f, 20.0f}, {40, 50.0f, 60.0f}}));
+    EXPECT_EQ(PositionKeys(pasted), (PositionKeyList{{0, 10.0f, 20.0f}, {30, 10.0f, 20.0f}, {40, 50.0f, 60.0f}}));
     EXPECT_EQ(pasted.m_tracks[PROP_ACTIVE].front()->m_frame, 30);
 
     SelectDeflectors({0});
@@ -119,7 +119,7 @@ TEST_F(StageClipboardTest, APasteStartsThePathAtTheCurrentFrame)
     m_clipboard.Paste();
     const CDeflector& pastedDeflector = *Layer().m_deflectors.back();
     EXPECT_EQ(PositionKeys(pastedDeflector),
-              (Keys{{0, -30.0f, -40.0f}, {30, -30.0f, -40.0f}, {40, 70.0f, 80.0f}}));
+              (PositionKeyList{{0, -30.0f, -40.0f}, {30, -30.0f, -40.0f}, {40, 70.0f, 80.0f}}));
     EXPECT_EQ(pastedDeflector.m_activeKeys.front()->m_frame, 30);
     EXPECT_EQ(Content().m_selDeflector, 1);
     EXPECT_EQ(Layer().m_selectedDeflector, 1);
@@ -171,12 +171,12 @@ TEST_F(StageClipboardTest, PasteAtTheClickMovesTheGroupAlike)
 
     // Displacement (100, -50) - (10, 20) = (90, -70).
     ASSERT_EQ(Layer().m_emitters.size(), 5u);
-    EXPECT_EQ(PositionKeys(*Layer().m_emitters[3]), (Keys{{0, 100.0f, -50.0f}, {10, 140.0f, -10.0f}}));
-    EXPECT_EQ(PositionKeys(*Layer().m_emitters[4]), (Keys{{0, 85.0f, -63.0f}}));
+    EXPECT_EQ(PositionKeys(*Layer().m_emitters[3]), (PositionKeyList{{0, 100.0f, -50.0f}, {10, 140.0f, -10.0f}}));
+    EXPECT_EQ(PositionKeys(*Layer().m_emitters[4]), (PositionKeyList{{0, 85.0f, -63.0f}}));
 
     // The flag does not outlive the paste.
     m_clipboard.Paste();
-    EXPECT_EQ(PositionKeys(*Layer().m_emitters[5]), (Keys{{0, 10.0f, 20.0f}, {10, 50.0f, 60.0f}}));
+    EXPECT_EQ(PositionKeys(*Layer().m_emitters[5]), (PositionKeyList{{0, 10.0f, 20.0f}, {10, 50.0f, 60.0f}}));
 }
 
 TEST_F(StageClipboardTest, AKeylessObjectPastedAtTheClickLandsOnIt)
@@ -193,7 +193,7 @@ TEST_F(StageClipboardTest, AKeylessObjectPastedAtTheClickLandsOnIt)
     EXPECT_EQ(Layer().m_deflectors[2]->m_x, -25.0f);
     EXPECT_EQ(Layer().m_deflectors[2]->m_y, 15.0f);
     // The group moves by (-25, 15) - (40, 30) = (-65, -15).
-    EXPECT_EQ(PositionKeys(*Layer().m_deflectors[3]), (Keys{{0, -105.0f, 45.0f}, {10, -85.0f, 55.0f}}));
+    EXPECT_EQ(PositionKeys(*Layer().m_deflectors[3]), (PositionKeyList{{0, -105.0f, 45.0f}, {10, -85.0f, 55.0f}}));
 
     CEmitter& emitter = AddEmitter(Layer(), 5.0f, 6.0f);
     emitter.m_positionKeys.clear();

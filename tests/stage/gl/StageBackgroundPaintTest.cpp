@@ -37,8 +37,8 @@ namespace
 
 using Rgb = std::array<int, 3>;
 
-constexpr Rgb kBackground{20, 40, 60};
-constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kPaintBackground{20, 40, 60};
+constexpr Rgb kHoleRed{255, 0, 0};
 
 // The colour of pixel (x, y) of the picture file, rows from the top.
 Rgb FileColour(int x, int y)
@@ -95,7 +95,7 @@ protected:
     void SetUp() override
     {
         EmitterFixture::SetUp();
-        m_app.m_bgColor = {kBackground[0], kBackground[1], kBackground[2]};
+        m_app.m_bgColor = {kPaintBackground[0], kPaintBackground[1], kPaintBackground[2]};
     }
 
     void TearDown() override
@@ -248,7 +248,7 @@ protected:
     int WrongPixels(const std::vector<std::uint8_t>& pixels, Expected expected) const
     {
         const auto outside = [](const Rgb& shown) {
-            return shown == kBackground || shown == Rgb{128, 128, 128} || shown == Rgb{64, 64, 64};
+            return shown == kPaintBackground || shown == Rgb{128, 128, 128} || shown == Rgb{64, 64, 64};
         };
         int wrong = 0;
         for (int y = 0; y < m_window.height; ++y)
@@ -396,7 +396,7 @@ TEST_F(StageBackgroundPaintTest, AStencilThatFillsTheStageLetsDrawingThroughItsH
             stencil.m_stencilChanged = 1;
 
             m_drawing->BeginFrame();
-            m_drawing->Clear(PaintImage::Colour, {kBackground[0], kBackground[1], kBackground[2]});
+            m_drawing->Clear(PaintImage::Colour, {kPaintBackground[0], kPaintBackground[1], kPaintBackground[2]});
             if (state.planes == Planes::On)
                 m_drawing->SetClipPlanes(true);
             if (state.planes == Planes::LeftOnByABlocker)
@@ -412,12 +412,12 @@ TEST_F(StageBackgroundPaintTest, AStencilThatFillsTheStageLetsDrawingThroughItsH
             m_drawing->SetClipPlanes(false);
 
             const std::vector<std::uint8_t> pixels = m_gl->ReadPixels();
-            EXPECT_EQ(WrongPixels(pixels, [](int column, int row) { return InHole(column, row) ? kRed : kBackground; }),
+            EXPECT_EQ(WrongPixels(pixels, [](int column, int row) { return InHole(column, row) ? kHoleRed : kPaintBackground; }),
                       0);
             const int holeArea = (kHoleRight - kHoleLeft + 1) * (kHoleTop - kHoleBottom + 1);
             int red = 0;
             for (std::size_t at = 0; at < pixels.size(); at += 4)
-                red += Rgb{pixels[at], pixels[at + 1], pixels[at + 2]} == kRed ? 1 : 0;
+                red += Rgb{pixels[at], pixels[at + 1], pixels[at + 2]} == kHoleRed ? 1 : 0;
             EXPECT_NEAR(red, holeArea * window.zoom * window.zoom, holeArea * window.zoom * window.zoom * 0.1)
                 << "the hole lets the drawing through";
         }

@@ -13,11 +13,9 @@
 namespace
 {
 
-constexpr int kSize = 96;
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
+constexpr int kFrameSurfaceSize = 96;
 
-class StageFrameDrawingTest : public StageGlFixture<kSize, kSize>
+class StageFrameDrawingTest : public StageGlFixture<kFrameSurfaceSize, kFrameSurfaceSize>
 {
 protected:
     void SetUp() override
@@ -33,11 +31,11 @@ protected:
     bool BoundsOf(const Rgb& colour, int& left, int& top, int& right, int& bottom) const
     {
         const std::vector<std::uint8_t> pixels = m_gl.ReadPixels();
-        left = top = kSize;
+        left = top = kFrameSurfaceSize;
         right = bottom = -1;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kFrameSurfaceSize; ++y)
         {
-            for (int x = 0; x < kSize; ++x)
+            for (int x = 0; x < kFrameSurfaceSize; ++x)
             {
                 if (PixelAt(pixels, x, y) != colour)
                     continue;
@@ -96,7 +94,7 @@ TEST_F(StageFrameDrawingTest, TheOffsetPathAndGizmoAreDrawnAroundTheStageCentre)
     // Angle 0: the line runs right from the hub for 1.7 x 32 = 54 pixels, cut by the window.
     ASSERT_TRUE(BoundsOf({235, 235, 0}, left, top, right, bottom));
     EXPECT_GE(left, 48 - 4 - 1);
-    EXPECT_EQ(right, kSize - 1);
+    EXPECT_EQ(right, kFrameSurfaceSize - 1);
     EXPECT_GE(top, 48 - 6 - 1);
     EXPECT_LE(bottom, 48 + 6 + 1);
 }

@@ -76,6 +76,11 @@ private:
 
 using Rgb = std::array<int, 3>;
 
+// Colours the drawing tests paint with and read back.
+inline constexpr Rgb kRed{255, 0, 0};
+inline constexpr Rgb kBlue{0, 0, 255};
+inline constexpr Rgb kWhite{255, 255, 255};
+
 template <int Width, int Height>
 class StageGlFixture : public EmitterFixture, public CPaintTargets
 {

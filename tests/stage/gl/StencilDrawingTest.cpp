@@ -16,12 +16,9 @@
 namespace
 {
 
-constexpr int kSize = 64;
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kRed{255, 0, 0};
+constexpr int kStencilSurfaceSize = 64;
 constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 
 // Window pixels, y from the top, inclusive.
 struct CArea
@@ -43,7 +40,7 @@ CArea WindowAreaOfHole(int firstColumn, int firstRow, int size)
     return {16 + firstColumn, 46 - (firstRow + size - 1), 16 + firstColumn + size - 1, 46 - firstRow};
 }
 
-class StencilDrawingTest : public StageGlFixture<kSize, kSize>
+class StencilDrawingTest : public StageGlFixture<kStencilSurfaceSize, kStencilSurfaceSize>
 {
 protected:
     void SetUp() override
@@ -129,9 +126,9 @@ protected:
                            const Rgb& outside)
     {
         int wrong = 0;
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < kStencilSurfaceSize; ++y)
         {
-            for (int x = 0; x < kSize; ++x)
+            for (int x = 0; x < kStencilSurfaceSize; ++x)
             {
                 Rgb expected = outside;
                 for (const auto& [area, colour] : areas)

@@ -24,9 +24,9 @@ const CLayer* Layer(int i)
 
 TEST(StencilSlotsTest, TwoLayersKeepTheirOwnBitsAndMasksFromPaintToPaint)
 {
-    CStencilSlots slots;
-    const auto a = slots.Assign(Layer(0), kSource);
-    const auto b = slots.Assign(Layer(1), kSource);
+    CStencilSlots stencilSlots;
+    const auto a = stencilSlots.Assign(Layer(0), kSource);
+    const auto b = stencilSlots.Assign(Layer(1), kSource);
     EXPECT_TRUE(a.redraw);
     EXPECT_TRUE(b.redraw);
     EXPECT_NE(a.bit, b.bit);
@@ -35,8 +35,8 @@ TEST(StencilSlotsTest, TwoLayersKeepTheirOwnBitsAndMasksFromPaintToPaint)
 
     for (int paint = 0; paint < 3; ++paint)
     {
-        const auto againA = slots.Assign(Layer(0), kSource);
-        const auto againB = slots.Assign(Layer(1), kSource);
+        const auto againA = stencilSlots.Assign(Layer(0), kSource);
+        const auto againB = stencilSlots.Assign(Layer(1), kSource);
         EXPECT_EQ(againA.bit, a.bit);
         EXPECT_FALSE(againA.redraw);
         EXPECT_EQ(againB.bit, b.bit);
@@ -46,47 +46,47 @@ TEST(StencilSlotsTest, TwoLayersKeepTheirOwnBitsAndMasksFromPaintToPaint)
 
 TEST(StencilSlotsTest, AMovedOrReplacedPictureOrAForgottenLayerIsDrawnAgainInItsBit)
 {
-    CStencilSlots slots;
-    const auto first = slots.Assign(Layer(0), kSource);
-    slots.Assign(Layer(1), kSource);
+    CStencilSlots stencilSlots;
+    const auto first = stencilSlots.Assign(Layer(0), kSource);
+    stencilSlots.Assign(Layer(1), kSource);
 
     CStencilMaskSource moved = kSource;
     moved.rasterX += 1;
-    const auto afterMove = slots.Assign(Layer(0), moved);
+    const auto afterMove = stencilSlots.Assign(Layer(0), moved);
     EXPECT_TRUE(afterMove.redraw);
     EXPECT_EQ(afterMove.bit, first.bit);
-    EXPECT_FALSE(slots.Assign(Layer(0), moved).redraw);
+    EXPECT_FALSE(stencilSlots.Assign(Layer(0), moved).redraw);
 
     CStencilMaskSource zoomed = moved;
     zoomed.zoom = 2.0f;
-    EXPECT_TRUE(slots.Assign(Layer(0), zoomed).redraw);
+    EXPECT_TRUE(stencilSlots.Assign(Layer(0), zoomed).redraw);
 
-    slots.Forget(Layer(0));
-    EXPECT_TRUE(slots.Assign(Layer(0), zoomed).redraw);
-    EXPECT_FALSE(slots.Assign(Layer(1), kSource).redraw) << "forgetting one layer leaves the others";
+    stencilSlots.Forget(Layer(0));
+    EXPECT_TRUE(stencilSlots.Assign(Layer(0), zoomed).redraw);
+    EXPECT_FALSE(stencilSlots.Assign(Layer(1), kSource).redraw) << "forgetting one layer leaves the others";
 
-    slots.ForgetAll();
-    EXPECT_TRUE(slots.Assign(Layer(1), kSource).redraw);
+    stencilSlots.ForgetAll();
+    EXPECT_TRUE(stencilSlots.Assign(Layer(1), kSource).redraw);
 }
 
 TEST(StencilSlotsTest, MoreStencilLayersThanBitsTakeOverTheBitUsedLongestAgo)
 {
-    CStencilSlots slots;
+    CStencilSlots stencilSlots;
     std::array<std::uint8_t, CStencilSlots::kBits> bitOf{};
     for (int i = 0; i < CStencilSlots::kBits; ++i)
-        bitOf[static_cast<std::size_t>(i)] = slots.Assign(Layer(i), kSource).bit;
+        bitOf[static_cast<std::size_t>(i)] = stencilSlots.Assign(Layer(i), kSource).bit;
     EXPECT_EQ(std::set<std::uint8_t>(bitOf.begin(), bitOf.end()).size(), bitOf.size());
 
     // Layers 0 and 1 are used again: layer 2's bit is now the one used longest ago.
-    slots.Assign(Layer(0), kSource);
-    slots.Assign(Layer(1), kSource);
-    const auto ninth = slots.Assign(Layer(8), kSource);
+    stencilSlots.Assign(Layer(0), kSource);
+    stencilSlots.Assign(Layer(1), kSource);
+    const auto ninth = stencilSlots.Assign(Layer(8), kSource);
     EXPECT_TRUE(ninth.redraw);
     EXPECT_EQ(ninth.bit, bitOf[2]);
-    EXPECT_FALSE(slots.Assign(Layer(0), kSource).redraw);
-    EXPECT_FALSE(slots.Assign(Layer(1), kSource).redraw);
+    EXPECT_FALSE(stencilSlots.Assign(Layer(0), kSource).redraw);
+    EXPECT_FALSE(stencilSlots.Assign(Layer(1), kSource).redraw);
 
-    const auto two = slots.Assign(Layer(2), kSource);
+    const auto two = stencilSlots.Assign(Layer(2), kSource);
     EXPECT_TRUE(two.redraw) << "its bit holds another layer's mask now";
     EXPECT_EQ(two.bit, bitOf[3]);
 }

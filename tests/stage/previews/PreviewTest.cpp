@@ -21,14 +21,14 @@
 namespace
 {
 
-constexpr CRgba kRed{255, 0, 0, 255};
+constexpr CRgba kPictureRed{255, 0, 0, 255};
 
 class PreviewTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        SaveImage(CImage(100, 50, kRed), PathOf("wide.png"));
+        SaveImage(CImage(100, 50, kPictureRed), PathOf("wide.png"));
         CImageSaveOptions withAlpha;
         withAlpha.bitsPerPixel = 32;
         SaveImage(CImage(30, 40, CRgba{0, 0, 255, 128}), PathOf("tall.tga"), withAlpha);

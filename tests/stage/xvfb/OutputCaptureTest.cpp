@@ -39,8 +39,8 @@
 namespace
 {
 
-constexpr int kClientWidth = 400;
-constexpr int kClientHeight = 300;
+constexpr int kCaptureClientWidth = 400;
+constexpr int kCaptureClientHeight = 300;
 constexpr int kStageWidth = 200;
 constexpr int kStageHeight = 150;
 // The stage's drawn area in the client: columns 100 to 299, rows 74 to 223 from the top (the
@@ -91,7 +91,7 @@ protected:
         BuildDefaultLibrary(m_app);
         m_app.LoadCursors();
         m_view.SetOutputDialogs(m_dialogs);
-        m_view.resize(kClientWidth, kClientHeight);
+        m_view.resize(kCaptureClientWidth, kCaptureClientHeight);
         m_view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view, kWindowWaitMs));
         ASSERT_TRUE(m_view.context() != nullptr && m_view.context()->isValid()) << "no OpenGL context";
@@ -133,7 +133,7 @@ protected:
         gl->glBindFramebuffer(GL_FRAMEBUFFER, alphaImage ? alphaImage->handle() : m_view.defaultFramebufferObject());
         std::vector<std::uint8_t> bottomUp(std::size_t(kStageWidth) * kStageHeight * 4);
         gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        const int bottom = kClientHeight - 1 - (kStageTopRow + kStageHeight - 1);
+        const int bottom = kCaptureClientHeight - 1 - (kStageTopRow + kStageHeight - 1);
         gl->glReadPixels(kStageLeft, bottom, kStageWidth, kStageHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         m_view.doneCurrent();
         CBlock block{kStageWidth, kStageHeight, std::vector<std::uint8_t>(bottomUp.size())};
