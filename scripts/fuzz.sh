@@ -23,10 +23,8 @@ targets="make_fuzz_seeds"
 for harness in "${harnesses[@]}"; do
   targets+=" fuzz_$harness"
 done
-# A unity build (batches of 8 sources compiled as one): much shorter on a machine with few cores.
 BUILD_TARGETS="$targets" "$root/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DSPARVANE_FUZZ=ON -DSPARVANE_TESTS=OFF -DSPARVANE_BENCHMARKS=OFF \
-  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
+  -DSPARVANE_FUZZ=ON -DSPARVANE_TESTS=OFF -DSPARVANE_BENCHMARKS=OFF
 
 source "$root/scripts/test-env.sh"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
