@@ -257,6 +257,11 @@ private:
     void UpdateTitle();
     void ApplyButtonSize();
     void OnFrameNumberTyped();
+    // Enter in the frame-number edit: the keyboard goes back to the stage.
+    void OnFrameNumberEntered();
+    // Moves the project to the edit's frame. A number typed into the edit keeps the keyboard
+    // there while the rest of it comes; any other move hands it to the stage.
+    void MoveToEditFrame(bool typed);
     void StepFrame(int direction);
     void OnPlay();
     void OnRewind();

@@ -200,6 +200,7 @@ void CMainFrame::CreateFrameEdit()
     m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
     // Typing moves to the frame; SetFrameNumber makes the move itself.
     connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberTyped);
+    connect(m_frameEdit, &QLineEdit::returnPressed, this, &CMainFrame::OnFrameNumberEntered);
     m_playbackBar->addWidget(m_frameEdit);
 
     auto* spin = new QWidget(m_playbackBar);
@@ -306,7 +307,13 @@ void CMainFrame::OnFrameNumberTyped()
         m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
         return;
     }
-    OnFrameNumberChange();
+    MoveToEditFrame(true);
+}
+
+void CMainFrame::OnFrameNumberEntered()
+{
+    if (m_stage && m_stage->Widget())
+        m_stage->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::StepFrame(int direction)

@@ -36,13 +36,21 @@ int CMainFrame::GetFrameNumber() const
 
 void CMainFrame::OnFrameNumberChange()
 {
+    MoveToEditFrame(false);
+}
+
+void CMainFrame::MoveToEditFrame(bool typed)
+{
     if (!m_stage)
         return;
     if (m_app.m_playing) {
         m_particleCountPane->setText(QString::number(m_stage->CountLiveParticles()));
         return;
     }
-    SuspendPreview();
+    if (typed)
+        PausePreview();
+    else
+        SuspendPreview();
     m_app.m_currentFrame = GetFrameNumber();
     m_stage->EvaluateAtFrame(m_app.m_currentFrame);
     m_stage->SetRefreshBackgrounds();

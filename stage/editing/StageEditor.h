@@ -87,6 +87,10 @@ public:
     // the layer has); the first becomes the lead when there was none.
     void SelectAllOnLayer();
 
+    // The tip for the pointer at `client` where the next click selects: on a handle that does
+    // more with Alt held, it names that and Shift, which does the same. Empty elsewhere.
+    std::string GestureTipAt(CStagePoint client);
+
     // The Move command's start of move mode with the mouse at `client`: the selected objects of
     // the lead's kind follow the mouse until the next click. The caller has recorded their
     // "before" entries.

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "model/project/GlintmoteApp.h"
@@ -26,21 +27,22 @@ namespace
 
 // The labelled cursor's text buffer holds 32 characters with the terminating zero.
 constexpr std::size_t kLabelLength = 31;
+// A handle takes clicks this many pixels around it at zoom 1.
+constexpr int kTipReach = 9;
 
-// Alt, Meta and Ctrl+Alt all count as Alt: many window managers take Alt+drag for themselves.
-// Ctrl counts only without them.
+// Shift counts as Alt too: many window managers take Alt+click and Alt+drag for themselves
+// (and Super+drag), but leave Shift+click to the program, where it means nothing else.
 unsigned MouseFlags(const QMouseEvent& event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const bool alt = (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0;
     unsigned flags = 0;
     if (event.buttons() & Qt::LeftButton)
         flags |= MOUSE_LBUTTON;
     if (event.buttons() & Qt::RightButton)
         flags |= MOUSE_RBUTTON;
-    if (alt)
+    if (modifiers & (Qt::AltModifier | Qt::ShiftModifier))
         flags |= MOUSE_ALT;
-    else if (modifiers & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         flags |= MOUSE_CONTROL;
     if (modifiers & Qt::ShiftModifier)
         flags |= MOUSE_SHIFT;
@@ -278,6 +280,24 @@ void CGlintmoteView::enterEvent(QEnterEvent* event)
 {
     ChooseCursor();
     QOpenGLWidget::enterEvent(event);
+}
+
+bool CGlintmoteView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QOpenGLWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::string tip = m_editor.GestureTipAt(ClientPoint(help->pos()));
+    if (tip.empty())
+    {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // The tip goes when the pointer leaves the handle's reach.
+    const QRect handle(help->pos() - QPoint(kTipReach, kTipReach), QSize(2 * kTipReach + 1, 2 * kTipReach + 1));
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this, handle);
+    return true;
 }
 
 void CGlintmoteView::focusInEvent(QFocusEvent* event)

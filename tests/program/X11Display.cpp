@@ -221,24 +221,52 @@ std::optional<xcb_keycode_t> CX11Display::KeyCode(xcb_keysym_t key)
     return std::nullopt;
 }
 
+std::optional<std::vector<xcb_keycode_t>> CX11Display::KeyCodes(std::initializer_list<xcb_keysym_t> keys)
+{
+    std::vector<xcb_keycode_t> codes;
+    for (const xcb_keysym_t key : keys) {
+        const std::optional<xcb_keycode_t> code = KeyCode(key);
+        if (!code)
+            return std::nullopt;
+        codes.push_back(*code);
+    }
+    return codes;
+}
+
+void CX11Display::PressKeys(const std::vector<xcb_keycode_t>& keys)
+{
+    for (const xcb_keycode_t key : keys)
+        FakeInput(XCB_KEY_PRESS, key);
+}
+
+void CX11Display::ReleaseKeys(const std::vector<xcb_keycode_t>& keys)
+{
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        FakeInput(XCB_KEY_RELEASE, *key);
+}
+
 bool CX11Display::Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers)
 {
-    std::vector<xcb_keycode_t> held;
-    for (const xcb_keysym_t modifier : modifiers) {
-        const std::optional<xcb_keycode_t> code = KeyCode(modifier);
-        if (!code)
-            return false;
-        held.push_back(*code);
-    }
+    const std::optional<std::vector<xcb_keycode_t>> held = KeyCodes(modifiers);
     const std::optional<xcb_keycode_t> code = KeyCode(key);
-    if (!code)
+    if (!held || !code)
         return false;
-    for (const xcb_keycode_t modifier : held)
-        FakeInput(XCB_KEY_PRESS, modifier);
+    PressKeys(*held);
     FakeInput(XCB_KEY_PRESS, *code);
     FakeInput(XCB_KEY_RELEASE, *code);
-    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
-        FakeInput(XCB_KEY_RELEASE, *modifier);
+    ReleaseKeys(*held);
+    Sync();
+    return true;
+}
+
+bool CX11Display::Click(int x, int y, std::initializer_list<xcb_keysym_t> modifiers)
+{
+    const std::optional<std::vector<xcb_keycode_t>> held = KeyCodes(modifiers);
+    if (!held)
+        return false;
+    PressKeys(*held);
+    Click(x, y);
+    ReleaseKeys(*held);
     Sync();
     return true;
 }

@@ -47,6 +47,9 @@ public:
     void Press(int x, int y);
     void Release(int x, int y);
     void Click(int x, int y);
+    // A click with the modifier keys held, as Shift+click; false when the keyboard has no such
+    // key.
+    bool Click(int x, int y, std::initializer_list<xcb_keysym_t> modifiers);
     void DoubleClick(int x, int y);
     // Presses the key with the modifier keys held, then lets them go; false when the keyboard has
     // no such key.
@@ -60,6 +63,11 @@ private:
     // The window of `frame` or its descendants that a window manager manages (it has WM_STATE).
     std::optional<xcb_window_t> ManagedWindowIn(xcb_window_t frame, int depth);
     std::optional<xcb_keycode_t> KeyCode(xcb_keysym_t key);
+    // The key codes of all the keys, or none when the keyboard lacks one.
+    std::optional<std::vector<xcb_keycode_t>> KeyCodes(std::initializer_list<xcb_keysym_t> keys);
+    void PressKeys(const std::vector<xcb_keycode_t>& keys);
+    // In the reverse order of pressing.
+    void ReleaseKeys(const std::vector<xcb_keycode_t>& keys);
     void FakeInput(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
     // A round trip: the server has taken the earlier requests when it answers.
     void Sync();

@@ -5,6 +5,8 @@
 
 #include "model/layers/Deflector.h"
 
+#include <QToolTip>
+
 namespace
 {
 
@@ -35,7 +37,7 @@ TEST_F(GlintmoteViewMouseTest, PressDragAndReleaseMoveAnEmitter)
     EXPECT_FALSE(m_view.State().m_mouseDown);
 }
 
-TEST_F(GlintmoteViewMouseTest, CtrlAddsToTheSelectionAndMetaOrCtrlAltCountAsAlt)
+TEST_F(GlintmoteViewMouseTest, CtrlAddsToTheSelectionAndShiftDoesWhatAltDoes)
 {
     CEmitter& first = AddEmitter(0.0f, 0.0f);
     CEmitter& second = AddEmitter(60.0f, 0.0f);
@@ -45,15 +47,65 @@ TEST_F(GlintmoteViewMouseTest, CtrlAddsToTheSelectionAndMetaOrCtrlAltCountAsAlt)
     EXPECT_EQ(1, second.m_selected);
     EXPECT_EQ(1, m_view.Content().m_selEmitter);
 
-    // Alt on a Point emitter's centre switches its key between straight and smooth handles.
+    // Alt on a Point emitter's centre switches its key between straight and smooth handles, and
+    // so does Shift; with Ctrl as well the selection stays.
     CKey& key = *second.m_positionKeys.front();
     ASSERT_EQ(1, key.m_linear);
-    QTest::mouseClick(Window(), Qt::LeftButton, Qt::MetaModifier, At(60, 0));
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::AltModifier, At(60, 0));
     EXPECT_EQ(0, key.m_linear);
-    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, At(60, 0));
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, At(60, 0));
     EXPECT_EQ(1, key.m_linear);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At(0, 0));
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, At(60, 0));
+    EXPECT_EQ(0, key.m_linear);
+    EXPECT_EQ(1, first.m_selected);
     QTest::mouseClick(Window(), Qt::LeftButton, Qt::ControlModifier, At(60, 0));
-    EXPECT_EQ(1, key.m_linear);
+    EXPECT_EQ(0, key.m_linear);
+}
+
+// Shift breaks a key's handles and switches an ellipse's circle as Alt does, and the tip over
+// each such handle says so; elsewhere the stage shows no tip.
+TEST_F(GlintmoteViewMouseTest, ShiftStandsInForAltOnEveryHandleAndTheTipNamesBoth)
+{
+    m_view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_view, kWindowWaitMs));
+    CEmitter& point = AddEmitter(-120.0f, 0.0f);
+    CEmitter& ellipse = AddEmitter(0.0f, 0.0f);
+    ellipse.m_shape = EMITTER_SHAPE_ELLIPSE;
+    ellipse.m_circle = 0;
+    ellipse.m_radiusX = 60.0f;
+    ellipse.m_radiusY = 30.0f;
+    // A curved key at the current frame whose out-handle lies 40 below it.
+    CEmitter& path = AddEmitter(120.0f, -60.0f);
+    path.SetPositionKey(10, 120.0f, 40.0f);
+    CKey& curved = *path.m_positionKeys.front();
+    curved.m_linear = 0;
+    curved.m_curved = 1;
+    curved.m_outX = 0.0f;
+    curved.m_outY = 40.0f;
+
+    const auto tipAt = [&](QPoint at, int waitMs) {
+        // From a bare spot, so that a tip shown before goes first.
+        QTest::mouseMove(Window(), At(-180, 120));
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kWindowWaitMs);
+        QTest::mouseMove(Window(), at);
+        return QTest::qWaitFor([] { return QToolTip::isVisible(); }, waitMs) ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(At(-120, 0), kWindowWaitMs), "Alt+click or Shift+click: Curved");
+    EXPECT_EQ(tipAt(At(60, 0), kWindowWaitMs), "Alt+click or Shift+click: circle on or off");
+    EXPECT_EQ(tipAt(At(0, 30), kWindowWaitMs), "Alt+click or Shift+click: circle on or off");
+    EXPECT_EQ(tipAt(At(120, -20), kWindowWaitMs), "Alt+drag or Shift+drag: break the handles");
+    // Well past the delay after which a tip shows.
+    EXPECT_EQ(tipAt(At(0, 0), 2000), "");
+
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, At(-120, 0));
+    EXPECT_EQ(0, point.m_positionKeys.front()->m_linear);
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, At(60, 0));
+    EXPECT_EQ(1, ellipse.m_circle);
+    EXPECT_EQ(60.0f, ellipse.m_radiusY);
+    EXPECT_FALSE(m_view.State().m_editModes.sizingRadiusX);
+    QTest::mouseClick(Window(), Qt::LeftButton, Qt::ShiftModifier, At(120, -20));
+    EXPECT_EQ(0, curved.m_curved);
 }
 
 TEST_F(GlintmoteViewMouseTest, DoubleClickIsNotAlsoASecondPressAndRightClickCancels)
