@@ -11,8 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -263,14 +263,14 @@ TEST(AviOptionsDialog, SelectionBringsTheCompressorsDefaultsAndOkValidates)
     CAviOptionsDlg dialog(options, {64, 48, 24, 0}, remembered);
     EXPECT_EQ(CompressorList(dialog)->currentText(), "MPEG-4 Part 2");
     EXPECT_EQ(dialog.findChild<QSlider*>("qualitySlider")->value(), 4200);
-    EXPECT_TRUE(dialog.findChild<QLineEdit*>("dataRateEdit")->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QSpinBox*>("dataRateEdit")->isEnabled());
 
     dialog.accept();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter a number greater than zero"});
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(options.m_compressorName, "Microsoft Video 1") << "unchanged until OK succeeds";
 
-    dialog.findChild<QLineEdit*>("keyFramesEdit")->setText("12");
+    dialog.findChild<QSpinBox*>("keyFramesEdit")->setValue(12);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(options.m_compressorName, "MPEG-4 Part 2");
