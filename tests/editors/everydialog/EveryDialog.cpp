@@ -71,7 +71,7 @@ std::unique_ptr<QDialog> FramesDialog(int isMovie)
 
 } // namespace
 
-CDialogUser::CDialogUser(QDialog& dialog) : m_dialog(dialog), m_input(std::make_unique<CDialogInput>(dialog)) {}
+CDialogUser::CDialogUser(QDialog& dialog) : m_dialog(dialog), m_input(dialog) {}
 
 void CDialogUser::ShowPagesOf(QWidget& widget)
 {
@@ -84,7 +84,7 @@ void CDialogUser::ShowPagesOf(QWidget& widget)
     {
         const QTabBar* bar = tabs->tabBar();
         const QPoint tab = bar->tabRect(tabs->indexOf(page)).center();
-        QTest::mouseClick(m_input->Window(), Qt::LeftButton, {}, bar->mapTo(&m_dialog, tab));
+        QTest::mouseClick(m_input.Window(), Qt::LeftButton, {}, bar->mapTo(&m_dialog, tab));
         QCoreApplication::processEvents();
     }
 }
@@ -92,7 +92,7 @@ void CDialogUser::ShowPagesOf(QWidget& widget)
 void CDialogUser::Click(QWidget& widget)
 {
     ShowPagesOf(widget);
-    m_input->Click(widget);
+    m_input.Click(widget);
     QCoreApplication::processEvents();
 }
 

@@ -62,7 +62,7 @@ class CDialogUser
 public:
     explicit CDialogUser(QDialog& dialog);
 
-    CDialogInput& Input() { return *m_input; }
+    CDialogInput& Input() { return m_input; }
     // Shows the tab pages that hold `widget`, outermost first, by clicks on their tabs.
     void ShowPagesOf(QWidget& widget);
     void Click(QWidget& widget);
@@ -71,7 +71,7 @@ public:
 
 private:
     QDialog& m_dialog;
-    std::unique_ptr<CDialogInput> m_input;
+    CDialogInput m_input;
 };
 
 // A change of mode the user makes that shows or enables controls the opening mode leaves out.
