@@ -15,6 +15,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/imaging/ImageFileSupport.h"
 #include "platform/ui/AccessibleContextMenus.h"
+#include "platform/ui/DialogTitleWidth.h"
 #include "platform/ui/QtUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Ui.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     PreferX11();
     QApplication qtApp(argc, argv);
     MakeContextMenusAccessible();
+    KeepDialogTitlesWhole();
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");
 

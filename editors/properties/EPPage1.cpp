@@ -19,6 +19,7 @@
 #include "model/keys/PropertyIds.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 namespace
 {
@@ -29,9 +30,7 @@ constexpr float kAreaSide = 50.0f;
 
 QSpinBox* CountSpin(int minimum, QWidget* parent)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(minimum, kMaxPoints);
-    return spin;
+    return new CLimitedSpinBox(minimum, kMaxPoints, parent);
 }
 
 } // namespace

@@ -7,11 +7,24 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editors/properties/AngleSpinBox.h"
 #include "editors/properties/EmitterDialogControls.h"
 #include "editors/properties/ParticlePageValues.h"
 #include "model/emitters/Emitter.h"
 #include "model/library/EmParticleType.h"
+#include "platform/ui/LimitedSpinBox.h"
+
+namespace
+{
+
+// Degrees from 0 to 359, stepping by 15.
+QSpinBox* AngleSpin(QWidget* parent)
+{
+    auto* spin = new CLimitedSpinBox(0, 359, parent);
+    spin->setSingleStep(15);
+    return spin;
+}
+
+} // namespace
 
 CETPage1::CETPage1(CGlintmoteApp& app, QWidget* parent) : CEmbeddedGraphPage(app, false, parent)
 {
@@ -20,8 +33,8 @@ CETPage1::CETPage1(CGlintmoteApp& app, QWidget* parent) : CEmbeddedGraphPage(app
     m_btnRandom = new QRadioButton(tr("Random"), m_angleGroup);
     m_btnSpecify = new QRadioButton(tr("Specify"), m_angleGroup);
     m_btnKeepAligned = new QCheckBox(tr("Keep aligned\nto motion"), m_angleGroup);
-    m_offsetSpin = new CAngleSpinBox(m_angleGroup);
-    m_angleSpin = new CAngleSpinBox(m_angleGroup);
+    m_offsetSpin = AngleSpin(m_angleGroup);
+    m_angleSpin = AngleSpin(m_angleGroup);
 
     auto* grid = new QGridLayout(m_angleGroup);
     grid->addWidget(m_btnAlign, 0, 0);

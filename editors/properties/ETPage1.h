@@ -6,12 +6,12 @@
 
 #include "editors/properties/EmbeddedGraphPage.h"
 
-class CAngleSpinBox;
 class CEmParticleType;
 struct CEmitterDialogControls;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
+class QSpinBox;
 
 class CETPage1 : public CEmbeddedGraphPage
 {
@@ -33,8 +33,8 @@ public:
     void OnOffsetChanged(int value);
 
     QGroupBox* m_angleGroup = nullptr;
-    CAngleSpinBox* m_offsetSpin = nullptr;
-    CAngleSpinBox* m_angleSpin = nullptr;
+    QSpinBox* m_offsetSpin = nullptr;
+    QSpinBox* m_angleSpin = nullptr;
     QRadioButton* m_btnSpecify = nullptr;
     QRadioButton* m_btnRandom = nullptr;
     QRadioButton* m_btnAlign = nullptr;

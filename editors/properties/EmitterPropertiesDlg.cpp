@@ -41,6 +41,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 namespace
 {
@@ -158,8 +159,7 @@ void CEmitterPropertiesDlg::BuildWidgets()
     m_btnPreviewEnabled = new QCheckBox(tr("Enabled"), this);
     m_btnPreviewEnabled->setChecked(true);
     connect(m_btnPreviewEnabled, &QCheckBox::toggled, this, &CEmitterPropertiesDlg::OnPreviewEnabled);
-    m_fpsSpin = new QSpinBox(this);
-    m_fpsSpin->setRange(1, 120);
+    m_fpsSpin = new CLimitedSpinBox(1, 120, this);
     connect(m_fpsSpin, &QSpinBox::valueChanged, this, &CEmitterPropertiesDlg::OnFrameRateChanged);
     m_totalKB = new QLabel(this);
     m_shapesKB = new QLabel(this);

@@ -46,7 +46,7 @@ struct CEmitterDialogHooks
     std::function<int()> motionBlurFrames;
     // The stage's layers and texture settings for the background figure; none gives 0.
     const std::vector<std::unique_ptr<CLayer>>* stageLayers = nullptr;
-    CBackgroundTextureOptions backgroundOptions;
+    CTextureMemoryOptions backgroundOptions;
     // After Add to Library: the library pane refills its tree and the library is marked
     // modified.
     std::function<void()> libraryChanged;

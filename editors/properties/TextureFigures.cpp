@@ -20,7 +20,7 @@ std::int64_t GetShapesTextureKB(const std::vector<std::unique_ptr<CMultiTexture>
 }
 
 std::int64_t GetBackgroundTextureKB(const std::vector<std::unique_ptr<CLayer>>& layers,
-                                    const CBackgroundTextureOptions& options)
+                                    const CTextureMemoryOptions& options)
 {
     if (!options.hardwareGL || !options.useTextureRAM)
         return 0;

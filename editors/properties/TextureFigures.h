@@ -14,7 +14,7 @@ class CMultiTexture;
 // each division truncates. 64-bit throughout.
 std::int64_t GetShapesTextureKB(const std::vector<std::unique_ptr<CMultiTexture>>& shapes);
 
-struct CBackgroundTextureOptions
+struct CTextureMemoryOptions
 {
     bool hardwareGL = false;
     bool useTextureRAM = false;  // "HW BgUseTextureRAM"
@@ -24,4 +24,4 @@ struct CBackgroundTextureOptions
 // 0 unless hardware OpenGL and texture RAM are on; else over the layers holding background
 // tiles, (tiles · bytes per texel · tile · tile) / 1024.
 std::int64_t GetBackgroundTextureKB(const std::vector<std::unique_ptr<CLayer>>& layers,
-                                    const CBackgroundTextureOptions& options);
+                                    const CTextureMemoryOptions& options);

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "editors/properties/RetainedLayout.h"
 #include "editors/shapes/ShapeImportCropPreview.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/PreviewDialogLayout.h"
@@ -89,6 +90,8 @@ void CShapeImportDlg::BuildControls()
     transparencyLayout->addWidget(m_thresholdText, 2, 3);
 
     LayOutPreviewDialog(*this, m_preview, {m_sizeText, sizeGroup, typeGroup, transparencyGroup});
+    // Crop hides High Quality: the groups below stay where the pointer left them.
+    KeepSpaceOfHiddenWidgets(*layout());
     connect(m_cropButton, &QRadioButton::clicked, this, &CShapeImportDlg::OnCrop);
     connect(m_resizeButton, &QRadioButton::clicked, this, &CShapeImportDlg::OnResize);
     connect(m_widthList, &QComboBox::currentIndexChanged, this, &CShapeImportDlg::OnWidthSelected);

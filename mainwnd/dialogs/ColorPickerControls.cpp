@@ -7,7 +7,7 @@
 #include "mainwnd/dialogs/ColorFields.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/HueSatCtrl.h"
-#include "mainwnd/dialogs/LimitedSpinBox.h"
+#include "platform/ui/LimitedSpinBox.h"
 #include "mainwnd/dialogs/ValueStrip.h"
 #include "model/drawing/ColorConversions.h"
 

@@ -1,4 +1,5 @@
 #include "mainwnd/dialogs/MovieFramesDlg.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,8 +27,7 @@ CMovieFramesDlg::CMovieFramesDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Movie frames"));
     m_countText = new QLabel(this);
     m_resultText = new QLabel(this);
-    m_skip = new QSpinBox(this);
-    m_skip->setRange(0, 100);
+    m_skip = new CLimitedSpinBox(0, 100, this);
     auto* skipRow = new QHBoxLayout;
     skipRow->addWidget(new QLabel(QStringLiteral("Skip every"), this));
     skipRow->addWidget(m_skip);

@@ -1,13 +1,11 @@
 #include "mainwnd/dialogs/PointSmoothingDlg.h"
 
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "model/emitters/Emitter.h"
@@ -36,13 +34,6 @@ CPointSmoothingDlg::CPointSmoothingDlg(CEmitter& emitter, int startFrame, std::f
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(amount);
     layout->addWidget(buttons);
-    // The controls alone make a dialog too narrow for its title: the title bar draws it in bold
-    // beside the window's icon and up to three buttons, each about as wide as the bar is high,
-    // and leaves a margin on either side.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleBarHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 5 * titleBarHeight);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPointSmoothingDlg::reject);
     connect(m_slider, &QSlider::valueChanged, this, &CPointSmoothingDlg::Smooth);
 }

@@ -11,15 +11,14 @@
 #include <QVBoxLayout>
 
 #include "mainwnd/dialogs/ColorSwatch.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 namespace
 {
 
 QSpinBox* MakeSpin(QWidget* parent, int lowest, int highest)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(lowest, highest);
-    return spin;
+    return new CLimitedSpinBox(lowest, highest, parent);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include <charconv>
 
 #include "mainwnd/dialogs/ColorSwatch.h"
-#include "mainwnd/dialogs/LimitedSpinBox.h"
+#include "platform/ui/LimitedSpinBox.h"
 #include "platform/ui/Ui.h"
 
 namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "mainwnd/graph/GraphModel.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 CScaleGraphPointsDlg::CScaleGraphPointsDlg(int percent, bool scaleValues, bool framesOnly, QWidget* parent)
     : QDialog(parent), m_framesOnly(framesOnly ? 1 : 0), m_scaleValues(scaleValues && !framesOnly ? 1 : 0), m_percent(percent)
@@ -15,8 +16,7 @@ CScaleGraphPointsDlg::CScaleGraphPointsDlg(int percent, bool scaleValues, bool f
     setWindowTitle(QStringLiteral("Scale Graph Points"));
     m_valuesBox = new QCheckBox(QStringLiteral("Scale Values (y)"), this);
     m_framesBox = new QCheckBox(QStringLiteral("Scale Frames (x)"), this);
-    m_percentSpin = new QSpinBox(this);
-    m_percentSpin->setRange(kLowestScalePercent, kHighestScalePercent);
+    m_percentSpin = new CLimitedSpinBox(kLowestScalePercent, kHighestScalePercent, this);
     m_percentSpin->setValue(percent);
     auto* percentRow = new QHBoxLayout;
     percentRow->addWidget(new QLabel(QStringLiteral("Scale Factor:"), this));

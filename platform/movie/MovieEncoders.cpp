@@ -28,7 +28,7 @@ std::vector<CMovieEncoder> EncoderTable()
         {"Huffyuv", "huffyuv", "rgb24", "bgra", Q::None, false, false, true, 1, 0, 0},
         {"Ut Video", "utvideo", "gbrp", "gbrap", Q::None, false, false, true, 1, 0, 0},
         {"FFV1 (lossless)", "ffv1", "bgr0", "bgra", Q::None, false, false, true, 1, 0, 0},
-        {"PNG (lossless, alpha)", "png", "rgb24", "rgba", Q::None, false, false, true, 1, 0, 0},
+        {"PNG (lossless)", "png", "rgb24", "rgba", Q::None, false, false, true, 1, 0, 0},
     };
 }
 

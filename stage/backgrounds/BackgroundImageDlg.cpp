@@ -1,4 +1,5 @@
 #include "stage/backgrounds/BackgroundImageDlg.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -33,9 +34,8 @@ CBackgroundImageDlg::CBackgroundImageDlg(const CBackgroundImageSettings& current
     replaceButton->setObjectName(QStringLiteral("replaceButton"));
     replaceButton->setAutoDefault(false);
 
-    m_startFrameSpin = new QSpinBox(this);
+    m_startFrameSpin = new CLimitedSpinBox(kFirstStartFrame, kLastStartFrame, this);
     m_startFrameSpin->setObjectName(QStringLiteral("startFrameSpin"));
-    m_startFrameSpin->setRange(kFirstStartFrame, kLastStartFrame);
     m_startFrameSpin->setValue(current.startFrame + 1);
     m_holdCheck = new QCheckBox(QStringLiteral("Hold last frame after sequence is finished"), this);
     m_holdCheck->setObjectName(QStringLiteral("holdCheck"));

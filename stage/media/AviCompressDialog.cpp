@@ -6,12 +6,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
-#include <QLineEdit>
 #include <QSlider>
 
 #include "platform/movie/MovieEncoders.h"
+#include "platform/ui/LimitedSpinBox.h"
 #include "platform/ui/Ui.h"
 
 namespace
@@ -19,11 +18,14 @@ namespace
 
 constexpr int kDefaultDataRate = 300;
 
-QLineEdit* NumberEdit(QWidget* parent, const char* name)
+constexpr int kLargestCount = 999999;
+
+// A count typed as into a plain edit: no spin buttons.
+QSpinBox* NumberEdit(QWidget* parent, const char* name)
 {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new CLimitedSpinBox(0, kLargestCount, parent);
     edit->setObjectName(name);
-    edit->setValidator(new QIntValidator(0, 999999, edit));
+    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return edit;
 }
 
@@ -72,9 +74,9 @@ CAviOptionsDlg::CAviOptionsDlg(CAviCompressOptions& options, const CAviFrameForm
 
     m_qualitySlider->setValue(options.m_quality);
     m_keyFramesCheck->setChecked(options.m_keyFramesOn != 0);
-    m_keyFramesEdit->setText(QString::number(options.m_keyFrameEvery));
+    m_keyFramesEdit->setValue(options.m_keyFrameEvery);
     m_dataRateCheck->setChecked(options.m_dataRateOn != 0);
-    m_dataRateEdit->setText(QString::number(options.m_dataRate));
+    m_dataRateEdit->setValue(options.m_dataRate);
     FillCompressorList(frameFormat);
     ApplyRemembered(remembered);
     connect(m_compressorList, &QComboBox::currentIndexChanged, this, &CAviOptionsDlg::OnSelectionChanged);
@@ -107,9 +109,9 @@ void CAviOptionsDlg::ApplyRemembered(const CAviRememberedChoices& remembered)
     if (remembered.keyFrameEvery != -1)
     {
         m_dataRateCheck->setChecked(remembered.dataRateOn != 0);
-        m_dataRateEdit->setText(QString::number(remembered.dataRate));
+        m_dataRateEdit->setValue(remembered.dataRate);
         m_keyFramesCheck->setChecked(remembered.keyFramesOn != 0);
-        m_keyFramesEdit->setText(QString::number(remembered.keyFrameEvery));
+        m_keyFramesEdit->setValue(remembered.keyFrameEvery);
     }
 }
 
@@ -124,13 +126,13 @@ void CAviOptionsDlg::OnSelectionChanged()
 {
     const CMovieEncoder* encoder = SelectedEncoder();
     if (encoder != nullptr && encoder->hasKeyFrames)
-        m_keyFramesEdit->setText(QString::number(encoder->defaultKeyFrameEvery));
+        m_keyFramesEdit->setValue(encoder->defaultKeyFrameEvery);
     else
         m_keyFramesCheck->setChecked(false);
     if (encoder != nullptr && encoder->hasDataRate)
     {
-        if (m_dataRateEdit->text().toInt() == 0)
-            m_dataRateEdit->setText(QString::number(kDefaultDataRate));
+        if (m_dataRateEdit->value() == 0)
+            m_dataRateEdit->setValue(kDefaultDataRate);
     }
     else
     {
@@ -163,8 +165,8 @@ void CAviOptionsDlg::accept()
     const CMovieEncoder* encoder = SelectedEncoder();
     const bool keyFramesOn = encoder->hasKeyFrames && m_keyFramesCheck->isChecked();
     const bool dataRateOn = encoder->hasDataRate && m_dataRateCheck->isChecked();
-    const int keyFrameEvery = m_keyFramesEdit->text().toInt();
-    const int dataRate = m_dataRateEdit->text().toInt();
+    const int keyFrameEvery = m_keyFramesEdit->value();
+    const int dataRate = m_dataRateEdit->value();
     if ((keyFramesOn && keyFrameEvery < 1) || (dataRateOn && dataRate < 1))
     {
         CurrentUi().ShowMessage("Please enter a number greater than zero");

@@ -11,8 +11,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QSlider;
+class QSpinBox;
 struct CMovieEncoder;
 
 class CAviOptionsDlg : public QDialog
@@ -40,9 +40,9 @@ private:
     QLabel* m_highLabel = nullptr;
     QSlider* m_qualitySlider = nullptr;
     QCheckBox* m_keyFramesCheck = nullptr;
-    QLineEdit* m_keyFramesEdit = nullptr;
+    QSpinBox* m_keyFramesEdit = nullptr;
     QLabel* m_framesLabel = nullptr;
     QCheckBox* m_dataRateCheck = nullptr;
-    QLineEdit* m_dataRateEdit = nullptr;
+    QSpinBox* m_dataRateEdit = nullptr;
     QLabel* m_dataRateLabel = nullptr;
 };

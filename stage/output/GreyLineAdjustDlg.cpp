@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "model/project/AppSettings.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 namespace
 {
@@ -22,9 +23,8 @@ QGroupBox* NewGroup(QWidget* parent, const char* title, QSpinBox*& spin, const c
                     const char* advice)
 {
     auto* group = new QGroupBox(title, parent);
-    spin = new QSpinBox(group);
+    spin = new CLimitedSpinBox(-kMaxAdjustment, kMaxAdjustment, group);
     spin->setObjectName(spinName);
-    spin->setRange(-kMaxAdjustment, kMaxAdjustment);
     spin->setValue(std::clamp(value, -kMaxAdjustment, kMaxAdjustment));
     check = new QCheckBox(checkText, group);
     check->setObjectName(checkName);

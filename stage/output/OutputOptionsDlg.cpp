@@ -16,6 +16,7 @@
 #include "model/project/AppSettings.h"
 #include "stage/output/GreyLineAdjustDlg.h"
 #include "stage/output/OutputFormulas.h"
+#include "platform/ui/LimitedSpinBox.h"
 
 namespace
 {
@@ -28,9 +29,8 @@ constexpr int kMaxShrink = 20;
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int minimum, int maximum, int value)
 {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new CLimitedSpinBox(minimum, maximum, parent);
     spin->setObjectName(name);
-    spin->setRange(minimum, maximum);
     spin->setValue(value);
     return spin;
 }

@@ -65,7 +65,7 @@ TEST(TextureFigures, BackgroundTilesCountOnlyInHardwareWithTextureRam)
 
     struct Case
     {
-        CBackgroundTextureOptions options;
+        CTextureMemoryOptions options;
         std::int64_t kb;
     };
     const Case cases[] = {

@@ -3,7 +3,9 @@
 // Input to a shown top-level dialog through its window, as a user gives it: clicks aimed at a
 // child widget's centre and keys typed into whatever has the focus.
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QRadioButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -33,7 +35,15 @@ public:
         return widget.mapTo(&m_dialog, widget.rect().center());
     }
 
-    void Click(const QWidget& widget) { QTest::mouseClick(Window(), Qt::LeftButton, {}, At(widget)); }
+    // A check box or radio button takes clicks on its mark and its text only, not on the rest of
+    // its row: a click on one is aimed at its mark.
+    void Click(const QWidget& widget)
+    {
+        QPoint point = At(widget);
+        if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget))
+            point = widget.mapTo(&m_dialog, QPoint(widget.height() / 2, widget.height() / 2));
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, point);
+    }
 
     // Clicks into `edit` (a spin box or an edit) and replaces its whole text by typing `text`.
     void TypeInto(QWidget& edit, const QString& text)

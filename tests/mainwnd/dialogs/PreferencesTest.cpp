@@ -17,6 +17,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "tests/mainwnd/dialogs/DialogInput.h"
 
 namespace
 {
@@ -227,6 +228,29 @@ TEST_F(PreferencesCommandTest, TheGeneralPageShowsAndStoresTheSettings)
     EXPECT_EQ(m_app.m_numLibraryBackups, 7);
     EXPECT_EQ(m_app.m_skipDeleteConfirm, 0);
     EXPECT_EQ(m_app.m_maxUndo, 33);
+}
+
+// Numbers typed past the ends of the General page's boxes, the last one ended by Enter, which
+// presses OK: each is stored as the end it passed.
+TEST_F(PreferencesCommandTest, TypedNumbersPastTheRangesAreStoredAsTheirEnds)
+{
+    m_app.m_defaultFrameRate = 24;
+    m_app.m_maxUndo = 20;
+    m_app.m_numLibraryBackups = 10;
+    CPreferencesContext context{m_app, m_stage, m_useHWOpenGL, m_stageView, nullptr};
+    ShowPreferences(context, [](CPreferencesDlg& dialog) {
+        CDialogInput input(dialog);
+        input.Show();
+        CPrefsDefaultPage& page = *dialog.GeneralPage();
+        input.TypeInto(*page.FrameRateSpin(), QStringLiteral("500"));
+        input.TypeInto(*page.UndoSpin(), QStringLiteral("2"));
+        input.TypeInto(*page.BackupsSpin(), QStringLiteral("0"));
+        input.Key(Qt::Key_Return);
+        return dialog.result() == QDialog::Accepted;
+    });
+    EXPECT_EQ(m_app.m_defaultFrameRate, 120);
+    EXPECT_EQ(m_app.m_maxUndo, 5);
+    EXPECT_EQ(m_app.m_numLibraryBackups, 1);
 }
 
 } // namespace

@@ -256,7 +256,7 @@ TEST_F(Movie, EveryTableEncoderIsAvailableInTheSupportedFfmpegBuild)
                                                "Huffyuv",
                                                "Ut Video",
                                                "FFV1 (lossless)",
-                                               "PNG (lossless, alpha)"};
+                                               "PNG (lossless)"};
     EXPECT_EQ(names, expected);
     EXPECT_NE(FindMovieEncoder("Cinepak"), nullptr);
     EXPECT_EQ(FindMovieEncoder("cinepak"), nullptr);
@@ -364,7 +364,7 @@ TEST_F(Movie, UncompressedTwentyFourBitFramesAreStoredAsTheyAre)
 
 TEST_F(Movie, TopDownFramesAreTurnedTheRightWayUp)
 {
-    CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
+    CMovieWriterSettings settings = Settings("PNG (lossless)");
     settings.bottomUp = false;
     const std::string path = PathOf("topdown.avi");
     CPixels topDown;
@@ -625,7 +625,7 @@ TEST_F(Movie, NamesThatLookLikeUrlsAreLocalFiles)
     {
         SCOPED_TRACE(name);
         const std::string path = PathOf(name);
-        ASSERT_NO_FATAL_FAILURE(WriteMovie(path, Settings("PNG (lossless, alpha)")));
+        ASSERT_NO_FATAL_FAILURE(WriteMovie(path, Settings("PNG (lossless)")));
         CMovieReader reader;
         ASSERT_TRUE(reader.Open(path)) << reader.LastError();
         EXPECT_EQ(reader.FrameCount(), kFrames);
@@ -737,7 +737,7 @@ TEST_F(Movie, UnknownCompressorsAndUnfitSizesAreRefused)
     settings.width = 62;
     EXPECT_FALSE(writer.Open(PathOf("x.avi"), settings));
     EXPECT_NE(writer.LastError().find("multiples of 4"), std::string::npos);
-    settings = Settings("PNG (lossless, alpha)");
+    settings = Settings("PNG (lossless)");
     settings.frameRate = 0;
     EXPECT_FALSE(writer.Open(PathOf("x.avi"), settings));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathOf("x.avi"))));
@@ -781,8 +781,8 @@ TEST_F(Movie, HeadersClaimingUnusableFramesAreRefusedOnOpening)
         {"16000 x 16000", "Full Frames (Uncompressed)", 16000, 16000, 24, "too large"},
         {"32769 x 16", "Full Frames (Uncompressed)", 32769, 16, 24, "too large"},
         {"8192 x 8193", "Full Frames (Uncompressed)", 8192, 8193, 24, "too large"},
-        {"65535 bits", "PNG (lossless, alpha)", 8192, 8192, 65535, "bits per pixel"},
-        {"72 bits", "PNG (lossless, alpha)", kWidth, kHeight, 72, "bits per pixel"},
+        {"65535 bits", "PNG (lossless)", 8192, 8192, 65535, "bits per pixel"},
+        {"72 bits", "PNG (lossless)", kWidth, kHeight, 72, "bits per pixel"},
     };
     for (const CCase& test : cases)
     {
@@ -818,7 +818,7 @@ TEST_F(Movie, AllocationFailureIsTheReadersError)
         EXPECT_TRUE(RunCurrentTestAlone());
         return;
     }
-    CMovieWriterSettings settings = Settings("PNG (lossless, alpha)");
+    CMovieWriterSettings settings = Settings("PNG (lossless)");
     settings.width = 2048;
     settings.height = 2048;
     const std::string path = PathOf("large.avi");

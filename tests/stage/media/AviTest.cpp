@@ -11,8 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -176,7 +176,7 @@ TEST_F(Avi, AllocationFailureIsTheReadersError)
     const std::string path = PathOf("large.avi");
     ASSERT_TRUE(RunInChildProcess([&] {
         CAviWriter writer;
-        const bool written = writer.SetFormat(format, "PNG (lossless, alpha)", 10000, false, 0, false, 0, 15) &&
+        const bool written = writer.SetFormat(format, "PNG (lossless)", 10000, false, 0, false, 0, 15) &&
                              writer.Create(path) &&
                              writer.WriteFrame(std::vector<std::uint8_t>(std::size_t(2048) * 2048 * 3, 77).data()) &&
                              writer.Close(true);
@@ -229,11 +229,11 @@ TEST(AviOptionsDialog, TheChosenCompressorIsKeptByNameWhateverTheList)
         QComboBox* list = CompressorList(dialog);
         EXPECT_EQ(list->currentText(), "Microsoft Video 1");
         EXPECT_EQ(list->itemText(list->count() - 1), "Full Frames (Uncompressed)");
-        list->setCurrentText("PNG (lossless, alpha)");
+        list->setCurrentText("PNG (lossless)");
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(options.m_compressorName, "PNG (lossless, alpha)");
+    EXPECT_EQ(options.m_compressorName, "PNG (lossless)");
     EXPECT_EQ(options.m_quality, 0) << "no quality control";
     EXPECT_EQ(options.m_keyFramesOn, 0);
 
@@ -245,7 +245,7 @@ TEST(AviOptionsDialog, TheChosenCompressorIsKeptByNameWhateverTheList)
     QComboBox* list = CompressorList(narrow);
     EXPECT_FALSE(Items(list).contains("Microsoft Video 1"));
     EXPECT_FALSE(Items(list).contains("Cinepak"));
-    EXPECT_EQ(list->currentText(), "PNG (lossless, alpha)");
+    EXPECT_EQ(list->currentText(), "PNG (lossless)");
 }
 
 TEST(AviOptionsDialog, SelectionBringsTheCompressorsDefaultsAndOkValidates)
@@ -263,14 +263,14 @@ TEST(AviOptionsDialog, SelectionBringsTheCompressorsDefaultsAndOkValidates)
     CAviOptionsDlg dialog(options, {64, 48, 24, 0}, remembered);
     EXPECT_EQ(CompressorList(dialog)->currentText(), "MPEG-4 Part 2");
     EXPECT_EQ(dialog.findChild<QSlider*>("qualitySlider")->value(), 4200);
-    EXPECT_TRUE(dialog.findChild<QLineEdit*>("dataRateEdit")->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QSpinBox*>("dataRateEdit")->isEnabled());
 
     dialog.accept();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Please enter a number greater than zero"});
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(options.m_compressorName, "Microsoft Video 1") << "unchanged until OK succeeds";
 
-    dialog.findChild<QLineEdit*>("keyFramesEdit")->setText("12");
+    dialog.findChild<QSpinBox*>("keyFramesEdit")->setValue(12);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(options.m_compressorName, "MPEG-4 Part 2");

@@ -1,10 +1,11 @@
 // Test entry for the widgets that need a window system (run under xvfb-run): OpenGL prepared as
 // the program prepares it, in software, a QApplication on the X server, and the archived classes
-// registered.
+// registered and dialogs kept as wide as their titles.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "model/ArchivedClasses.h"
+#include "platform/ui/DialogTitleWidth.h"
 #include "stage/view/OpenGLRenderer.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     PrepareOpenGL(false);
     QApplication app(argc, argv);
     RegisterArchivedClasses();
+    KeepDialogTitlesWhole();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,11 +8,13 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 #include "editors/shapes/ShapeImportCropPreview.h"
 #include "editors/shapes/ShapeImportDlg.h"
 #include "mainwnd/dialogs/ColorSwatch.h"
 #include "mainwnd/dialogs/MovieFramesDlg.h"
+#include "tests/mainwnd/dialogs/DialogInput.h"
 
 namespace
 {
@@ -103,6 +105,34 @@ TEST_F(ShapeImportDlgTest, CropPlacedAndFixedByAClick)
     EXPECT_EQ(choices.crop, (CImageRect{218, 218, 64, 64}));
     EXPECT_EQ(choices.width, 64);
     EXPECT_EQ(choices.height, 64);
+}
+
+// Crop hides High Quality; the groups below keep their place while the user points the crop
+// rectangle and after the crop is fixed.
+TEST_F(ShapeImportDlgTest, HidingHighQualityMovesNothing)
+{
+    Open(CImage(640, 480, CRgba{1, 2, 3, 255}));
+    CDialogInput input(m_dialog);
+    ASSERT_NO_FATAL_FAILURE(input.Show());
+    QWidget* typeGroup = m_dialog.GreyButton()->parentWidget();
+    QWidget* transparencyGroup = m_dialog.ImageAlphaBox()->parentWidget();
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        return std::pair(typeGroup->mapTo(&m_dialog, QPoint()), transparencyGroup->mapTo(&m_dialog, QPoint()));
+    };
+    const auto before = places();
+    const QSize size = m_dialog.size();
+
+    input.Click(*m_dialog.CropButton());
+    ASSERT_TRUE(m_dialog.CropButton()->isChecked());
+    EXPECT_TRUE(m_dialog.HighQualityBox()->isHidden());
+    EXPECT_EQ(places(), before);
+
+    QTest::mouseClick(input.Window(), Qt::LeftButton, {}, m_dialog.Preview()->mapTo(&m_dialog, QPoint(100, 100)));
+    ASSERT_FALSE(m_dialog.CropButton()->isEnabled()) << "the crop is fixed";
+    EXPECT_FALSE(m_dialog.HighQualityBox()->isHidden());
+    EXPECT_EQ(places(), before);
+    EXPECT_EQ(m_dialog.size(), size);
 }
 
 TEST_F(ShapeImportDlgTest, ThresholdZeroStoresOne)

@@ -51,9 +51,8 @@ TEST(ScaleGraphPointsDlg, ThePercentageStaysBetweenOneAndAThousand)
         const char* typed;
         int percent;
     };
-    // The minus sign and a fourth digit past 1000 are refused; 0 is no percentage and the
-    // last one stays.
-    const TypedCase cases[] = {{"-50", 50}, {"5000", 500}, {"0", 100}, {"1000", 1000}, {"1", 1}};
+    // A number past either end is taken as that end.
+    const TypedCase cases[] = {{"-50", 1}, {"5000", 1000}, {"0", 1}, {"1000", 1000}, {"1", 1}};
     for (const TypedCase& c : cases)
     {
         SCOPED_TRACE(c.typed);

@@ -2,9 +2,8 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
-
-#include "editors/properties/AngleSpinBox.h"
 
 namespace
 {
@@ -92,7 +91,7 @@ TEST_F(BehaviorPageTest, TypedAnglesStayWithinOneTurnAndStepBy15)
 {
     struct
     {
-        CAngleSpinBox* CETPage1::*spin;
+        QSpinBox* CETPage1::*spin;
         int CEmParticleType::*field;
         int align;
     } const cases[] = {{&CETPage1::m_angleSpin, &CEmParticleType::m_specifiedAngle, 0},
@@ -104,7 +103,7 @@ TEST_F(BehaviorPageTest, TypedAnglesStayWithinOneTurnAndStepBy15)
         type.*c.field = 10;
         ChooseType(0, 0, 1);
         ChooseType(0, 0, 0);
-        CAngleSpinBox& spin = *(Behavior().*c.spin);
+        QSpinBox& spin = *(Behavior().*c.spin);
 
         spin.selectAll();
         QTest::keyClicks(&spin, QStringLiteral("400"));

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "editors/properties/AngleSpinBox.h"
 #include "editors/properties/EPPage1.h"
 #include "editors/properties/ETPage5.h"
 #include "mainwnd/dialogs/ColorPickerControls.h"
