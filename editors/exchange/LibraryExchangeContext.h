@@ -59,7 +59,7 @@ public:
     virtual void RepaintGraph() = 0;
     // The library changed: its pane refills the tree.
     virtual void LibraryChanged() = 0;
-    // The project tree selects the current layer's selected object.
+    // The project tree applies its chosen item again.
     virtual void ApplyTreeSelection() = 0;
     virtual void MarkProjectModified() = 0;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editors/properties/NoContextReport.h"
 #include "editors/properties/PreviewPause.h"
 #include "editors/properties/SmallButtons.h"
 #include "editors/shapes/DragTreeCtrl.h"
@@ -27,8 +28,6 @@ namespace
 {
 
 constexpr int kPreviewSide = 132;
-constexpr const char* kNoContextText =
-    "The shape textures could not be rebuilt: no OpenGL context could be made current.";
 
 int ItemIndex(const QTreeWidgetItem* item)
 {
@@ -387,16 +386,11 @@ void CETPage2::DoneContext()
         m_links.doneContext();
 }
 
-void CETPage2::ReportNoContext()
-{
-    CurrentUi().ShowMessage(kNoContextText);
-}
-
 void CETPage2::RebuildTextures(bool library, bool project)
 {
     if (!MakeContextCurrent())
     {
-        ReportNoContext();
+        ReportNoTextureContext();
         return;
     }
     CWaitCursor wait;

@@ -141,7 +141,6 @@ private:
     void DoneContext();
     // Rebuilds the textures, or reports to the user that they could not be rebuilt.
     void RebuildTextures(bool library, bool project);
-    void ReportNoContext();
     void MarkLibraryModified();
     void WriteTotalSize();
     CEmitterPreviewWnd* Preview() const;

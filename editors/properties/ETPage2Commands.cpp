@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <new>
 
+#include "editors/properties/NoContextReport.h"
 #include "editors/properties/PreviewPause.h"
 #include "editors/shapes/DragTreeCtrl.h"
 #include "editors/shapes/ShapeLibraryEdits.h"
@@ -155,7 +156,7 @@ void CETPage2::OnMakeActive()
         }
         else
         {
-            ReportNoContext();
+            ReportNoTextureContext();
         }
     }
     if (m_links.particleTypeShapeChanged)

@@ -19,6 +19,7 @@
 #include "editors/properties/EmitterDialogTree.h"
 #include "editors/properties/EmitterNameDlg.h"
 #include "editors/properties/EmitterStructureEdits.h"
+#include "editors/properties/NoContextReport.h"
 #include "editors/properties/PreviewPause.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyCodes.h"
@@ -52,7 +53,10 @@ void RenumberChildrenAbove(QTreeWidgetItem* parent, int above)
 void CEmitterPropertiesDlg::RebuildTextures(bool library, bool project)
 {
     if (!m_preview || !m_preview->MakeCurrent())
+    {
+        ReportNoTextureContext();
         return;
+    }
     CWaitCursor wait;
     if (library)
         m_app.BuildLibraryTextures();

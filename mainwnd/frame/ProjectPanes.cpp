@@ -255,7 +255,8 @@ void CProjectPanes::RebuildEmitterItem(int index)
 
 void CProjectPanes::ApplyTreeSelection()
 {
-    SelectCurrentObjectItem();
+    // The chosen item stays: a track that was put back is shown again, not its object's path.
+    m_hierarchy->ApplySelection();
 }
 
 void CProjectPanes::RedrawAfterUndo(bool layerChanged)

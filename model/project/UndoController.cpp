@@ -333,6 +333,7 @@ void CUndoController::RestoreEmitter(const CEmitterUndoRecord& snapshot, int ind
         return;
     CRestoredEmitter restored = RestoreFromRecord(snapshot);
     restored.m_emitter->m_layer = layer;
+    restored.m_emitter->EvaluateAtFrame(m_app.m_currentFrame, 1, 1.0f);
     if (restored.m_emitterType)
     {
         m_app.m_projectEmitterTypes.push_back(std::move(restored.m_emitterType));
@@ -351,6 +352,7 @@ void CUndoController::RestoreDeflector(const CDeflector& snapshot, int index, in
         return;
     auto deflector = std::make_unique<CDeflector>(snapshot);
     deflector->m_layer = layer;
+    deflector->EvaluateAtFrame(m_app.m_currentFrame);
     const int at = InsertAt(layer->m_deflectors, std::move(deflector), index);
     SelectRestored(m_stage, *layer, -1, at, -1);
     if (addItem)
@@ -364,6 +366,7 @@ void CUndoController::RestoreBlocker(const CBlocker& snapshot, int index, int ad
         return;
     auto blocker = std::make_unique<CBlocker>(snapshot);
     blocker->m_layer = layer;
+    blocker->EvaluateAtFrame(m_app.m_currentFrame);
     // The copy has no image; it is built from this background at the stage's next paint.
     blocker->ChooseBackgroundLayer(m_stage.m_layers, m_stage.m_currentLayer);
     const int at = InsertAt(layer->m_blockers, std::move(blocker), index);

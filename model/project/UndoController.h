@@ -33,7 +33,8 @@ public:
 
     // Insert a new object made from a snapshot into the current layer at `index` and make it the
     // selection; with `addItem` the project tree gets its item. A restored emitter gets its own
-    // project emitter type showing project shapes.
+    // project emitter type showing project shapes. The snapshot's values are those of the frame it
+    // was taken at: the restored object is evaluated at the current frame.
     void RestoreEmitter(const CEmitterUndoRecord& snapshot, int index, int addItem);
     void RestoreDeflector(const CDeflector& snapshot, int index, int addItem);
     void RestoreBlocker(const CBlocker& snapshot, int index, int addItem);

@@ -18,7 +18,7 @@ public:
     virtual void DeleteCurrentBlocker(int updateTree) = 0;
 
     // The project tree: an object was put back at `index` of the current layer; an emitter's
-    // items must be rebuilt; the tree selects the current layer's selected object.
+    // items must be rebuilt; the tree applies its chosen item again.
     virtual void InsertEmitterItem(int /*index*/) {}
     virtual void InsertDeflectorItem(int /*index*/) {}
     virtual void InsertBlockerItem(int /*index*/) {}

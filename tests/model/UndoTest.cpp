@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EmitterFixture.h"
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
@@ -438,6 +439,96 @@ TEST_F(UndoTest, DropRemovesOnlyTheNewestGroupOfItsObjectKind)
     EXPECT_EQ(History().m_undoKinds, (Kinds{UNDO_EMITTER_ADDED}));
     EXPECT_EQ(History().m_undoPos, 0);
     EXPECT_EQ(History().m_undoEmitterPos, 0);
+    ExpectConsistentHistory();
+}
+
+// A value track's value at frame f between its keys (f0, v0) and (f1, v1): the straight line
+// through them.
+float OnLine(int f, int f0, float v0, int f1, float v1)
+{
+    return v0 + static_cast<float>(f - f0) * (v1 - v0) / static_cast<float>(f1 - f0);
+}
+
+// Every snapshot below holds the values of frame 50; whichever walk puts an object back, it shows
+// what its tracks give at the current frame, 27, as a save would write it.
+TEST_F(UndoTest, RestoredObjectsHoldWhatTheirTracksGiveAtTheCurrentFrame)
+{
+    CLayer& layer = Layer();
+    CEmitter& ring = PutEmitter("Ring", 10);
+    ring.m_shape = EMITTER_SHAPE_ELLIPSE;
+    ring.SetTrackKey(0, PROP_RADIUS_X, 40.0f);
+    ring.SetTrackKey(50, PROP_RADIUS_X, 60.0f);
+    ring.SetTrackKey(0, PROP_EMISSION_ANGLE, 20.0f);
+    ring.SetTrackKey(50, PROP_EMISSION_ANGLE, 100.0f);
+    ring.m_radiusX = 60.0f;
+    ring.m_emissionAngle = 100.0f;
+    layer.m_deflectors.push_back(std::make_unique<CDeflector>(10, 0));
+    CDeflector& wall = *layer.m_deflectors.back();
+    wall.m_layer = &layer;
+    wall.SetTrackKey(0, PROP_DEFLECTOR_ANGLE, 10.0f);
+    wall.SetTrackKey(50, PROP_DEFLECTOR_ANGLE, -40.0f);
+    wall.m_angle = -40.0f;
+    layer.m_blockers.push_back(std::make_unique<CBlocker>(20, 0));
+    CBlocker& shade = *layer.m_blockers.back();
+    shade.m_layer = &layer;
+    shade.SetTrackKey(0, PROP_BLOCKER_ANGLE, 5.0f);
+    shade.SetTrackKey(50, PROP_BLOCKER_ANGLE, 90.0f);
+    shade.m_angle = 90.0f;
+    m_app.m_currentFrame = 27;
+    const int ringIndex = LastIndex(layer.m_emitters);
+
+    const auto expectFrame27 = [&](const char* walk) {
+        ASSERT_EQ(layer.m_emitters.size(), static_cast<std::size_t>(ringIndex + 1)) << walk;
+        ASSERT_EQ(layer.m_deflectors.size(), 1u) << walk;
+        ASSERT_EQ(layer.m_blockers.size(), 1u) << walk;
+        const CEmitter& emitter = *layer.m_emitters.back();
+        EXPECT_FLOAT_EQ(emitter.m_radiusX, OnLine(27, 0, 40.0f, 50, 60.0f)) << walk;
+        EXPECT_FLOAT_EQ(emitter.m_emissionAngle, OnLine(27, 0, 20.0f, 50, 100.0f)) << walk;
+        EXPECT_FLOAT_EQ(layer.m_deflectors[0]->m_angle, OnLine(27, 0, 10.0f, 50, -40.0f)) << walk;
+        EXPECT_FLOAT_EQ(layer.m_blockers[0]->m_angle, OnLine(27, 0, 5.0f, 50, 90.0f)) << walk;
+    };
+
+    m_undo.PushEmitterUndo(ring, UNDO_EMITTER_ADDED, ringIndex, 1);
+    m_undo.PushDeflectorUndo(wall, UNDO_DEFLECTOR_ADDED, 0, 1);
+    m_undo.PushBlockerUndo(shade, UNDO_BLOCKER_ADDED, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        m_undo.Undo();
+    for (int i = 0; i < 3; ++i)
+        m_undo.Redo();
+    expectFrame27("redo of the additions");
+
+    // Changes whose "before" and "after" snapshots both hold the frame-50 values.
+    layer.m_emitters.back()->m_radiusX = 60.0f;
+    layer.m_emitters.back()->m_emissionAngle = 100.0f;
+    layer.m_deflectors[0]->m_angle = -40.0f;
+    layer.m_blockers[0]->m_angle = 90.0f;
+    m_undo.PushEmitterUndo(*layer.m_emitters.back(), UNDO_EMITTER_BEFORE, ringIndex, 1);
+    m_undo.PushEmitterUndo(*layer.m_emitters.back(), UNDO_EMITTER_AFTER, ringIndex, 1);
+    m_undo.PushDeflectorUndo(*layer.m_deflectors[0], UNDO_DEFLECTOR_BEFORE, 0, 1);
+    m_undo.PushDeflectorUndo(*layer.m_deflectors[0], UNDO_DEFLECTOR_AFTER, 0, 1);
+    m_undo.PushBlockerUndo(*layer.m_blockers[0], UNDO_BLOCKER_BEFORE, 0, 1);
+    m_undo.PushBlockerUndo(*layer.m_blockers[0], UNDO_BLOCKER_AFTER, 0, 1);
+    for (int i = 0; i < 3; ++i)
+        m_undo.Undo();
+    expectFrame27("undo of the changes");
+    for (int i = 0; i < 3; ++i)
+        m_undo.Redo();
+    expectFrame27("redo of the changes");
+
+    layer.m_emitters.back()->m_radiusX = 60.0f;
+    layer.m_emitters.back()->m_emissionAngle = 100.0f;
+    layer.m_deflectors[0]->m_angle = -40.0f;
+    layer.m_blockers[0]->m_angle = 90.0f;
+    DeleteEmitter(ringIndex);
+    m_undo.PushDeflectorUndo(*layer.m_deflectors[0], UNDO_DEFLECTOR_DELETED, 0, 1);
+    m_stage.m_selDeflector = 0;
+    DeleteSelectedDeflector(m_stage, 1);
+    m_undo.PushBlockerUndo(*layer.m_blockers[0], UNDO_BLOCKER_DELETED, 0, 1);
+    m_stage.m_selBlocker = 0;
+    DeleteSelectedBlocker(m_stage, 1);
+    for (int i = 0; i < 3; ++i)
+        m_undo.Undo();
+    expectFrame27("undo of the deletions");
     ExpectConsistentHistory();
 }
 

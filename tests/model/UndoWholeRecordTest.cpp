@@ -1,5 +1,6 @@
 // Undo and redo give an emitter back whole: its settings, position keys, line points with their
-// keys and all its tracks, compared as the emitter's archive record.
+// keys and all its tracks, compared as the emitter's archive record. The emitters here hold what
+// their tracks give at the current frame, as a restored one does.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,7 +46,7 @@ protected:
     CLayer& Layer() { return *m_stage.m_layers.front(); }
 
     // A line emitter of a project type of its own, with two position keys, three keyed line
-    // points and animated tracks; not recorded.
+    // points and animated tracks, evaluated at the current frame; not recorded.
     CEmitter& PutEmitter()
     {
         auto type = std::make_unique<CEmitterType>();
@@ -54,7 +55,7 @@ protected:
         auto emitter = std::make_unique<CEmitter>(12.0f, -4.0f);
         emitter->m_name = "Fountain";
         emitter->m_shape = EMITTER_SHAPE_LINE;
-        emitter->m_velocity = 1.5f;
+        emitter->SetTrackKey(0, PROP_VELOCITY, 1.5f);
         emitter->m_emitAtPoints = 3;
         emitter->m_tintRed = 200;
         emitter->m_seed = 0xCAFEF00D;
@@ -74,19 +75,19 @@ protected:
         emitter->RebuildSingleParticleStates();
         emitter->RebuildAccumulators();
         emitter->m_layer = &Layer();
+        emitter->EvaluateAtFrame(m_app.m_currentFrame, 1, 1.0f);
         m_app.m_projectEmitterTypes.push_back(std::move(type));
         Layer().m_emitters.push_back(std::move(emitter));
         return *Layer().m_emitters.back();
     }
 
     // Every kind of content changes: settings, position, position keys, line points and their
-    // keys, and tracks.
-    static void ChangeEverything(CEmitter& emitter)
+    // keys, and tracks; then the emitter is evaluated again.
+    void ChangeEverything(CEmitter& emitter)
     {
         emitter.m_name = "Geyser";
-        emitter.m_velocity = 2.5f;
-        emitter.m_x = 30.0f;
-        emitter.m_y = 7.0f;
+        emitter.SetTrackKey(0, PROP_VELOCITY, 2.5f);
+        emitter.SetPositionKey(0, 30.0f, 7.0f);
         emitter.SetPositionKey(20, 44.0f, 11.0f);
         emitter.SetPositionKey(35, 60.0f, 0.0f);
         emitter.m_linePoints.pop_back();
@@ -95,6 +96,7 @@ protected:
         emitter.SetTrackKey(8, PROP_SIZE, 3.5f);
         emitter.SetTrackKey(12, PROP_LIFE, 0.5f);
         emitter.DeleteTrackKey(5, PROP_RADIUS_Y);
+        emitter.EvaluateAtFrame(m_app.m_currentFrame, 1, 1.0f);
     }
 
     void ExpectEmitterAt(int index, const std::vector<std::uint8_t>& record, float x, float y, const char* what)

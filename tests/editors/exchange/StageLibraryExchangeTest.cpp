@@ -180,6 +180,16 @@ TEST_F(StageLibraryExchangeTest, ReplaceIsOneUndoGroupBeforeAndOneAfterAndUndoBr
     EXPECT_EQ(back.m_tintRed, 10);
     EXPECT_EQ(TrackValue(back.m_tracks[0]), 100.0f);
     EXPECT_EQ(back.m_emitterType->m_name, Folder(0).m_emitterTypes[0]->m_name);
+
+    // The replacement put back again holds what the library's tracks give at the current frame.
+    m_app.m_currentFrame = 7;
+    m_undo.Redo();
+    ASSERT_EQ(Layer().m_emitters.size(), 2u);
+    const CEmitter& again = StageEmitter(1);
+    EXPECT_EQ(TrackValue(again.m_tracks[11]), 211.0f);
+    EXPECT_EQ(again.m_emissionAngle, 211.0f);
+    EXPECT_EQ(again.m_emissionRange, 212.0f);
+    EXPECT_EQ(again.m_visibility, 209.0f);
 }
 
 TEST_F(StageLibraryExchangeTest, ReplaceOffersTheRadiusBoxesOfTheShapeAndTakesTheEnteredNameAndALinesPoints)

@@ -38,19 +38,30 @@ constexpr int kLayer = 1;
 constexpr int kEmitter = 1;
 constexpr int kFrame = 17;
 
+// The stage's emitters evaluated at the frame, as the stage shows them.
+void EvaluateEmitters(CStageContent& stage, int frame)
+{
+    for (auto& layer : stage.m_layers)
+        for (auto& emitter : layer->m_emitters)
+            emitter->EvaluateAtFrame(frame, 1, 1.0f);
+}
+
 class FakeViews : public CPropertiesViews
 {
 public:
-    explicit FakeViews(CGlintmoteApp& app) : m_app(app) {}
+    FakeViews(CGlintmoteApp& app, CStageContent& stage) : m_app(app), m_stage(stage) {}
 
     void SuspendPreview() override { m_calls.push_back("suspend"); }
     void FreeStageTextures() override { m_calls.push_back("free"); }
     void RebuildStageTextures() override { m_calls.push_back("rebuild"); }
     void SetStageFillOnly(bool fillOnly) override { m_fillOnly = fillOnly; }
+    // As the frame-number edit does: the frame becomes current and the stage shows the
+    // objects there.
     void ShowFrameNumber(int frame) override
     {
         m_shownFrame = frame;
         m_app.m_currentFrame = frame;
+        EvaluateEmitters(m_stage, frame);
     }
     void RedrawStage() override { ++m_redraws; }
     void RebuildTree() override { m_calls.push_back("tree"); }
@@ -59,6 +70,7 @@ public:
     void MarkModified() override { m_modified = true; }
 
     CGlintmoteApp& m_app;
+    CStageContent& m_stage;
     std::vector<std::string> m_calls;
     bool m_fillOnly = false;
     int m_shownFrame = -1;
@@ -167,6 +179,7 @@ protected:
         m_stage.m_selEmitter = kEmitter;
         m_stage.m_layers[kLayer]->m_selectedEmitter = kEmitter;
         m_app.m_currentFrame = kFrame;
+        EvaluateEmitters(m_stage, kFrame);
         m_dialogs.m_editEmitter = [this](CEmitter& emitter) { EditLikeTheDialog(emitter); };
     }
 
@@ -294,7 +307,7 @@ protected:
     CModelUndoViews m_undoViews{m_app, m_stage};
     CUndoController m_undo{m_app, m_stage, m_undoViews};
     FaultySnapshots m_snapshots{m_doc};
-    FakeViews m_views{m_app};
+    FakeViews m_views{m_app, m_stage};
     FakeDialogs m_dialogs{m_views};
     std::vector<std::uint8_t> m_afterDialog;
     bool m_turnSwitches = false;

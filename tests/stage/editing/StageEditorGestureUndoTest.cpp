@@ -69,15 +69,15 @@ public:
         key.m_outX = 20.0f;
         key.m_outY = 3.0f;
 
-        // 3: an ellipse at (50, -100), 30 by 20, its X radius keyed at frames 0 and 10.
+        // 3: an ellipse at (50, -100), 30 by 20 at frame 5, its X radius keyed at frames 0 and 10.
         CEmitter& ellipse = AddEmitter(layer, 50.0f, -100.0f);
         ellipse.m_shape = EMITTER_SHAPE_ELLIPSE;
         ellipse.m_circle = 0;
         ellipse.m_radiusX = 30.0f;
         ellipse.m_radiusY = 20.0f;
         ellipse.m_tracks[PROP_RADIUS_X].clear();
-        SetValueKey(ellipse.m_tracks[PROP_RADIUS_X], 0, 30.0f);
-        SetValueKey(ellipse.m_tracks[PROP_RADIUS_X], 10, 34.0f);
+        SetValueKey(ellipse.m_tracks[PROP_RADIUS_X], 0, 28.0f);
+        SetValueKey(ellipse.m_tracks[PROP_RADIUS_X], 10, 32.0f);
         ellipse.m_tracks[PROP_RADIUS_Y].clear();
         SetValueKey(ellipse.m_tracks[PROP_RADIUS_Y], 0, 20.0f);
 
@@ -91,10 +91,10 @@ public:
         area.m_tracks[PROP_RADIUS_Y].clear();
         SetValueKey(area.m_tracks[PROP_RADIUS_Y], 0, 20.0f);
 
-        // Deflector 0 at (0, 50) from (-20, 50) to (20, 50), its second point keyed.
+        // Deflector 0 at (0, 50) from (-20, 50) to (20, 50) at frame 5, its second point keyed.
         CDeflector& deflector = AddDeflector(layer, 0.0f, 50.0f);
-        deflector.m_points[1]->SetKey(0, 20.0f, 0.0f);
-        deflector.m_points[1]->SetKey(8, 24.0f, 2.0f);
+        deflector.m_points[1]->SetKey(0, 18.0f, -1.0f);
+        deflector.m_points[1]->SetKey(10, 22.0f, 1.0f);
     }
 
     // The layer's record with its emitters written without their types (an undone emitter gets

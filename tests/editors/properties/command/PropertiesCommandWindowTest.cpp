@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QOpenGLContext>
@@ -25,7 +26,11 @@
 #include "mainwnd/frame/MainWindow.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "editors/properties/EPPage1.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/EmitterShapes.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
@@ -199,3 +204,84 @@ TEST_F(PropertiesCommandWindowTest, AddToLibraryRefillsTheLibraryPane)
     EXPECT_EQ(shownWhileOpen.back(), "Blaze 7");
     EXPECT_EQ(m_window->frame->m_libraryModified, 1);
 }
+
+// At frame 28 an ellipse "Fire" has X radius keys 40 at frame 0 and 60 at frame 50, and its first
+// particle type size keys 2 and 4 there. The dialog plays the emitter at frames of its own; after
+// OK, Undo and Redo the emitter put back holds what its tracks give at frame 28 (frame 27 counted
+// from 0), so the stage draws it and a save writes it. With Show Particles off the stage's paint
+// does not evaluate the emitters, with it on it simulates them.
+class PropertiesUndoWindowTest : public PropertiesCommandWindowTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PropertiesUndoWindowTest, UndoAndRedoShowWhatTheTracksGiveAtTheCurrentFrame)
+{
+    CLayer& layer = *m_view->Content().m_layers.front();
+    {
+        CEmitter& fire = *layer.m_emitters[1];
+        fire.m_shape = EMITTER_SHAPE_ELLIPSE;
+        fire.m_circle = 0;
+        fire.m_emitIn = 0;
+        fire.SetTrackKey(0, PROP_RADIUS_X, 40.0f);
+        fire.SetTrackKey(50, PROP_RADIUS_X, 60.0f);
+        CDataTrack& size = *fire.m_emitterType->m_particleTypes.front()->ValueTrack(PROP_PT_SIZE);
+        size.clear();
+        SetValueKey(size, 0, 2.0f);
+        SetValueKey(size, 50, 4.0f);
+    }
+    m_window->panes.ProjectReplaced();
+    m_window->frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window->frame.get(), kWindowWaitMs));
+    if (m_view->State().m_paint.showParticles != GetParam())
+        m_window->frame->ShowParticlesAction()->trigger();
+    ASSERT_EQ(m_view->State().m_paint.showParticles, GetParam());
+    m_window->frame->SetFrameNumber(27);
+    ASSERT_EQ(m_window->frame->FrameEdit()->text().toStdString(), "28");
+    // Value tracks run in a straight line between their keys.
+    const float radiusAt27 = 40.0f + 27.0f * (60.0f - 40.0f) / 50.0f;
+    const float sizeAt27 = 2.0f + 27.0f * (4.0f - 2.0f) / 50.0f;
+    const auto expectFrame27 = [&](const char* step) {
+        ASSERT_EQ(layer.m_emitters.size(), 2u) << step;
+        const CEmitter& fire = *layer.m_emitters[1];
+        EXPECT_FLOAT_EQ(fire.m_radiusX, radiusAt27) << step;
+        EXPECT_FLOAT_EQ(fire.m_emitterType->m_particleTypes.front()->m_size, sizeAt27) << step;
+    };
+
+    bool seen = false;
+    auto* poll = new QTimer(m_window->frame.get());
+    QObject::connect(poll, &QTimer::timeout, [&seen, poll] {
+        CEmitterPropertiesDlg* dialog = ShownEmitterDialog();
+        if (!dialog)
+            return;
+        poll->stop();
+        seen = true;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, kWindowWaitMs));
+        dialog->m_sheet->setCurrentWidget(dialog->m_page1);
+        QCheckBox* in = dialog->m_page1->m_btnIn;
+        ASSERT_TRUE(QTest::qWaitFor([in] { return in->isVisible(); }, kWindowWaitMs));
+        ASSERT_TRUE(in->isEnabled());
+        // On the box itself: a check box takes clicks on its box and label only.
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, in->mapTo(dialog, QPoint(8, in->height() / 2)));
+        EXPECT_TRUE(in->isChecked());
+        dialog->m_btnOk->click();
+    });
+    poll->start(20);
+    QTest::keyClick(m_window->frame->windowHandle(), Qt::Key_Return, Qt::AltModifier);
+    delete poll;
+    ASSERT_TRUE(seen) << "the dialog did not open";
+    expectFrame27("after OK");
+    // Without a window manager nothing gives the frame back its activation. The keys go to the
+    // stage, as after a click there.
+    m_window->frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window->frame.get(), kWindowWaitMs));
+    m_view->setFocus();
+
+    QTest::keyClick(m_window->frame->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    expectFrame27("after Undo");
+    EXPECT_EQ(layer.m_emitters[1]->m_emitIn, 0);
+    QTest::keyClick(m_window->frame->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+    expectFrame27("after Redo");
+    EXPECT_EQ(layer.m_emitters[1]->m_emitIn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticlesShownAndHidden, PropertiesUndoWindowTest, ::testing::Bool());

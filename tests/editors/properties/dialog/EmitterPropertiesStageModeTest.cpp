@@ -55,4 +55,15 @@ TEST_F(EmitterPropertiesStageModeTest, TheTreeShowsTheEmitterAndOnlyStageCommand
     EXPECT_EQ(Item({0, PROP_ANGLE})->text(0).toStdString(), "angle");
 }
 
+// The dialog is never shown, so its preview has no OpenGL context to make current: the project
+// textures that a new particle type's shape needs cannot be rebuilt, and the user is told.
+TEST_F(EmitterPropertiesStageModeTest, ATextureRebuildWithoutAContextIsReported)
+{
+    Choose({0});
+    m_dialog->OnNewParticleType();
+    EXPECT_EQ(LibraryType(1, 0).m_particleTypes.size(), 5u);
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{
+                                "The shape textures could not be rebuilt: no OpenGL context could be made current."});
+}
+
 } // namespace
