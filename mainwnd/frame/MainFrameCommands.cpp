@@ -99,12 +99,17 @@ void CMainFrame::CreateToolBars()
     m_redoAction = AddButton(m_mainToolBar, ButtonPicture::Redo, "&Redo");
     m_undoAction->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     m_redoAction->setShortcut(QKeySequence("Ctrl+Y"));
+    // The buttons follow the state on a timer: a key may come before they turned grey.
     connect(m_undoAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().undo)
+            return;
         SuspendPreview();
         RunHook(m_hooks.undo);
         UpdateCommandStates();
     });
     connect(m_redoAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().redo)
+            return;
         SuspendPreview();
         RunHook(m_hooks.redo);
         UpdateCommandStates();

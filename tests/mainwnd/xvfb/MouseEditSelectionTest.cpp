@@ -1,0 +1,192 @@
+// What the panes around the stage do to the selection and the history while a mouse edit of the
+// stage waits for its closing click, and what the project tree highlights when a layer row is
+// chosen; all through the main window's own event path.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+#include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/layers/LayerCommands.h"
+#include "mainwnd/layers/LayerRows.h"
+#include "mainwnd/layers/LayersView.h"
+#include "mainwnd/xvfb/PositionKeyPath.h"
+#include "mainwnd/xvfb/ShownMainWindowTest.h"
+#include "model/emitters/Emitter.h"
+#include "model/layers/Layer.h"
+#include "model/project/UndoHistory.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+
+class MouseEditSelectionTest : public CShownMainWindowTest
+{
+protected:
+    CLayer& Layer() { return *m_view->Content().m_layers.front(); }
+    QTreeWidget& Tree() { return m_window->panes.Hierarchy().Tree(); }
+
+    // An emitter keyed at frame 0 only, recorded as added.
+    CEmitter& AddEmitter(const char* name, float x, float y)
+    {
+        CEmitter& emitter = AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, Layer(), x, y);
+        emitter.m_name = name;
+        emitter.m_positionKeys.clear();
+        emitter.SetPositionKey(0, x, y);
+        m_window->panes.Undo().PushEmitterUndo(emitter, UNDO_EMITTER_ADDED,
+                                               static_cast<int>(Layer().m_emitters.size()) - 1, 1);
+        return emitter;
+    }
+
+    // Fountain (emitter 1) and Ring (emitter 2) in the first layer; select mode on; Ring and
+    // then Fountain clicked in the project tree, which keeps the keyboard.
+    void AddFountainAndRing()
+    {
+        m_fountain = &AddEmitter("Fountain", -60.0f, 0.0f);
+        m_ring = &AddEmitter("Ring", 60.0f, 40.0f);
+        m_window->panes.ProjectReplaced();
+        m_view->setFocus();
+        Key(Qt::Key_A);
+        ASSERT_TRUE(m_view->State().m_selectMode);
+        ClickItem(ObjectItem("Ring"));
+        ClickItem(ObjectItem("Fountain"));
+        ASSERT_EQ(QApplication::focusWidget(), &Tree());
+        ASSERT_EQ(m_view->Content().m_selEmitter, 1);
+        ASSERT_FALSE(m_ring->m_selected);
+    }
+
+    // Starts Move with the Main Toolbar's button and moves the mouse over the stage.
+    void StartMove()
+    {
+        QAction* move = m_frame->CommandAction(FrameStageCommand::Move);
+        m_frame->UpdateCommandStates();
+        ASSERT_TRUE(move->isEnabled());
+        QWidget* button = m_frame->MainToolBar()->widgetForAction(move);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(m_frame, button->rect().center()));
+        ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+        MoveMouse(m_view->rect().center() + QPoint(20, 10));
+    }
+
+    // The first layer's item labelled `label`.
+    QTreeWidgetItem* ObjectItem(const QString& label)
+    {
+        QTreeWidgetItem* layerItem = LayerRow();
+        for (int i = 0; i < layerItem->childCount(); ++i)
+            if (layerItem->child(i)->text(0) == label)
+                return layerItem->child(i);
+        ADD_FAILURE() << "no item " << label.toStdString();
+        return nullptr;
+    }
+    QTreeWidgetItem* LayerRow() { return Tree().topLevelItem(Tree().topLevelItemCount() - 1); }
+    QPoint ItemPoint(QTreeWidgetItem* item)
+    {
+        return Tree().viewport()->mapTo(m_frame, Tree().visualItemRect(item).center());
+    }
+    void ClickItem(QTreeWidgetItem* item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(m_frame->windowHandle(), button, {}, ItemPoint(item));
+    }
+    // Right-clicks the item; says whether a menu opened (it is closed from its own event loop).
+    bool RightClickItemForMenu(QTreeWidgetItem* item)
+    {
+        bool menuOpened = false;
+        QTimer closeMenu;
+        closeMenu.setSingleShot(true);
+        QObject::connect(&closeMenu, &QTimer::timeout, [&] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+            {
+                menuOpened = true;
+                menu->close();
+            }
+        });
+        closeMenu.start(500);
+        ClickItem(item, Qt::RightButton);
+        QTest::qWait(600);
+        return menuOpened;
+    }
+    // The items the tree shows highlighted.
+    std::vector<QString> Highlighted()
+    {
+        std::vector<QString> labels;
+        for (const QTreeWidgetItem* item : Tree().selectedItems())
+            labels.push_back(item->text(0));
+        return labels;
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_frame->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    }
+    QPoint InFrame(QPoint stagePoint) const { return m_view->mapTo(m_frame, stagePoint); }
+    void MoveMouse(QPoint stagePoint) { QTest::mouseMove(m_frame->windowHandle(), InFrame(stagePoint)); }
+    void ClickStage(QPoint stagePoint, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(m_frame->windowHandle(), button, {}, InFrame(stagePoint));
+    }
+
+    CEmitter* m_fountain = nullptr;
+    CEmitter* m_ring = nullptr;
+};
+
+} // namespace
+
+// Undo in the middle of a Move would put the object back while it still follows the mouse; the
+// closing click would then record a move with no step to undo it.
+class UndoDuringMoveTest : public MouseEditSelectionTest, public ::testing::WithParamInterface<QKeyCombination>
+{
+};
+
+TEST_P(UndoDuringMoveTest, IsGreyAndRefused)
+{
+    AddFountainAndRing();
+    // Undo replaces the emitter by its snapshot.
+    auto Fountain = [this]() -> const CEmitter& { return *Layer().m_emitters[1]; };
+    const KeyPath placed = PositionKeys(Fountain());
+    // A first move, taken back, leaves a step to redo.
+    StartMove();
+    ClickStage(m_view->rect().center() + QPoint(20, 10));
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(PositionKeys(Fountain()), placed);
+
+    StartMove();
+    const int undoEntries = m_app.m_undoHistory.EntryCount();
+    m_frame->UpdateCommandStates();
+    EXPECT_FALSE(m_frame->UndoAction()->isEnabled());
+    EXPECT_FALSE(m_frame->RedoAction()->isEnabled());
+    Key(GetParam().key(), GetParam().keyboardModifiers());
+    EXPECT_TRUE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), undoEntries);
+    const QPoint end = m_view->rect().center() + QPoint(-40, 30);
+    MoveMouse(end);
+    const KeyPath moved = PositionKeys(Fountain());
+    ASSERT_NE(moved, placed);
+    ClickStage(end);
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(PositionKeys(Fountain()), moved);
+    m_frame->UpdateCommandStates();
+    EXPECT_TRUE(m_frame->UndoAction()->isEnabled());
+
+    // The move is one step: undo takes it back, the next undo takes Ring's placing.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PositionKeys(Fountain()), placed);
+    ASSERT_EQ(Layer().m_emitters.size(), 3u);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Layer().m_emitters.size(), 2u);
+    EXPECT_EQ(PositionKeys(Fountain()), placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(UndoAndRedoKeys, UndoDuringMoveTest,
+                         ::testing::Values(Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Y));
+
