@@ -139,7 +139,117 @@ protected:
     CEmitter* m_ring = nullptr;
 };
 
+// The ways the project tree could choose another item.
+enum class TreeGesture
+{
+    UpThenDown,
+    TypeAhead,
+    LeftClick,
+    RightClickAndMenu,
+};
+
+std::string TreeGestureName(const ::testing::TestParamInfo<TreeGesture>& info)
+{
+    static const char* const names[] = {"UpThenDown", "TypeAhead", "LeftClick", "RightClickAndMenu"};
+    return names[static_cast<int>(info.param)];
+}
+
+class TreeDuringMoveTest : public MouseEditSelectionTest, public ::testing::WithParamInterface<TreeGesture>
+{
+protected:
+    // Tries to choose Ring with the gesture.
+    void TryToChooseRing()
+    {
+        switch (GetParam())
+        {
+        case TreeGesture::UpThenDown:
+            Key(Qt::Key_Up);
+            Key(Qt::Key_Down);
+            break;
+        case TreeGesture::TypeAhead:
+            Key(Qt::Key_R);
+            break;
+        case TreeGesture::LeftClick:
+            ClickItem(ObjectItem("Ring"));
+            break;
+        case TreeGesture::RightClickAndMenu:
+            EXPECT_FALSE(RightClickItemForMenu(ObjectItem("Ring"))) << "the tree's menu opened";
+            break;
+        }
+    }
+};
+
 } // namespace
+
+// A second object taken into the selection in the middle of a Move would follow the mouse with
+// the first, and the cancel, which restores the selection as it finds it, would shift it from a
+// place it never left, outside the undo history.
+TEST_P(TreeDuringMoveTest, ChoosesNothingAndTheCancelRestoresTheMovedObject)
+{
+    AddFountainAndRing();
+    const KeyPath fountainBefore = PositionKeys(*m_fountain);
+    const KeyPath ringBefore = PositionKeys(*m_ring);
+    const int undoEntries = m_app.m_undoHistory.EntryCount();
+    StartMove();
+    ASSERT_NE(PositionKeys(*m_fountain), fountainBefore) << "the move follows the mouse";
+
+    TryToChooseRing();
+    EXPECT_EQ(m_view->Content().m_selEmitter, 1);
+    EXPECT_TRUE(m_fountain->m_selected);
+    EXPECT_FALSE(m_ring->m_selected);
+    EXPECT_EQ(Tree().currentItem(), ObjectItem("Fountain"));
+    EXPECT_TRUE(m_view->State().m_editModes.moveMode);
+
+    const QPoint end = m_view->rect().center() + QPoint(-40, 30);
+    MoveMouse(end);
+    EXPECT_EQ(PositionKeys(*m_ring), ringBefore) << "Ring follows the mouse";
+    ClickStage(end, Qt::RightButton);
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(PositionKeys(*m_fountain), fountainBefore);
+    EXPECT_EQ(PositionKeys(*m_ring), ringBefore);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), undoEntries);
+
+    // Once the move has ended the tree chooses again.
+    ClickItem(ObjectItem("Ring"));
+    EXPECT_EQ(m_view->Content().m_selEmitter, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysTypeAheadAndClicks, TreeDuringMoveTest,
+                         ::testing::Values(TreeGesture::UpThenDown, TreeGesture::TypeAhead, TreeGesture::LeftClick,
+                                           TreeGesture::RightClickAndMenu),
+                         TreeGestureName);
+
+// Choosing another layer would make its selection the stage's while the first layer's object
+// follows the mouse.
+TEST_F(MouseEditSelectionTest, TheLayersPaneChoosesNoLayerDuringAMove)
+{
+    CLayersView& layers = m_window->layers.Layers();
+    layers.SetNameDialog([](const std::string&) { return std::string("Mist"); });
+    layers.OnNewLayer();
+    ASSERT_EQ(m_view->Content().m_layers.size(), 2u);
+    ASSERT_TRUE(layers.Commands().ChooseLayer(0));
+    AddFountainAndRing();
+    const KeyPath fountainBefore = PositionKeys(*m_fountain);
+    const int undoEntries = m_app.m_undoHistory.EntryCount();
+    const QPoint mistRow(CLayerRowLayout::kMargin + 2, layers.Layout().RowOrigin(1) + 2);
+    const QPoint mistRowInFrame = layers.viewport()->mapTo(m_frame, mistRow);
+    StartMove();
+
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, mistRowInFrame);
+    EXPECT_EQ(m_view->Content().m_currentLayer, 0);
+    EXPECT_EQ(m_view->Content().m_selEmitter, 1);
+
+    m_view->setFocus();
+    const QPoint end = m_view->rect().center() + QPoint(-40, 30);
+    MoveMouse(end);
+    ClickStage(end, Qt::RightButton);
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(PositionKeys(*m_fountain), fountainBefore);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), undoEntries);
+
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, mistRowInFrame);
+    EXPECT_EQ(m_view->Content().m_currentLayer, 1);
+}
 
 // Undo in the middle of a Move would put the object back while it still follows the mouse; the
 // closing click would then record a move with no step to undo it.
