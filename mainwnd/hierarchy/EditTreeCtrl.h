@@ -25,10 +25,15 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class CLabelEditDelegate;
     void WatchEditor(QWidget* editor);
+    // The owner may choose another item while the tree takes a press or a key (a layer row
+    // stands for its selected object); the tree then highlights the row it was given, not the
+    // current item, until the highlight is moved to the current item again.
+    void HighlightCurrentItem();
 };

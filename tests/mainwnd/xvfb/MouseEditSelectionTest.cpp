@@ -300,3 +300,24 @@ TEST_P(UndoDuringMoveTest, IsGreyAndRefused)
 INSTANTIATE_TEST_SUITE_P(UndoAndRedoKeys, UndoDuringMoveTest,
                          ::testing::Values(Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Y));
 
+// Choosing a layer row chooses the layer's selected object: the tree highlights that object,
+// which the tree's commands then act on, whether the row is clicked or reached with the keys.
+TEST_F(MouseEditSelectionTest, ALayerRowHighlightsTheLayersSelectedObject)
+{
+    AddFountainAndRing();
+    const std::vector<QString> fountain{"Fountain"};
+
+    ClickItem(LayerRow());
+    EXPECT_EQ(Tree().currentItem(), ObjectItem("Fountain"));
+    EXPECT_EQ(Highlighted(), fountain);
+
+    ClickItem(ObjectItem("Offset"));
+    ASSERT_EQ(Highlighted(), std::vector<QString>{"Offset"});
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Tree().currentItem(), ObjectItem("Fountain"));
+    EXPECT_EQ(Highlighted(), fountain);
+
+    EXPECT_TRUE(RightClickItemForMenu(LayerRow()));
+    EXPECT_EQ(Tree().currentItem(), ObjectItem("Fountain"));
+    EXPECT_EQ(Highlighted(), fountain);
+}
