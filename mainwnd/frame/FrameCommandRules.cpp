@@ -30,6 +30,8 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     enables.selectAll = !state.playing && state.layerHasObjects && !mouseEdit;
     enables.undo = state.undoPos >= 0 && !mouseEdit;
     enables.redo = state.undoPos < state.undoCount - 1 && !mouseEdit;
+    // The dialogs record their own undo steps, which the edit's cancel would take for its own.
+    enables.properties = !state.playing && !mouseEdit;
     return enables;
 }
 

@@ -242,7 +242,7 @@ void CMainFrame::OnProjectSettings()
 
 void CMainFrame::OnEmitterProperties()
 {
-    if (m_app.m_playing)
+    if (!CommandEnables().properties)
         return;
     RunHook(m_hooks.editProperties);
 }
@@ -398,7 +398,7 @@ void CMainFrame::UpdateCommandStates()
     m_showParticlesAction->setEnabled(enables.stoppedOnly);
     for (QAction* action : m_projectSettingsActions)
         action->setEnabled(enables.stoppedOnly);
-    m_propertiesAction->setEnabled(enables.stoppedOnly);
+    m_propertiesAction->setEnabled(enables.properties);
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);

@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "mainwnd/xvfb/PositionKeyPath.h"
 #include "mainwnd/xvfb/ShownMainWindowTest.h"
 #include "model/emitters/Emitter.h"
+#include "model/keys/EPoint.h"
+#include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
 #include "model/project/UndoHistory.h"
 #include "tests/support/LibraryEmitters.h"
@@ -299,6 +303,52 @@ TEST_P(UndoDuringMoveTest, IsGreyAndRefused)
 
 INSTANTIATE_TEST_SUITE_P(UndoAndRedoKeys, UndoDuringMoveTest,
                          ::testing::Values(Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Y));
+
+// A properties dialog records undo steps of its own, and the cancel of the move would drop the
+// dialog's step in place of the move's.
+TEST_F(MouseEditSelectionTest, PropertiesIsGreyAndOpensNoDialogDuringAMove)
+{
+    auto wall = std::make_unique<CDeflector>(100.0f, 80.0f);
+    wall->m_name = "Wall";
+    wall->m_layer = &Layer();
+    wall->m_points.push_back(std::make_unique<CEPoint>(0.0f, 0.0f));
+    wall->m_points.push_back(std::make_unique<CEPoint>(40.0f, 0.0f));
+    wall->SetPositionKey(0, 100.0f, 80.0f);
+    Layer().m_deflectors.push_back(std::move(wall));
+    m_window->panes.ProjectReplaced();
+    m_view->setFocus();
+    Key(Qt::Key_A);
+    ClickItem(ObjectItem("Wall"));
+    ASSERT_EQ(m_view->Content().m_selDeflector, 0);
+    const KeyPath placed = PositionKeys(*Layer().m_deflectors[0]);
+    const int undoEntries = m_app.m_undoHistory.EntryCount();
+    m_view->setFocus();
+    StartMove();
+    m_frame->UpdateCommandStates();
+    EXPECT_FALSE(m_frame->PropertiesAction()->isEnabled());
+
+    bool dialogOpened = false;
+    QTimer acceptDialog;
+    QObject::connect(&acceptDialog, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        {
+            dialogOpened = true;
+            dialog->accept();
+        }
+    });
+    acceptDialog.start(200);
+    Key(Qt::Key_Return, Qt::AltModifier);
+    QTest::qWait(400);
+    acceptDialog.stop();
+    EXPECT_FALSE(dialogOpened) << "the Deflector Properties dialog opened";
+
+    const QPoint end = m_view->rect().center() + QPoint(-40, 30);
+    MoveMouse(end);
+    ClickStage(end, Qt::RightButton);
+    ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    EXPECT_EQ(PositionKeys(*Layer().m_deflectors[0]), placed);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), undoEntries);
+}
 
 // Choosing a layer row chooses the layer's selected object: the tree highlights that object,
 // which the tree's commands then act on, whether the row is clicked or reached with the keys.
