@@ -223,6 +223,39 @@ INSTANTIATE_TEST_SUITE_P(KeysTypeAheadAndClicks, TreeDuringMoveTest,
                                            TreeGesture::RightClickAndMenu),
                          TreeGestureName);
 
+// A deflector being drawn takes its points from the next clicks; the tree keeps showing it.
+TEST_F(MouseEditSelectionTest, TheTreeChoosesNothingWhileADeflectorIsDrawn)
+{
+    AddFountainAndRing();
+    const int undoEntries = m_app.m_undoHistory.EntryCount();
+    Key(Qt::Key_A);
+    ASSERT_FALSE(m_view->State().m_selectMode);
+    m_frame->AddDeflectorAction()->trigger();
+    const QPoint centre = m_view->rect().center();
+    ClickStage(centre);
+    MoveMouse(centre + QPoint(40, 0));
+    ClickStage(centre + QPoint(40, 0));
+    MoveMouse(centre + QPoint(40, 40));
+    ASSERT_TRUE(m_view->State().m_editModes.addingPoints);
+    ASSERT_EQ(m_view->Content().m_selDeflector, 0);
+    QTreeWidgetItem* drawn = Tree().currentItem();
+    const CGraphKeys graphKeys = m_app.m_graphKeys;
+
+    ClickItem(ObjectItem("Ring"));
+    EXPECT_EQ(Tree().currentItem(), drawn);
+    EXPECT_TRUE(m_app.m_graphKeys == graphKeys);
+    EXPECT_EQ(m_view->Content().m_selDeflector, 0);
+    EXPECT_FALSE(m_ring->m_selected);
+
+    // The right click ends the shape with the two points it has.
+    ClickStage(centre + QPoint(40, 40), Qt::RightButton);
+    ASSERT_FALSE(m_view->State().m_editModes.addingPoints);
+    ASSERT_EQ(Layer().m_deflectors.size(), 1u);
+    EXPECT_EQ(Layer().m_deflectors[0]->m_points.size(), 2u);
+    EXPECT_EQ(m_app.m_undoHistory.EntryCount(), undoEntries + 1);
+    EXPECT_EQ(Tree().currentItem(), drawn);
+}
+
 // Choosing another layer would make its selection the stage's while the first layer's object
 // follows the mouse.
 TEST_F(MouseEditSelectionTest, TheLayersPaneChoosesNoLayerDuringAMove)
