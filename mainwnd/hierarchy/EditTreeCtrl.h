@@ -2,8 +2,9 @@
 
 // The tree control of the project tree and of the Emitter Properties dialog: a tree whose
 // owner learns whether a selection came from the mouse, whose right button selects the item
-// under it, whose labels are shown whole (scrolling sideways where the pane is narrower), whose
-// label edits are handed to the owner to accept or refuse, and which leaves the copy keys to its
+// under it, whose highlight stays on the current item when the owner chooses another one,
+// whose labels are shown whole (scrolling sideways where the pane is narrower), whose label
+// edits are handed to the owner to accept or refuse, and which leaves the copy keys to its
 // window instead of copying a label to the system clipboard.
 
 #include <QTreeWidget>

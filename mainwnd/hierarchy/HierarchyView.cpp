@@ -2,8 +2,8 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidgetItem>
 
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
