@@ -4,7 +4,7 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
 {
     const bool pointEdit = state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius;
     // A mouse edit records its object when it ends: nothing may delete, cut, paste over, reselect
-    // it or change the frame it keys meanwhile.
+    // it, change the frame it keys or walk the history under it meanwhile.
     const bool mouseEdit = MouseEditInProgress(state);
     CFrameCommandEnables enables;
     enables.play = !state.writingOutput && !state.recording;
@@ -28,8 +28,10 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     enables.deleteSelection = !mouseEdit;
     enables.selectNext = !mouseEdit;
     enables.selectAll = !state.playing && state.layerHasObjects && !mouseEdit;
-    enables.undo = state.undoPos >= 0;
-    enables.redo = state.undoPos < state.undoCount - 1;
+    enables.undo = state.undoPos >= 0 && !mouseEdit;
+    enables.redo = state.undoPos < state.undoCount - 1 && !mouseEdit;
+    // The dialogs record their own undo steps, which the edit's cancel would take for its own.
+    enables.properties = !state.playing && !mouseEdit;
     return enables;
 }
 

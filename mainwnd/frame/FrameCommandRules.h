@@ -51,6 +51,8 @@ struct CFrameCommandEnables
     bool selectAll = false;
     bool undo = false;
     bool redo = false;
+    // The selected object's properties dialog.
+    bool properties = false;
 };
 
 CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state);

@@ -53,9 +53,9 @@ void CLayersPaneLink::SelectLayerInHierarchy(int layer)
     m_panes.Hierarchy().SelectObjectItem(layer, -1);
 }
 
-bool CLayersPaneLink::IsPointEditing() const
+bool CLayersPaneLink::MouseEditInProgress() const
 {
-    return m_panes.IsPointEditing();
+    return m_frame.MouseEditInProgress();
 }
 
 void CLayersPaneLink::SuspendPreview()

@@ -33,7 +33,7 @@ public:
     void MarkModified() override;
     void RebuildHierarchy() override;
     void SelectLayerInHierarchy(int layer) override;
-    bool IsPointEditing() const override;
+    bool MouseEditInProgress() const override;
     void SuspendPreview() override;
     bool UsesBackgroundTiles() const override;
     void BuildBackgroundTextures(CLayer& layer) override;

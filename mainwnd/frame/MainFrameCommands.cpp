@@ -99,12 +99,17 @@ void CMainFrame::CreateToolBars()
     m_redoAction = AddButton(m_mainToolBar, ButtonPicture::Redo, "&Redo");
     m_undoAction->setShortcuts({QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")});
     m_redoAction->setShortcut(QKeySequence("Ctrl+Y"));
+    // The buttons follow the state on a timer: a key may come before they turned grey.
     connect(m_undoAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().undo)
+            return;
         SuspendPreview();
         RunHook(m_hooks.undo);
         UpdateCommandStates();
     });
     connect(m_redoAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().redo)
+            return;
         SuspendPreview();
         RunHook(m_hooks.redo);
         UpdateCommandStates();
@@ -238,7 +243,7 @@ void CMainFrame::OnProjectSettings()
 
 void CMainFrame::OnEmitterProperties()
 {
-    if (m_app.m_playing)
+    if (!CommandEnables().properties)
         return;
     RunHook(m_hooks.editProperties);
 }
@@ -400,7 +405,7 @@ void CMainFrame::UpdateCommandStates()
     m_showParticlesAction->setEnabled(enables.stoppedOnly);
     for (QAction* action : m_projectSettingsActions)
         action->setEnabled(enables.stoppedOnly);
-    m_propertiesAction->setEnabled(enables.stoppedOnly);
+    m_propertiesAction->setEnabled(enables.properties);
     m_showParticlesAction->setChecked(showParticles);
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);

@@ -86,6 +86,11 @@ bool CProjectPanes::IsLayerEditing() const
     return LayerOffsetMode() || LayerAngleMode();
 }
 
+bool CProjectPanes::MouseEditInProgress() const
+{
+    return m_frame.MouseEditInProgress();
+}
+
 void CProjectPanes::SetLayerModes(bool offsetMode, bool angleMode)
 {
     m_view.State().m_paint.layerOffsetMode = offsetMode;

@@ -62,6 +62,7 @@ public:
     CStageContent* Content() override;
     bool IsPointEditing() const override;
     bool IsLayerEditing() const override;
+    bool MouseEditInProgress() const override;
     void SetLayerModes(bool offsetMode, bool angleMode) override;
     void RedrawFully() override;
     void MarkModified() override;

@@ -57,6 +57,13 @@ void CEditTreeCtrl::mousePressEvent(QMouseEvent* event)
         }
     }
     QTreeWidget::mousePressEvent(event);
+    HighlightCurrentItem();
+}
+
+void CEditTreeCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseMoveEvent(event);
+    HighlightCurrentItem();
 }
 
 void CEditTreeCtrl::keyPressEvent(QKeyEvent* event)
@@ -67,6 +74,14 @@ void CEditTreeCtrl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+    HighlightCurrentItem();
+}
+
+void CEditTreeCtrl::HighlightCurrentItem()
+{
+    QTreeWidgetItem* item = currentItem();
+    if (item && !item->isSelected())
+        setCurrentItem(item);
 }
 
 void CEditTreeCtrl::WatchEditor(QWidget* editor)

@@ -1,7 +1,9 @@
 #include "mainwnd/hierarchy/HierarchyView.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeWidgetItem>
 
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
@@ -68,6 +70,27 @@ std::string* NameOf(CLayer& layer, const std::vector<int>& codes, int image)
     }
 }
 
+// Whether the tree would take the event as the user choosing an item: a click, a drag with a
+// button held, or a key (arrows, paging, type-ahead); Tab only moves the focus on.
+bool ChoosesItem(const QEvent& event)
+{
+    switch (event.type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+    case QEvent::KeyPress:
+    {
+        const int key = static_cast<const QKeyEvent&>(event).key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CHierarchyView::CHierarchyView(CGlintmoteApp& app, QWidget* parent)
@@ -82,6 +105,7 @@ CHierarchyView::CHierarchyView(CGlintmoteApp& app, QWidget* parent)
     m_tree->setRootIsDecorated(true);
     m_tree->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { ApplySelection(); });
     connect(m_tree, &CEditTreeCtrl::labelEdited, this,
             [this](QTreeWidgetItem* item, const QString& text) { RenameItem(item, text); });
@@ -403,7 +427,7 @@ void CHierarchyView::MoveSelectedEmitter(int step)
 std::unique_ptr<QMenu> CHierarchyView::CreateContextMenu()
 {
     CStageContent* content = Content();
-    if (!content || m_app.m_playing)
+    if (!content || m_app.m_playing || m_stage->MouseEditInProgress())
         return nullptr;
     const CHierarchyMenuState state =
         HierarchyMenuStateFor(*content, m_stage->IsLayerEditing(), CodeOf(m_tree->currentItem()));
@@ -494,5 +518,8 @@ bool CHierarchyView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree && event->type() == QEvent::FocusIn && m_stage)
         m_stage->TreeFocused();
+    if ((watched == m_tree || watched == m_tree->viewport()) && m_stage && m_stage->MouseEditInProgress() &&
+        ChoosesItem(*event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

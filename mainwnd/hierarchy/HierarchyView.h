@@ -86,7 +86,8 @@ public:
     // Keyframe text: the chosen target's keys to or from the clipboard or a text file.
     void OnExportPositionData();
     void OnImportPositionData();
-    // The context menu for the current state; null while the project plays.
+    // The context menu for the current state; null while the project plays or a mouse edit of
+    // the stage waits for its closing click.
     std::unique_ptr<QMenu> CreateContextMenu();
 
     // The codes from the item's layer down to the item.

@@ -24,9 +24,9 @@ public:
     virtual void RebuildHierarchy() {}
     // The project tree chooses the layer's selected object.
     virtual void SelectLayerInHierarchy(int /*layer*/) {}
-    // The stage adds, moves or inserts points of an object: until it ends, the pane neither
-    // chooses another layer nor adds, deletes or reorders layers.
-    virtual bool IsPointEditing() const { return false; }
+    // A mouse edit of the stage waits for the click that ends it (points, sizing, Move): until
+    // it ends, the pane neither chooses another layer nor adds, deletes or reorders layers.
+    virtual bool MouseEditInProgress() const { return false; }
     // The library preview pauses its redraws (the pane took the focus).
     virtual void SuspendPreview() {}
 

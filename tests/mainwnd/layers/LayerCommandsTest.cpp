@@ -290,9 +290,9 @@ TEST_F(LayerCommandsTest, BgOnlyShowsTheCurrentLayersFilesLoadedOrNotAndOffShows
     EXPECT_EQ(m_host.m_calls, (Strings{"reload backgrounds", "redraw"}));
 }
 
-TEST_F(LayerCommandsTest, WhileTheStageEditsPointsTheLayersStayAsTheyAre)
+TEST_F(LayerCommandsTest, WhileAMouseEditWaitsTheLayersStayAsTheyAre)
 {
-    m_host.m_pointEditing = true;
+    m_host.m_mouseEdit = true;
     m_app.m_undoHistory.PushLayer(Layer(1), UNDO_LAYER_BEFORE, -1, 1);
 
     EXPECT_FALSE(m_commands.ChooseLayer(0));
@@ -315,7 +315,7 @@ TEST_F(LayerCommandsTest, WhileTheStageEditsPointsTheLayersStayAsTheyAre)
     EXPECT_FALSE(state.canMoveUp);
     EXPECT_FALSE(state.canMoveDown);
 
-    m_host.m_pointEditing = false;
+    m_host.m_mouseEdit = false;
     EXPECT_TRUE(m_commands.MenuState().canAddLayer);
     EXPECT_TRUE(m_commands.ChooseLayer(0));
 }

@@ -25,7 +25,7 @@ public:
     void MarkModified() override { Record("modified"); }
     void RebuildHierarchy() override { Record("rebuild tree"); }
     void SelectLayerInHierarchy(int layer) override { Record("tree layer " + std::to_string(layer)); }
-    bool IsPointEditing() const override { return m_pointEditing; }
+    bool MouseEditInProgress() const override { return m_mouseEdit; }
     bool UsesBackgroundTiles() const override { return m_tiles; }
     // The layer's name and how many layers the stage held at the call.
     void BuildBackgroundTextures(CLayer& layer) override { Record("build " + Describe(layer)); }
@@ -51,7 +51,7 @@ public:
 
     CStageContent& m_content;
     std::vector<std::string> m_calls;
-    bool m_pointEditing = false;
+    bool m_mouseEdit = false;
     bool m_tiles = false;
     bool m_transparencyDialog = false;
     // What the dialog's OK copies into the layer; unset means Cancel.

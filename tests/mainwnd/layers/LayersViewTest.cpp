@@ -204,7 +204,7 @@ TEST_F(LayersViewTest, MenuMovesAndDeletesTheCurrentLayer)
 
 TEST_F(LayersViewTest, WhileTheStageEditsPointsNoOtherLayerIsChosenOrAdded)
 {
-    m_host.m_pointEditing = true;
+    m_host.m_mouseEdit = true;
     const CLayerRowLayout layout = m_view->Layout();
     Click({180, layout.RowOrigin(0) + 1});
     DoubleClick({100, layout.TotalHeight() + 10});

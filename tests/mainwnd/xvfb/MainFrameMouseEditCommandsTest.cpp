@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "mainwnd/frame/CreateMainFrame.h"
@@ -23,6 +22,7 @@
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/xvfb/PositionKeyPath.h"
 #include "mainwnd/xvfb/ShownMainWindowTest.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Layer.h"
@@ -39,16 +39,6 @@
 
 namespace
 {
-
-using KeyPath = std::vector<std::tuple<int, float, float>>;
-
-KeyPath PositionKeys(const CEmitter& emitter)
-{
-    KeyPath keys;
-    for (const auto& key : emitter.m_positionKeys)
-        keys.emplace_back(key->m_frame, key->m_x, key->m_y);
-    return keys;
-}
 
 class MainFrameMouseEditCommandsTest : public CShownMainWindowTest
 {
