@@ -24,6 +24,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/AccessibleMenus.h"
 #include "support/FileSizeLimit.h"
+#include "support/MenuMnemonics.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -491,6 +492,15 @@ TEST_F(EmitterTypeViewTest, TheOpenContextMenuIsReachedFromTheApplicationsAccess
     RightClickAndReadMenu(m_pane->windowHandle(), InWindow(At(TypeItem(0, 0))), reached, shown);
     EXPECT_EQ(shown, "\"Old\"|Properties|Load Library|Save Library As...|New Folder|Rename|Rename Folder");
     EXPECT_EQ(reached, shown);
+}
+
+TEST_F(EmitterTypeViewTest, NoTwoEntriesOfTheContextMenuShareAMnemonic)
+{
+    MakeLibrary(m_app, {1});
+    Pane();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pane->windowHandle()));
+    RightClickAndCheckMnemonics(m_pane->windowHandle(), InWindow(At(TypeItem(0, 0))), "on a type");
+    RightClickAndCheckMnemonics(m_pane->windowHandle(), InWindow(At(FolderItem(0))), "on a folder");
 }
 
 TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)
