@@ -1,6 +1,6 @@
-// The library editor in the program's window, opened from the library pane: Cancel in the
+// The library pane in the program's window. The library editor opened from it: Cancel in the
 // Emitter Properties dialog gives back the library and the stage image of before, OK writes the
-// library under its own name.
+// library under its own name. A library emitter dragged onto the stage.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -135,4 +135,36 @@ TEST_F(LibraryEditorWindowTest, CancelGivesBackTheLibraryAndTheStageImageAndOkWr
     EXPECT_EQ(m_pane->Tree().topLevelItemCount(), folders + 1);
     EXPECT_EQ(ReadArchiveFile(m_dir.filePath("library/Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
     EXPECT_EQ(m_window->frame->m_libraryModified, 0);
+}
+
+// A library emitter dragged out of the library pane and let go on the stage: the drag passes
+// above the pane's tree, where the auto-scroll makes the first visible item the drop target,
+// yet the release outside the tree moves nothing in the library and places nothing.
+TEST_F(LibraryEditorWindowTest, ALibraryEmitterLetGoOnTheStageChangesNothing)
+{
+    CLibraryTreeCtrl& tree = m_pane->Tree();
+    tree.expandAll();
+    ASSERT_GE(m_app.m_emitterFolders.size(), 2u);
+    ASSERT_FALSE(m_app.m_emitterFolders[1]->m_emitterTypes.empty());
+    auto* dragged = static_cast<QTreeWidgetItem*>(m_app.m_emitterFolders[1]->m_emitterTypes[0]->m_treeItem);
+    tree.scrollToItem(dragged);
+    QWidget* frame = m_window->frame.get();
+    QWindow* window = frame->windowHandle();
+    const QPoint start = tree.viewport()->mapTo(frame, tree.visualItemRect(dragged).center());
+    const QPoint onStage = m_view->mapTo(frame, QPoint(30, 30));
+    ASSERT_LT(onStage.y(), tree.viewport()->mapTo(frame, QPoint(0, 0)).y() - 10) << "the stage is not above the tree";
+    const std::vector<std::uint8_t> library = SaveLibrarySnapshot(m_app);
+    const std::size_t emitters = m_view->Content().m_layers.front()->m_emitters.size();
+
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(0, -(QApplication::startDragDistance() + 1)));
+    ASSERT_TRUE(tree.IsDragging());
+    QTest::mouseMove(window, onStage);
+    QTRY_VERIFY_WITH_TIMEOUT(tree.DropTarget() != nullptr, kWindowWaitMs);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onStage);
+
+    EXPECT_FALSE(tree.IsDragging());
+    EXPECT_EQ(SaveLibrarySnapshot(m_app), library);
+    EXPECT_EQ(m_window->frame->m_libraryModified, 0);
+    EXPECT_EQ(m_view->Content().m_layers.front()->m_emitters.size(), emitters);
 }
