@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -67,7 +68,10 @@ CEmitterTypeView::CEmitterTypeView(CGlintmoteApp& app, CLibraryPaneLinks links, 
         if (!m_app.m_playing)
             OnProperties();
     });
+    // Names are edited in place only where a command asks for it.
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { OnSelChanged(); });
+    connect(m_tree, &QTreeWidget::itemChanged, this, &CEmitterTypeView::OnItemChanged);
     connect(qApp, &QApplication::focusChanged, this, &CEmitterTypeView::OnFocusChanged);
     if (!m_links.askName)
         m_links.askName = [this](const std::string& prompt, const std::string& name) {
@@ -216,14 +220,21 @@ void CEmitterTypeView::OnNewFolder()
         folder->m_name = name;
         const int index = static_cast<int>(m_app.m_emitterFolders.size());
         m_app.m_emitterFolders.push_back(std::move(folder));
-        auto* item = new QTreeWidgetItem(m_tree, {QString::fromStdString(name)});
-        item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-        SetLibraryItemData(item, index);
-        m_app.m_emitterFolders.back()->m_treeItem = item;
-        if (index == 0)
-            m_firstFolderItem = item;
+        QTreeWidgetItem* item = nullptr;
+        {
+            // The new folder itself is selected, not the first type found from it.
+            const QScopedValueRollback<int> filling(m_filling, 1);
+            item = new QTreeWidgetItem(m_tree, {QString::fromStdString(name)});
+            item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            SetLibraryItemData(item, index);
+            m_app.m_emitterFolders.back()->m_treeItem = item;
+            if (index == 0)
+                m_firstFolderItem = item;
+            m_tree->setCurrentItem(item);
+        }
         MarkLibraryModified();
-        m_tree->setCurrentItem(item);
+        m_tree->editItem(item);
     }
     catch (const std::bad_alloc&)
     {
@@ -244,6 +255,21 @@ void CEmitterTypeView::OnRename()
         MarkLibraryModified();
     }
     item->setText(0, QString::fromStdString(type.m_name));
+}
+
+void CEmitterTypeView::OnItemChanged(QTreeWidgetItem* item)
+{
+    if (m_filling)
+        return;
+    const std::optional<CLibraryPosition> position = LocateLibraryItem(m_app.m_emitterFolders, item);
+    if (!position || !position->IsFolder())
+        return;
+    CEmitterGroup& folder = *m_app.m_emitterFolders[position->folder];
+    const std::string name = item->text(0).toStdString();
+    if (name == folder.m_name)
+        return;
+    folder.m_name = name;
+    MarkLibraryModified();
 }
 
 void CEmitterTypeView::OnRenameFolder()

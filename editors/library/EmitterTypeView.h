@@ -55,6 +55,8 @@ protected:
 
 private:
     void OnFocusChanged(QWidget* old, QWidget* now);
+    // A folder's label edited in place names the folder.
+    void OnItemChanged(QTreeWidgetItem* item);
     void OnDrop(QTreeWidgetItem* source, QTreeWidgetItem* target);
     bool CanDrag(QTreeWidgetItem* item) const;
     void MarkLibraryModified();

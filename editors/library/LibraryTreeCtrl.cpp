@@ -83,8 +83,11 @@ void CLibraryTreeCtrl::mouseReleaseEvent(QMouseEvent* event)
     }
     QTreeWidgetItem* source = m_dragItem;
     QTreeWidgetItem* target = m_dropTarget;
+    // The auto-scroll leaves a drop target while the pointer is beyond the edges; a release
+    // outside the tree drops nowhere.
+    const bool inTree = rect().contains(viewport()->mapTo(this, event->position().toPoint()));
     EndDrag();
-    if (target && target != source && m_drop)
+    if (inTree && target && target != source && m_drop)
         m_drop(source, target);
 }
 

@@ -2,8 +2,8 @@
 
 // The library pane's tree: its own drag and drop of folders and emitter types on the mouse
 // events (a drag image beside the pointer, the drop target highlighted, auto-scroll near the
-// edges, a right-button release dropping like the left, hiding the tree or its losing the
-// keyboard ending the drag without a drop), a right-button press that selects the item under
+// edges, a right-button release dropping like the left, a release outside the tree, hiding the
+// tree or its losing the keyboard ending the drag without a drop), a right-button press that selects the item under
 // the pointer, and a double click that opens the library editor.
 
 #include <QPoint>

@@ -350,7 +350,7 @@ void CGraphCtrl::contextMenuEvent(QContextMenuEvent* event)
         QAction* action = zoom->addAction(QString::fromUtf8(text), [this, which = which] { m_model.Zoom(which); });
         action->setEnabled(m_model.CanZoom(which));
     }
-    QMenu* reference = menu.addMenu(QStringLiteral("Re&ference"));
+    QMenu* reference = menu.addMenu(QStringLiteral("R&eference"));
     reference->addAction(QStringLiteral("Create &A"), [this] { m_model.CreateReference(0); });
     reference->addAction(QStringLiteral("Create &B"), [this] { m_model.CreateReference(1); });
     reference->addSeparator();

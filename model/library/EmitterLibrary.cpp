@@ -91,10 +91,14 @@ void CGlintmoteApp::SerializeLibrary(CArchive& ar)
 bool CGlintmoteApp::LoadEmitterLibrary()
 {
     std::string failure;
-    return LoadEmitterLibrary(failure);
+    std::string reason;
+    if (LoadEmitterLibrary(failure, reason))
+        return true;
+    CurrentUi().ShowMessage(failure + "\n" + reason);
+    return false;
 }
 
-bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure)
+bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason)
 {
     std::vector<std::uint8_t> bytes;
     try
@@ -103,8 +107,8 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure)
     }
     catch (const CArchiveError& error)
     {
-        failure = error.what();
-        CurrentUi().ShowMessage("Error opening library: " + m_libraryName);
+        failure = "Error opening library: " + m_libraryName;
+        reason = error.what();
         return false;
     }
 
@@ -115,8 +119,8 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure)
     }
     catch (const CArchiveError& error)
     {
-        failure = error.what();
-        CurrentUi().ShowMessage("Error reading library: " + m_libraryName + "\n" + error.what());
+        failure = "Error reading library: " + m_libraryName;
+        reason = error.what();
         return false;
     }
     return true;
@@ -172,12 +176,14 @@ void CGlintmoteApp::ClearEmitterLibrary()
 bool CGlintmoteApp::LoadLibraryAtStartup()
 {
     std::string failure;
-    while (!LoadEmitterLibrary(failure))
+    std::string reason;
+    // The start-up's own message tells what failed: the library's message is not shown.
+    while (!LoadEmitterLibrary(failure, reason))
     {
         const std::string libraryFile = LibraryFilePath();
         if (QFileInfo::exists(QString::fromStdString(libraryFile)))
         {
-            CurrentUi().ShowMessage("The library file: " + libraryFile + " could not be read:\n" + failure +
+            CurrentUi().ShowMessage("The library file: " + libraryFile + " could not be read:\n" + reason +
                                     "\nA valid library file MUST be selected.");
         }
         else

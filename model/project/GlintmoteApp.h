@@ -199,8 +199,9 @@ public:
 private:
     // Start-up: loads the library, asking for another file until one loads or the user gives up.
     bool LoadLibraryAtStartup();
-    // LoadEmitterLibrary, which on failure also gives the read error's text in `failure`.
-    bool LoadEmitterLibrary(std::string& failure);
+    // LoadEmitterLibrary without its message: on failure `failure` says what failed and
+    // `reason` why.
+    bool LoadEmitterLibrary(std::string& failure, std::string& reason);
     // Puts a copy of the default library the program comes with into the program folder when
     // the library is the default one there and does not exist yet.
     void InstallDefaultLibrary(const std::string& executablePath);

@@ -251,11 +251,14 @@ TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeStoredIsReportedAndWritesNoth
     EXPECT_TRUE(QDir(m_dir.filePath("library_backups")).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(EmitterLibraryFileTest, AMissingFileIsReportedByName)
+// One message says which library failed to open and why.
+TEST_F(EmitterLibraryFileTest, AMissingFileIsReportedByNameWithItsReason)
 {
     m_app.m_libraryName = "Nowhere";
     EXPECT_FALSE(m_app.LoadEmitterLibrary());
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error opening library: Nowhere"});
+    const std::string file = m_dir.filePath("Nowhere.sel").toStdString();
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error opening library: Nowhere\ncannot open '" + file +
+                                                     "': No such file or directory"});
     EXPECT_EQ(m_app.m_libraryBusy, 0);
     EXPECT_EQ(m_app.m_emitterFolders.size(), 2u);
 }

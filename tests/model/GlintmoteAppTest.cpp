@@ -283,7 +283,7 @@ TEST_F(LibraryAtStartupTest, WithoutALibraryCancelInTheOpenDialogEndsTheProgram)
     // With no library to copy, the user's library in the data folder is missing.
     const std::string doesNotExist =
         "The library file: " + Path("data") + "/Default does not exist.\nA valid library file MUST be selected.";
-    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"Error opening library: Default", doesNotExist, kMustSelect}));
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{doesNotExist, kMustSelect}));
     ASSERT_EQ(m_ui.FileDialogs().size(), 1u);
     const CFileDialogOptions& dialog = m_ui.FileDialogs()[0].options;
     EXPECT_FALSE(m_ui.FileDialogs()[0].save);
@@ -328,17 +328,13 @@ TEST_F(LibraryAtStartupTest, AnUnreadableLibraryIsRefusedWithItsReasonAndLeavesN
 
         const std::vector<std::string> shown = m_ui.Texts();
         const std::vector<std::string> texts(shown.begin() + shownBefore, shown.end());
-        ASSERT_EQ(texts.size(), 3u);
-        const std::string& told = texts[1];
+        // One message for the failed load, with its reason, then the one for the cancel.
+        ASSERT_EQ(texts.size(), 2u);
+        const std::string& told = texts[0];
         ASSERT_GT(told.size(), before.size() + after.size()) << told;
         EXPECT_EQ(told.substr(0, before.size()), before) << told;
         EXPECT_EQ(told.substr(told.size() - after.size()), after) << told;
-        const std::string reason = told.substr(before.size(), told.size() - before.size() - after.size());
-        if (texts[0] != "Error opening library: Default")
-        {
-            EXPECT_EQ(texts[0], "Error reading library: Default\n" + reason);
-        }
-        EXPECT_EQ(texts[2], kMustSelect);
+        EXPECT_EQ(texts[1], kMustSelect);
         EXPECT_TRUE(app.m_shapeFolders.empty());
         EXPECT_TRUE(app.m_emitterFolders.empty());
         EXPECT_EQ(app.m_libraryBusy, 0);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMap>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/MenuMnemonics.h"
 
 namespace
 {
@@ -527,23 +527,6 @@ TEST_F(MainFrameTest, TheMainMenuHoldsTheCommandsWithTheirKeys)
 
 namespace
 {
-
-// Within the list of one menu (or of the bar), no two entries answer the same mnemonic letter.
-void ExpectUniqueMnemonics(const QString& where, const QList<QAction*>& entries)
-{
-    QMap<QString, QString> owners;
-    for (const QAction* entry : entries)
-    {
-        const QString letter = QKeySequence::mnemonic(entry->text()).toString();
-        if (letter.isEmpty())
-            continue;
-        EXPECT_FALSE(owners.contains(letter)) << where.toStdString() << ": " << entry->text().toStdString()
-                                              << " and " << owners.value(letter).toStdString();
-        owners.insert(letter, entry->text());
-        if (entry->menu())
-            ExpectUniqueMnemonics(entry->text(), entry->menu()->actions());
-    }
-}
 
 QMenu* BarMenu(QMenuBar* bar, const QString& title)
 {

@@ -72,10 +72,10 @@ TEST(StageContextMenuTest, AnEmittersShapeDecidesWhichShapeItemsItsObjectMenuOff
         Strings items;
     };
     const Case cases[] = {
-        {EMITTER_SHAPE_LINE, expect({"&Add Point", "Make &Ellipse", "Make &Point", "Ma&ke Area"})},
+        {EMITTER_SHAPE_LINE, expect({"&Add Point", "Make &Ellipse", "Make Poi&nt", "Ma&ke Area"})},
         {EMITTER_SHAPE_POINT, expect({"&Add Point", "Make &Ellipse", "Ma&ke Area"})},
-        {EMITTER_SHAPE_ELLIPSE, expect({"Make &Point", "Ma&ke Area"})},
-        {EMITTER_SHAPE_AREA, expect({"Make &Ellipse", "Make &Point"})},
+        {EMITTER_SHAPE_ELLIPSE, expect({"Make Poi&nt", "Ma&ke Area"})},
+        {EMITTER_SHAPE_AREA, expect({"Make &Ellipse", "Make Poi&nt"})},
     };
     for (const Case& c : cases)
     {
@@ -89,14 +89,14 @@ TEST(StageContextMenuTest, TheHitCodeChoosesThePointAndRadiusMenus)
 {
     const CStageMenu point = ChooseStageMenu(EmitterHit(EMITTER_SHAPE_LINE, HIT_EMITTER_LINE_POINT));
     EXPECT_EQ(STAGE_MENU_POINT, point.id);
-    EXPECT_EQ((Strings{"&Properties", "&Add Point", "&Move Point", "&Delete Point", "Make &Ellipse", "Make &Point",
+    EXPECT_EQ((Strings{"&Properties", "&Add Point", "&Move Point", "&Delete Point", "Make &Ellipse", "Make Poi&nt",
                        "&Curved", "C&onnected (grey)", "Add to &Library", "&Record Position"}),
               Items(point));
     for (int hit : {HIT_EMITTER_RADIUS_X, HIT_EMITTER_RADIUS_Y})
     {
         const CStageMenu radius = ChooseStageMenu(EmitterHit(EMITTER_SHAPE_ELLIPSE, hit));
         EXPECT_EQ(STAGE_MENU_RADIUS, radius.id);
-        EXPECT_EQ((Strings{"&Properties", "Make &Point", "&Curved", "C&onnected (grey)", "Add to &Library",
+        EXPECT_EQ((Strings{"&Properties", "Make Poi&nt", "&Curved", "C&onnected (grey)", "Add to &Library",
                            "&Record Position"}),
                   Items(radius));
     }

@@ -17,6 +17,7 @@
 #include "model/project/UndoViews.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "tests/support/LibraryEmitters.h"
+#include "tests/support/MenuMnemonics.h"
 
 namespace
 {
@@ -133,6 +134,42 @@ TEST_F(GlintmoteViewClipboardTest, MovePointPutsThePointerOnThePointAndThePointF
     QTest::mouseMove(m_view.windowHandle(), At(45, 10));
     QTRY_COMPARE_WITH_TIMEOUT(placed.m_points[1]->m_x, 45.0f, kWindowWaitMs);
     EXPECT_EQ(placed.m_points[1]->m_y, 10.0f);
+}
+
+// Each menu the stage opens, on the background, an emitter, a point of a line emitter, the radius
+// handle of an ellipse emitter and a point of a deflector, gives each of its items its own
+// mnemonic letter.
+TEST_F(GlintmoteViewClipboardTest, NoTwoItemsOfAStageMenuShareAMnemonic)
+{
+    auto deflector = std::make_unique<CDeflector>(0.0f, 100.0f);
+    deflector->m_layer = &Layer();
+    deflector->m_points.push_back(std::make_unique<CEPoint>(-30.0f, 0.0f));
+    deflector->m_points.push_back(std::make_unique<CEPoint>(30.0f, 0.0f));
+    deflector->SetPositionKey(0, 0.0f, 100.0f);
+    Layer().m_deflectors.push_back(std::move(deflector));
+    QStringList menu = RightClickAndCheckMnemonics(Window(), At(30, 100), "deflector point");
+    EXPECT_TRUE(menu.contains("&Move Point")) << menu.join('|').toStdString();
+
+    menu = RightClickAndCheckMnemonics(Window(), At(150, -100), "background");
+    EXPECT_TRUE(menu.contains("&Background Color")) << menu.join('|').toStdString();
+
+    CEmitter& line = AddSelectedEmitter(-100.0f, -50.0f);
+    line.m_shape = EMITTER_SHAPE_LINE;
+    line.m_linePoints.push_back(std::make_unique<CEPoint>(-30.0f, 0.0f));
+    line.m_linePoints.push_back(std::make_unique<CEPoint>(30.0f, 0.0f));
+    menu = RightClickAndCheckMnemonics(Window(), At(-70, -50), "line emitter point");
+    EXPECT_TRUE(menu.contains("&Move Point")) << menu.join('|').toStdString();
+    line.m_selected = 0;
+
+    CEmitter& ellipse = AddSelectedEmitter(60.0f, -50.0f);
+    ellipse.m_shape = EMITTER_SHAPE_ELLIPSE;
+    ellipse.m_radiusX = 40.0f;
+    ellipse.m_radiusY = 20.0f;
+    menu = RightClickAndCheckMnemonics(Window(), At(100, -50), "radius handle");
+    EXPECT_EQ(menu.value(0), "&Properties") << menu.join('|').toStdString();
+    EXPECT_FALSE(menu.contains("&Add Point")) << menu.join('|').toStdString();
+    menu = RightClickAndCheckMnemonics(Window(), At(60, -50), "emitter");
+    EXPECT_TRUE(menu.contains("Replace")) << menu.join('|').toStdString();
 }
 
 TEST_F(GlintmoteViewClipboardTest, ShiftDeleteCutsAndShiftInsertPastes)

@@ -24,6 +24,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/AccessibleMenus.h"
 #include "support/FileSizeLimit.h"
+#include "support/MenuMnemonics.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -493,6 +494,15 @@ TEST_F(EmitterTypeViewTest, TheOpenContextMenuIsReachedFromTheApplicationsAccess
     EXPECT_EQ(reached, shown);
 }
 
+TEST_F(EmitterTypeViewTest, NoTwoEntriesOfTheContextMenuShareAMnemonic)
+{
+    MakeLibrary(m_app, {1});
+    Pane();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pane->windowHandle()));
+    RightClickAndCheckMnemonics(m_pane->windowHandle(), InWindow(At(TypeItem(0, 0))), "on a type");
+    RightClickAndCheckMnemonics(m_pane->windowHandle(), InWindow(At(FolderItem(0))), "on a folder");
+}
+
 TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)
 {
     MakeLibrary(m_app, {1});
@@ -559,6 +569,35 @@ TEST_F(EmitterTypeViewTest, ADragThroughTheWindowDropsAndFreesTheMouse)
         QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(At(TypeItem(0, 0))));
         EXPECT_EQ(tree.currentItem(), TypeItem(0, 0));
         EXPECT_EQ(m_preview.Selection(), "0,0");
+    }
+}
+
+// A drag let go outside the tree drops nothing, though above the tree the auto-scroll has made
+// the first visible item the drop target: dragged up and to the left, the pointer leaves the
+// library pane for the stage.
+TEST_F(EmitterTypeViewTest, ADragReleasedOutsideTheTreeLeavesTheLibraryAsItWas)
+{
+    const struct
+    {
+        const char* where;
+        QPoint outside;
+    } cases[] = {{"above", {40, -30}}, {"above and to the left", {-40, -30}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        MakeLibrary(m_app, {2, 3});
+        Pane();
+        QWindow* window = m_pane->windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        CLibraryTreeCtrl& tree = m_pane->Tree();
+        PressAndDragOnto(TypeItem(1, 2), FolderItem(0));
+        ASSERT_TRUE(tree.IsDragging());
+        QTest::mouseMove(window, c.outside);
+        QTRY_VERIFY_WITH_TIMEOUT(tree.DropTarget() != nullptr, kWindowWaitMs);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, c.outside);
+        EXPECT_FALSE(tree.IsDragging());
+        EXPECT_EQ(Describe(m_app), "Folder a:a0,a1|Folder b:b0,b1,b2");
+        EXPECT_EQ(m_libraryModified, 0);
     }
 }
 } // namespace

@@ -25,6 +25,7 @@
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "support/MenuMnemonics.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -347,6 +348,13 @@ TEST_F(PreviewPaneTest, TheMenuPausesThePreviewTicksThePresentChoicesAndRunsTheC
     EXPECT_EQ(pane.Preview().m_paused, 0);
     EXPECT_TRUE(pane.Controls().Edges());
     EXPECT_EQ(pane.Controls().Border()->m_hits, 1.0f);
+}
+
+TEST_F(PreviewPaneTest, NoTwoEntriesOfTheMenuShareAMnemonic)
+{
+    CETPreviewView pane(m_app, [] { return 1; });
+    Show(pane, 200, 150);
+    RightClickAndCheckMnemonics(pane.windowHandle(), QPoint(10, 10), "preview");
 }
 
 TEST_F(PreviewWindowTest, ColourStageIsTheProjectBackgroundWhenChosen)

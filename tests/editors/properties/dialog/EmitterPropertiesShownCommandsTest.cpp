@@ -16,6 +16,7 @@
 #include "editors/properties/ETPage5.h"
 #include "model/keys/GraphTarget.h"
 #include "model/keys/PropertyIds.h"
+#include "support/MenuMnemonics.h"
 #include "support/WindowWaits.h"
 #include "tests/editors/properties/dialog/EmitterDialogFixture.h"
 
@@ -179,6 +180,17 @@ TEST_F(EmitterPropertiesShownCommandsTest, DeletingAParticleTypeLetsGoOfIt)
 }
 
 // After a move the flags the user sets land on the moved particle type.
+TEST_F(EmitterPropertiesShownCommandsTest, NoTwoEntriesOfTheTreeMenuShareAMnemonic)
+{
+    ClickItem({1, 0, 10001});
+    QTreeWidgetItem* item = Item({1, 0, 10001});
+    ASSERT_NE(item, nullptr);
+    const QPoint centre = Tree().visualItemRect(item).center();
+    const QStringList entries = RightClickAndCheckMnemonics(
+        m_dialog->windowHandle(), Tree().viewport()->mapTo(m_dialog.get(), centre), "particle type");
+    EXPECT_EQ(entries, (QStringList{"Move &Up", "Move &Down"}));
+}
+
 TEST_F(EmitterPropertiesShownCommandsTest, FlagsAfterAMoveReachTheMovedParticleType)
 {
     struct Case

@@ -8,6 +8,7 @@
 
 #include "mainwnd/graph/GraphCtrl.h"
 #include "model/project/UndoHistory.h"
+#include "support/MenuMnemonics.h"
 
 namespace
 {
@@ -38,6 +39,45 @@ protected:
 
     CGraphCtrl m_ctrl{m_app, m_host};
 };
+
+// The context menu, right-clicked through the control's window in each mode (the over-life mode
+// adds Mirror and Flip), gives each entry of a menu its own mnemonic letter.
+TEST_F(GraphCtrlTest, NoTwoEntriesOfTheContextMenuShareAMnemonicInAnyMode)
+{
+    m_ctrl.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_ctrl));
+    Emitter().SetPositionKey(0, 0.0f, 0.0f);
+    COverLifeCurve overLife;
+    for (float position : {0.0f, 1.0f})
+    {
+        overLife.push_back(std::make_unique<CDataOverLifeKey>(1.0f));
+        overLife.back()->m_position = position;
+    }
+    CPointTrack pointKeys;
+    pointKeys.push_back(std::make_unique<CPointKey>());
+    const struct
+    {
+        const char* mode;
+        int id;
+        CGraphKeys keys;
+    } modes[] = {{"value curve", 0, {}},
+                 {"stepped curve", 104, {}},
+                 {"on/off row", 13, {}},
+                 {"position row", 50, &Emitter().m_positionKeys},
+                 {"over life", 118, &overLife},
+                 {"point row", 55, &pointKeys}};
+    for (const auto& mode : modes)
+    {
+        Target(mode.id, {{0, 0.5f}, {10, 1.0f}});
+        if (!std::holds_alternative<std::monostate>(mode.keys))
+            m_app.m_graphKeys = mode.keys;
+        m_ctrl.repaint();
+        ASSERT_EQ(m_ctrl.Model().IsOverLifeMode(), mode.id == 118) << mode.mode;
+        const QStringList entries =
+            RightClickAndCheckMnemonics(m_ctrl.windowHandle(), QPoint(kWidth - 20, 20), mode.mode);
+        EXPECT_EQ(entries.contains("&Flip"), mode.id == 118) << mode.mode;
+    }
+}
 
 TEST_F(GraphCtrlTest, DrawsGridKeysAndTheCurrentFrameLine)
 {
