@@ -11,13 +11,15 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
     if (!frame->Create(false))
         return nullptr;
     CScreenLimits screen;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        screen.width = primary->geometry().width();
-        screen.height = primary->geometry().height();
-    }
-    const int icon = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    screen.iconWidth = icon;
-    screen.iconHeight = icon;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screen.screens.push_back(primary->availableGeometry());
+    for (const QScreen* other : QGuiApplication::screens())
+        if (other != primary)
+            screen.screens.push_back(other->availableGeometry());
+    // The window manager's title bar is not known before the window is shown; an icon's height
+    // stands in for it.
+    screen.titleBarHeight = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
     const bool firstRun = frame->RestorePaneLayout(screen);
     if (!firstRun && !frame->RestoreToolbarState())
         for (QToolBar* bar : {frame->MainToolBar(), frame->NudgeBar(), frame->PlaybackBar()})

@@ -170,7 +170,7 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     m_frame.SetHooks(hooks);
     m_frame.m_libraryModified = 1;
     m_frame.m_useHWOpenGL = 0;
-    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
     m_frame.show();
     m_frame.StartPlayback();
 
@@ -187,7 +187,7 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
 
 TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheFrameAtTheScreenCornerAndTheBarsShown)
 {
-    EXPECT_TRUE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    EXPECT_TRUE(m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32}));
     m_frame.show();
     EXPECT_EQ(m_frame.geometry().size(), QSize(800, 600));
     // The offscreen platform puts a frame around a window, as a window manager does: the frame,
@@ -203,8 +203,9 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
 {
     m_settings.WriteInt("Settings", "x1", 40);
     m_settings.WriteInt("Settings", "y1", 30);
-    m_settings.WriteInt("Settings", "x2", 1040);
-    m_settings.WriteInt("Settings", "y2", 830);
+    m_settings.WriteInt("Settings", "x2", 640);
+    m_settings.WriteInt("Settings", "y2", 530);
+    // The offscreen platform's screen is 800 x 800.
     // Each start, splash and all, places the window as the last close left it: it does not creep
     // by its frame.
     for (int start = 0; start < 2; ++start) {
@@ -215,14 +216,28 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
         ASSERT_NE(frame->Splash(), nullptr);
         ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "no window frame to place";
         EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 30));
-        EXPECT_EQ(frame->geometry().size(), QSize(1000, 800));
+        EXPECT_EQ(frame->geometry().size(), QSize(600, 500));
         ASSERT_TRUE(frame->close());
         CSettingsStore reread(IniPath().toStdString());
         EXPECT_EQ(reread.GetInt("Settings", "x1", 0), 40);
         EXPECT_EQ(reread.GetInt("Settings", "y1", 0), 30);
-        EXPECT_EQ(reread.GetInt("Settings", "x2", 0), 1040);
-        EXPECT_EQ(reread.GetInt("Settings", "y2", 0), 830);
+        EXPECT_EQ(reread.GetInt("Settings", "x2", 0), 640);
+        EXPECT_EQ(reread.GetInt("Settings", "y2", 0), 530);
     }
+}
+
+TEST_F(MainFrameTest, APlaceSavedOnAWiderScreenOpensWhollyOnThisOne)
+{
+    // Saved on a screen wider than the offscreen platform's 800 x 800.
+    m_settings.WriteInt("Settings", "x1", 900);
+    m_settings.WriteInt("Settings", "y1", 30);
+    m_settings.WriteInt("Settings", "x2", 1600);
+    m_settings.WriteInt("Settings", "y2", 630);
+    std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
+    ASSERT_NE(frame, nullptr);
+    ShowMainFrame(*frame, false);
+    EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(800 - 700, 30));
+    EXPECT_EQ(frame->geometry().size(), QSize(700, 600));
 }
 
 TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips)
@@ -234,7 +249,7 @@ TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips
     m_settings.WriteInt("Settings", "leftPanesWidth", 170);
     m_settings.WriteInt("Settings", "upperMiddlePaneWidth", 4);
     m_settings.WriteInt("Settings", "upperMiddlePaneHeight", 320);
-    EXPECT_FALSE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    EXPECT_FALSE(m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32}));
     m_frame.show();
     EXPECT_EQ(m_frame.frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(m_frame.normalGeometry().size(), QSize(1000, 800));
@@ -304,7 +319,7 @@ TEST_F(MainFrameTest, ButtonSizeChangesOnlyOnAChange)
 
 TEST_F(MainFrameTest, StartUpRestoresTheToolbarStateSavedAtTheLastClose)
 {
-    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
     m_frame.show();
     m_frame.removeToolBar(m_frame.NudgeBar());
     m_frame.addToolBar(Qt::LeftToolBarArea, m_frame.NudgeBar());
