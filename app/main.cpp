@@ -45,6 +45,7 @@ void AttachLibraryPane(CGlintmoteApp& app, CMainWindow& window, std::unique_ptr<
     auto* pane = new CEmitterTypeView(app, std::move(links));
     window.frame->SetPaneWidget(FramePane::Library, pane);
     preview->SetLibraryPane(pane);
+    window.SetLibrarySaveAs([pane] { return pane->OnSaveLibraryAs(); });
     pane->FillTree();
 }
 

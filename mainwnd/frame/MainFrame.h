@@ -96,8 +96,9 @@ struct CMainFrameHooks
     std::function<bool()> showParticles;
     // Stops the library preview for good; called at close before releaseGraphics.
     std::function<void()> shutDownPreview;
-    // Writes the emitter library; called at close when it was modified.
-    std::function<void()> saveLibrary;
+    // Writes the emitter library; called at close when it was modified, before the settings are
+    // saved. False when the close is to stop.
+    std::function<bool()> saveLibrary;
     // Frees the OpenGL resources of the stage and the preview while their contexts still
     // exist; called at close after playback stops, before the views are destroyed.
     std::function<void()> releaseGraphics;

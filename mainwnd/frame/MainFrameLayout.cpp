@@ -134,14 +134,18 @@ void CMainFrame::SaveOnClose()
     m_settings.WriteInt("Settings", "useHWOpenGL", m_useHWOpenGL);
     m_app.SaveSettings();
     m_settings.Sync();
-    if (m_libraryModified && m_hooks.saveLibrary)
-        m_hooks.saveLibrary();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved or stopped until the close is certain: a Cancel leaves the window as it was.
     if (m_document && !m_document->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    // The library goes before the settings: a Save Library As at this point gives them its new
+    // name and folder.
+    if (m_libraryModified && m_hooks.saveLibrary && !m_hooks.saveLibrary()) {
         event->ignore();
         return;
     }

@@ -166,7 +166,12 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     CMainFrameHooks hooks;
     hooks.releaseGraphics = [&] { playbackStoppedBeforeRelease = !m_frame.IsPlaybackRunning(); };
     bool librarySaved = false;
-    hooks.saveLibrary = [&] { librarySaved = true; };
+    bool settingsSavedBeforeLibrary = false;
+    hooks.saveLibrary = [&] {
+        librarySaved = true;
+        settingsSavedBeforeLibrary = m_settings.Contains("Settings", "x1");
+        return true;
+    };
     m_frame.SetHooks(hooks);
     m_frame.m_libraryModified = 1;
     m_frame.m_useHWOpenGL = 0;
@@ -177,12 +182,36 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     EXPECT_TRUE(m_frame.close());
     EXPECT_TRUE(playbackStoppedBeforeRelease);
     EXPECT_TRUE(librarySaved);
+    // A Save Library As at the close gives the settings the library's new name.
+    EXPECT_FALSE(settingsSavedBeforeLibrary);
     CSettingsStore reread(IniPath().toStdString());
     // The window system may shift the window by its frame; the size stays.
     EXPECT_EQ(reread.GetInt("Settings", "x2", 0) - reread.GetInt("Settings", "x1", 0), 800);
     EXPECT_EQ(reread.GetInt("Settings", "y2", 0) - reread.GetInt("Settings", "y1", 0), 600);
     EXPECT_EQ(reread.GetInt("Settings", "useHWOpenGL", -1), 0);
     EXPECT_FALSE(reread.GetString("Toolbars", "state", "").empty());
+}
+
+TEST_F(MainFrameTest, ALibraryThatIsNotWrittenStopsTheCloseWhenTheUserSaysSo)
+{
+    CMainFrameHooks hooks;
+    bool released = false;
+    hooks.releaseGraphics = [&] { released = true; };
+    hooks.saveLibrary = [] { return false; };
+    m_frame.SetHooks(hooks);
+    m_frame.m_libraryModified = 1;
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
+    m_frame.show();
+    m_frame.StartPlayback();
+
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_TRUE(m_frame.isVisible());
+    EXPECT_TRUE(m_frame.IsPlaybackRunning());
+    EXPECT_FALSE(released);
+    EXPECT_EQ(m_frame.m_libraryModified, 1);
+    m_settings.Sync();
+    EXPECT_FALSE(m_settings.Contains("Settings", "x1"));
+    EXPECT_FALSE(m_settings.Contains("Toolbars", "state"));
 }
 
 TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheFrameAtTheScreenCornerAndTheBarsShown)
