@@ -3,14 +3,17 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/Ui.h"
 
-bool SaveLibraryBeforeClose(CGlintmoteApp& app, const std::function<bool()>& saveLibraryAs)
+bool SaveLibraryBeforeClose(CGlintmoteApp& app, int& libraryModified, const std::function<bool()>& saveLibraryAs)
 {
     CLibrarySaveReport report;
     const bool saved = app.SaveEmitterLibrary(report);
     if (!report.backupFailure.empty())
         CurrentUi().ShowMessage("Error saving backup of library: " + app.m_libraryName + "\n" + report.backupFailure);
     if (saved)
+    {
+        libraryModified = 0;
         return true;
+    }
 
     std::string question = "Error saving library: " + app.m_libraryName;
     if (!report.failure.empty())

@@ -266,7 +266,7 @@ std::unique_ptr<CPropertiesViews> CMainWindow::MakePropertiesViews()
 
 bool CMainWindow::SaveLibrary()
 {
-    return SaveLibraryBeforeClose(m_app, m_saveLibraryAs);
+    return SaveLibraryBeforeClose(m_app, frame->m_libraryModified, m_saveLibraryAs);
 }
 
 void CMainWindow::ReleaseGraphics()

@@ -79,12 +79,15 @@ TEST_F(LibraryCloseSaveTest, TheCloseGoesOnOrStopsAsTheUserChooses)
         CCurrentUiScope scope(ui);
         ui.QueueAnswer(c.answer);
         int saveAsRuns = 0;
-        const bool closes = SaveLibraryBeforeClose(m_app, [&] {
+        int modified = 1;
+        const bool closes = SaveLibraryBeforeClose(m_app, modified, [&] {
             ++saveAsRuns;
             return c.saveAs == 1;
         });
 
         EXPECT_EQ(closes, c.closes);
+        // Save Library As clears it itself.
+        EXPECT_EQ(modified, 1);
         EXPECT_EQ(saveAsRuns, c.saveAs < 0 ? 0 : 1);
         EXPECT_TRUE(ui.ScriptUsedUp());
         ASSERT_EQ(ui.Shown().size(), 1u);
@@ -102,7 +105,9 @@ TEST_F(LibraryCloseSaveTest, TheCloseGoesOnOrStopsAsTheUserChooses)
 TEST_F(LibraryCloseSaveTest, ALibraryThatIsWrittenAsksNothing)
 {
     m_app.m_libraryPath = m_dir.filePath("data").toStdString() + "/";
-    EXPECT_TRUE(SaveLibraryBeforeClose(m_app, [] { return false; }));
+    int modified = 1;
+    EXPECT_TRUE(SaveLibraryBeforeClose(m_app, modified, [] { return false; }));
+    EXPECT_EQ(modified, 0);
     EXPECT_TRUE(m_ui.Shown().empty());
     EXPECT_TRUE(QFile::exists(m_dir.filePath("data/Sparks.sel")));
 }
@@ -112,13 +117,15 @@ TEST_F(LibraryCloseSaveTest, OnAFullDiskItSaysThatNoBackupHoldsTheChanges)
     m_app.m_libraryPath = m_dir.filePath("data").toStdString() + "/";
     m_ui.QueueAnswer(Answer::Cancel);
     bool closes = true;
+    int modified = 1;
     {
         CFileSizeLimit limit(0);
         ASSERT_TRUE(limit.IsSet());
-        closes = SaveLibraryBeforeClose(m_app, [] { return true; });
+        closes = SaveLibraryBeforeClose(m_app, modified, [] { return true; });
     }
 
     EXPECT_FALSE(closes);
+    EXPECT_EQ(modified, 1);
     const std::string tooLarge = "': File too large";
     EXPECT_EQ(m_ui.Texts(),
               (std::vector<std::string>{
