@@ -104,6 +104,8 @@ int main(int argc, char** argv)
             return false;
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
+        // Floating toolbars and other windows left open do not keep the program running.
+        QObject::connect(mainWindow->frame.get(), &CMainFrame::Closed, &qtApp, [] { QCoreApplication::exit(0); });
         AttachLibraryPreview(app, *mainWindow);
         AttachLibraryPane(app, *mainWindow, previewLink);
         libraryExchange = AttachLibraryExchange(app, *mainWindow);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
-#include <QToolBar>
 
 std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& settings)
 {
@@ -20,15 +19,13 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
     // The window manager's title bar is not known before the window is shown; an icon's height
     // stands in for it.
     screen.titleBarHeight = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    const bool firstRun = frame->RestorePaneLayout(screen);
-    if (!firstRun && !frame->RestoreToolbarState())
-        for (QToolBar* bar : {frame->MainToolBar(), frame->NudgeBar(), frame->PlaybackBar()})
-            bar->show();
+    frame->RestorePaneLayout(screen);
     return frame;
 }
 
 void ShowMainFrame(CMainFrame& frame, bool showSplash)
 {
+    frame.RestoreToolbars();
     // The splash comes once the window is placed: it makes the window's native window, which
     // then puts the client area, not the frame, at the saved corner.
     if (showSplash)

@@ -126,6 +126,11 @@ public:
     void SavePaneLayout();
     // The toolbars' saved state; false when there is none that applies.
     bool RestoreToolbarState();
+    // The toolbars as the last session left them, or in one row on the first run and when no
+    // saved state applies. A bar restored floating gets a window of its own that belongs to the
+    // frame's: call it once the stage's OpenGL view is in its pane, whose joining replaces the
+    // frame's window.
+    void RestoreToolbars();
 
     void SetHooks(CMainFrameHooks hooks) { m_hooks = std::move(hooks); }
     // The library preview's hooks, set once the preview pane exists.
@@ -220,6 +225,8 @@ public:
 signals:
     // Play on the Playback bar; the stage starts or stops playing.
     void PlayToggled();
+    // The window closed, everything saved: the program ends, whatever other windows are open.
+    void Closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -324,6 +331,8 @@ private:
     // has not been normal since.
     std::optional<QRect> m_unshownNormalPlace;
     CSplashScreen* m_splash = nullptr;
+    // Nothing was saved: the toolbars keep their first places.
+    bool m_firstRun = false;
     int m_stageReady = 0;
     bool m_shown = false;
 

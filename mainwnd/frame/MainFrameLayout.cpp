@@ -34,6 +34,7 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
 {
     const CPaneLayout layout = ReadPaneLayout(m_settings, screen);
     m_allFloating = layout.allFloating;
+    m_firstRun = layout.firstRun;
     // The saved corner is the frame's, title bar included: move() places the frame while the
     // native window does not exist yet (setGeometry() would place the client area there and push
     // the title bar off the screen). The saved size is the client area's.
@@ -119,6 +120,13 @@ void CMainFrame::SavePaneLayout()
     WritePaneLayout(m_settings, layout);
 }
 
+void CMainFrame::RestoreToolbars()
+{
+    if (m_firstRun || !RestoreToolbarState())
+        for (QToolBar* bar : {m_mainToolBar, m_nudgeBar, m_playbackBar})
+            bar->show();
+}
+
 bool CMainFrame::RestoreToolbarState()
 {
     const std::string saved = m_settings.GetString(kToolbarSection, kToolbarStateKey, "");
@@ -158,4 +166,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_hooks.releaseGraphics)
         m_hooks.releaseGraphics();
     event->accept();
+    emit Closed();
 }

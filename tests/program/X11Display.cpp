@@ -96,6 +96,16 @@ bool CX11Display::IsViewable(xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+std::optional<xcb_window_t> CX11Display::TransientFor(xcb_window_t window)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 bool CX11Display::IsMaximised(xcb_window_t window)
 {
     constexpr std::uint32_t kMaxAtoms = 64;

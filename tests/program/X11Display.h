@@ -38,6 +38,8 @@ public:
     bool IsViewable(xcb_window_t window);
     // Whether the window manager shows the window maximised both ways (_NET_WM_STATE).
     bool IsMaximised(xcb_window_t window);
+    // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
+    std::optional<xcb_window_t> TransientFor(xcb_window_t window);
 
     // The screen's pixels inside `rect`.
     QImage Grab(const QRect& rect);
