@@ -22,6 +22,7 @@ ReplyPtr<Reply> Owned(Reply* reply)
 }
 
 constexpr std::uint8_t kLeftButton = 1;
+constexpr std::uint8_t kRightButton = 3;
 constexpr std::chrono::milliseconds kDoubleClickGap{80};
 // How deep a window manager's frame may hold the program's window.
 constexpr int kFrameDepth = 3;
@@ -203,6 +204,14 @@ void CX11Display::Click(int x, int y)
 {
     Press(x, y);
     Release(x, y);
+}
+
+void CX11Display::RightClick(int x, int y)
+{
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+    FakeInput(XCB_BUTTON_PRESS, kRightButton);
+    FakeInput(XCB_BUTTON_RELEASE, kRightButton);
+    Sync();
 }
 
 void CX11Display::DoubleClick(int x, int y)

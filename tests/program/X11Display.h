@@ -50,6 +50,8 @@ public:
     void Release(int x, int y);
     void Click(int x, int y);
     void DoubleClick(int x, int y);
+    // The right button pressed and let go at the point: a context menu's click.
+    void RightClick(int x, int y);
     // Presses the key with the modifier keys held, then lets them go; false when the keyboard has
     // no such key.
     bool Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers = {});
