@@ -46,6 +46,7 @@ void AttachLibraryPane(CGlintmoteApp& app, CMainWindow& window, std::unique_ptr<
     auto* pane = new CEmitterTypeView(app, std::move(links));
     window.frame->SetPaneWidget(FramePane::Library, pane);
     preview->SetLibraryPane(pane);
+    window.SetLibrarySaveAs([pane] { return pane->OnSaveLibraryAs(); });
     pane->FillTree();
 }
 
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
             return false;
         ui.SetParentWidget(frame.get());
         mainWindow = std::make_unique<CMainWindow>(app, settings, std::move(frame));
+        // Floating toolbars and other windows left open do not keep the program running.
+        QObject::connect(mainWindow->frame.get(), &CMainFrame::Closed, &qtApp, [] { QCoreApplication::exit(0); });
         AttachLibraryPreview(app, *mainWindow);
         AttachLibraryPane(app, *mainWindow, previewLink);
         libraryExchange = AttachLibraryExchange(app, *mainWindow);

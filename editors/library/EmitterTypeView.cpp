@@ -197,16 +197,19 @@ void CEmitterTypeView::OnLoadLibrary()
         m_links.preview->ResumePreview();
 }
 
-void CEmitterTypeView::OnSaveLibraryAs()
+bool CEmitterTypeView::OnSaveLibraryAs()
 {
     CPreviewHold hold(m_holdPreview);
     const std::optional<std::string> chosen =
         CurrentUi().ChooseFileToSave({"", kLibraryFilter, kLibraryExtension, m_app.m_libraryPath});
     if (!chosen)
-        return;
+        return false;
     CWaitCursor wait;
-    if (SaveLibraryFileAs(m_app, *chosen) && m_links.libraryModified)
+    if (!SaveLibraryFileAs(m_app, *chosen))
+        return false;
+    if (m_links.libraryModified)
         *m_links.libraryModified = 0;
+    return true;
 }
 
 void CEmitterTypeView::OnNewFolder()

@@ -35,7 +35,8 @@ public:
     void OnSelChanged();
     void OnProperties();
     void OnLoadLibrary();
-    void OnSaveLibraryAs();
+    // True when the library was saved under the chosen name.
+    bool OnSaveLibraryAs();
     void OnNewFolder();
     void OnRename();
     void OnRenameFolder();

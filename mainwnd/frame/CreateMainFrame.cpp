@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStyle>
-#include <QToolBar>
 
 std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& settings)
 {
@@ -11,22 +10,22 @@ std::unique_ptr<CMainFrame> CreateMainFrame(CGlintmoteApp& app, CSettingsStore& 
     if (!frame->Create(false))
         return nullptr;
     CScreenLimits screen;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        screen.width = primary->geometry().width();
-        screen.height = primary->geometry().height();
-    }
-    const int icon = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    screen.iconWidth = icon;
-    screen.iconHeight = icon;
-    const bool firstRun = frame->RestorePaneLayout(screen);
-    if (!firstRun && !frame->RestoreToolbarState())
-        for (QToolBar* bar : {frame->MainToolBar(), frame->NudgeBar(), frame->PlaybackBar()})
-            bar->show();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screen.screens.push_back(primary->availableGeometry());
+    for (const QScreen* other : QGuiApplication::screens())
+        if (other != primary)
+            screen.screens.push_back(other->availableGeometry());
+    // The window manager's title bar is not known before the window is shown; an icon's height
+    // stands in for it.
+    screen.titleBarHeight = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+    frame->RestorePaneLayout(screen);
     return frame;
 }
 
 void ShowMainFrame(CMainFrame& frame, bool showSplash)
 {
+    frame.RestoreToolbars();
     // The splash comes once the window is placed: it makes the window's native window, which
     // then puts the client area, not the frame, at the saved corner.
     if (showSplash)

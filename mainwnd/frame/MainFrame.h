@@ -96,8 +96,9 @@ struct CMainFrameHooks
     std::function<bool()> showParticles;
     // Stops the library preview for good; called at close before releaseGraphics.
     std::function<void()> shutDownPreview;
-    // Writes the emitter library; called at close when it was modified.
-    std::function<void()> saveLibrary;
+    // Writes the emitter library; called at close when it was modified, before the settings are
+    // saved. False when the close is to stop.
+    std::function<bool()> saveLibrary;
     // Frees the OpenGL resources of the stage and the preview while their contexts still
     // exist; called at close after playback stops, before the views are destroyed.
     std::function<void()> releaseGraphics;
@@ -125,6 +126,11 @@ public:
     void SavePaneLayout();
     // The toolbars' saved state; false when there is none that applies.
     bool RestoreToolbarState();
+    // The toolbars as the last session left them, or in one row on the first run and when no
+    // saved state applies. A bar restored floating gets a window of its own that belongs to the
+    // frame's: call it once the stage's OpenGL view is in its pane, whose joining replaces the
+    // frame's window.
+    void RestoreToolbars();
 
     void SetHooks(CMainFrameHooks hooks) { m_hooks = std::move(hooks); }
     // The library preview's hooks, set once the preview pane exists.
@@ -219,6 +225,8 @@ public:
 signals:
     // Play on the Playback bar; the stage starts or stops playing.
     void PlayToggled();
+    // The window closed, everything saved: the program ends, whatever other windows are open.
+    void Closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -328,6 +336,8 @@ private:
     // has not been normal since.
     std::optional<QRect> m_unshownNormalPlace;
     CSplashScreen* m_splash = nullptr;
+    // Nothing was saved: the toolbars keep their first places.
+    bool m_firstRun = false;
     int m_stageReady = 0;
     bool m_shown = false;
 

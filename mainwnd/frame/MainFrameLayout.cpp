@@ -34,6 +34,7 @@ bool CMainFrame::RestorePaneLayout(const CScreenLimits& screen)
 {
     const CPaneLayout layout = ReadPaneLayout(m_settings, screen);
     m_allFloating = layout.allFloating;
+    m_firstRun = layout.firstRun;
     // The saved corner is the frame's, title bar included: move() places the frame while the
     // native window does not exist yet (setGeometry() would place the client area there and push
     // the title bar off the screen). The saved size is the client area's.
@@ -119,6 +120,13 @@ void CMainFrame::SavePaneLayout()
     WritePaneLayout(m_settings, layout);
 }
 
+void CMainFrame::RestoreToolbars()
+{
+    if (m_firstRun || !RestoreToolbarState())
+        for (QToolBar* bar : {m_mainToolBar, m_nudgeBar, m_playbackBar})
+            bar->show();
+}
+
 bool CMainFrame::RestoreToolbarState()
 {
     const std::string saved = m_settings.GetString(kToolbarSection, kToolbarStateKey, "");
@@ -134,14 +142,18 @@ void CMainFrame::SaveOnClose()
     m_settings.WriteInt("Settings", "useHWOpenGL", m_useHWOpenGL);
     m_app.SaveSettings();
     m_settings.Sync();
-    if (m_libraryModified && m_hooks.saveLibrary)
-        m_hooks.saveLibrary();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // Nothing is saved or stopped until the close is certain: a Cancel leaves the window as it was.
     if (m_document && !m_document->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    // The library goes before the settings: a Save Library As at this point gives them its new
+    // name and folder.
+    if (m_libraryModified && m_hooks.saveLibrary && !m_hooks.saveLibrary()) {
         event->ignore();
         return;
     }
@@ -154,4 +166,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_hooks.releaseGraphics)
         m_hooks.releaseGraphics();
     event->accept();
+    emit Closed();
 }

@@ -4,6 +4,7 @@
 #include "mainwnd/dialogs/PreferencesCommand.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
+#include "mainwnd/frame/LibraryCloseSave.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
@@ -175,7 +176,7 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.toggleSelectMode = [this] { view->State().m_selectMode = !view->State().m_selectMode; };
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
-    hooks.saveLibrary = [this] { SaveLibrary(); };
+    hooks.saveLibrary = [this] { return SaveLibrary(); };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
     return hooks;
 }
@@ -263,10 +264,9 @@ std::unique_ptr<CPropertiesViews> CMainWindow::MakePropertiesViews()
     return std::make_unique<CMainWindowPropertiesViews>(*this, m_app);
 }
 
-void CMainWindow::SaveLibrary()
+bool CMainWindow::SaveLibrary()
 {
-    if (m_app.SaveEmitterLibrary())
-        frame->m_libraryModified = 0;
+    return SaveLibraryBeforeClose(m_app, frame->m_libraryModified, m_saveLibraryAs);
 }
 
 void CMainWindow::ReleaseGraphics()

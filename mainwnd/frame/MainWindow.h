@@ -4,6 +4,7 @@
 // project tree and the graph in theirs, the project document on the stage and the document
 // commands, joined to one another.
 
+#include <functional>
 #include <memory>
 
 #include "mainwnd/frame/FrameObjectCommands.h"
@@ -43,6 +44,8 @@ struct CMainWindow
     CMainWindow(const CMainWindow&) = delete;
     CMainWindow& operator=(const CMainWindow&) = delete;
 
+    // Save Library As, which the close offers when the library's own file cannot be written.
+    void SetLibrarySaveAs(std::function<bool()> saveLibraryAs) { m_saveLibraryAs = std::move(saveLibraryAs); }
     // The Emitter Properties dialog; until one is set an emitter's properties do not open.
     void SetEmitterDialogRunner(std::unique_ptr<CEmitterDialogRunner> runner) { m_emitterDialog = std::move(runner); }
     // The Properties command on the stage's selection.
@@ -67,13 +70,15 @@ private:
     void ReadStageState(CFrameCommandState& state);
     void RunStageCommand(FrameStageCommand command);
     CFrameObjectCommands ObjectCommands();
-    // Writes the modified emitter library; it stays marked modified when that fails.
-    void SaveLibrary();
+    // At close: writes the modified emitter library, or lets the user choose what happens when
+    // that fails. False when the close is to stop.
+    bool SaveLibrary();
     // Frees the shape textures and the layers' background tiles with the stage's context current,
     // while it still exists.
     void ReleaseGraphics();
 
     CGlintmoteApp& m_app;
     std::unique_ptr<CEmitterDialogRunner> m_emitterDialog;
+    std::function<bool()> m_saveLibraryAs;
     CMainWindowCommandViews m_commandViews;
 };

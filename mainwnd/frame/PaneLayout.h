@@ -3,6 +3,10 @@
 // The main window's saved layout: window placement, pane sizes and the toolbars' floating
 // state, kept as integers in the "Settings" section.
 
+#include <QRect>
+
+#include <vector>
+
 class CSettingsStore;
 
 struct CPaneLayout
@@ -27,19 +31,30 @@ struct CPaneLayout
     bool firstRun = false;
 };
 
-// The size of the screen and of an icon, which keep the window frame's top-left corner on screen.
+// The screens a saved window place must lie on.
 struct CScreenLimits
 {
-    int width = 0;
-    int height = 0;
-    int iconWidth = 32;
-    int iconHeight = 32;
+    // The screens' areas, the primary screen's first.
+    std::vector<QRect> screens;
+    // The strip at the top of the window frame that must lie on a screen: the title bar with its
+    // buttons.
+    int titleBarHeight = 32;
 };
 
-// The saved layout with its defaults, the window's corner kept within the screen less an icon
-// and the middle pane's width and height at least 10.
+// The saved place (left, top, right, bottom: the frame's corner and the client area's size),
+// moved onto the screens where the user could not reach it: a place whose whole title bar lies on
+// the screens, and more than half of its area, is kept; any other is put wholly on the screen
+// it overlaps most (the first screen when it overlaps none), no larger than that screen, title
+// bar included. A place with no area there takes the default size, 800 x 600. Values of any size
+// are taken without overflow; with no screens the place is kept.
+QRect PlaceOnScreens(int x1, int y1, int x2, int y2, const CScreenLimits& screen);
+
+// The saved layout with its defaults, the window's place moved onto the screens, the pane sizes
+// within 0 ... kMaxPaneSize and the middle pane's width and height at least 10.
 CPaneLayout ReadPaneLayout(const CSettingsStore& settings, const CScreenLimits& screen);
 void WritePaneLayout(CSettingsStore& settings, const CPaneLayout& layout);
 
 // The smallest width and height of the middle pane that a saved layout restores.
 constexpr int kMinMiddlePaneSize = 10;
+// The largest pane size a saved layout restores: no screen is larger.
+constexpr int kMaxPaneSize = 32767;

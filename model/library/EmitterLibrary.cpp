@@ -128,6 +128,19 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
 
 bool CGlintmoteApp::SaveEmitterLibrary()
 {
+    CLibrarySaveReport report;
+    const bool saved = SaveEmitterLibrary(report);
+    if (!report.backupFailure.empty())
+        CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName + "\n" + report.backupFailure);
+    if (!saved)
+        CurrentUi().ShowMessage("Error saving library: " + m_libraryName +
+                                (report.failure.empty() ? "" : "\n" + report.failure));
+    return saved;
+}
+
+bool CGlintmoteApp::SaveEmitterLibrary(CLibrarySaveReport& report)
+{
+    report = CLibrarySaveReport();
     // A library that cannot be written whole (a record that fails its checks, no memory) is
     // not written at all, neither as a backup nor over the file.
     CArchive ar = CArchive::ForStoring();
@@ -137,7 +150,6 @@ bool CGlintmoteApp::SaveEmitterLibrary()
     }
     catch (const std::exception&)
     {
-        CurrentUi().ShowMessage("Error saving library: " + m_libraryName);
         return false;
     }
 
@@ -147,12 +159,13 @@ bool CGlintmoteApp::SaveEmitterLibrary()
         QDir().mkpath(QString::fromStdString(backupFolder));
         const CLibraryBackupPlan backup = PlanLibraryBackup(backupFolder, m_libraryName, m_numLibraryBackups);
         WriteArchiveFile(backup.newBackupPath, ar.Bytes());
+        report.backupPath = backup.newBackupPath;
         if (!backup.oldestBackupPath.empty())
             QFile::remove(QString::fromStdString(backup.oldestBackupPath));
     }
     catch (const std::exception& error)
     {
-        CurrentUi().ShowMessage("Error saving backup of library: " + m_libraryName + "\n" + error.what());
+        report.backupFailure = error.what();
     }
 
     try
@@ -161,7 +174,7 @@ bool CGlintmoteApp::SaveEmitterLibrary()
     }
     catch (const std::exception& error)
     {
-        CurrentUi().ShowMessage("Error saving library: " + m_libraryName + "\n" + error.what());
+        report.failure = error.what();
         return false;
     }
     return true;

@@ -51,6 +51,17 @@ struct CStartupContext
     std::function<bool()> createMainWindow;
 };
 
+// What a save of the library wrote and what it could not.
+struct CLibrarySaveReport
+{
+    // The backup written before the library file; empty when none was.
+    std::string backupPath;
+    // Why the backup could not be written; empty when it was, or when none was tried.
+    std::string backupFailure;
+    // Why the library file was not written (empty when the library could not be stored at all).
+    std::string failure;
+};
+
 class CGlintmoteApp : public CAppSettings
 {
 public:
@@ -86,6 +97,9 @@ public:
     // stored or its file not written; the caller then keeps the library marked modified. It
     // never throws.
     bool SaveEmitterLibrary();
+    // SaveEmitterLibrary without its messages: `report` tells what was written and what could
+    // not be, for the caller to tell the user.
+    bool SaveEmitterLibrary(CLibrarySaveReport& report);
     void ClearEmitterLibrary();
     // The library whole, in the library file's layout; `ar` loading replaces the library only
     // when the whole archive was read (CArchiveError otherwise, with nothing changed).

@@ -1,21 +1,31 @@
 // The program binary as a user meets it, on an X server of the test's own: started with a
 // project file it shows the file's name in its title, plays the project when Play on the
 // Playback bar is clicked, shows the particles on its stage, and exits cleanly when its window
-// is closed while it plays, and when its files cannot grow past the file-size limit.
+// is closed while it plays, and when its files cannot grow past the file-size limit; a library
+// that cannot be written stops the close until the user lets it go.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <X11/keysym.h>
+
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProgramTest.h"
 #include "ScreenPictures.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/archive/Archive.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace
@@ -23,6 +33,10 @@ namespace
 constexpr const char* kDuskProjectFileName = "Campfire at dusk.spf";
 // A few dozen flame particles a few pixels across each cover far more than this.
 constexpr int kParticlePixels = 300;
+// A row's selection is wider than this; a toolbar picture is not.
+constexpr int kSelectionWidth = 40;
+// Long enough for a program that is to end to have ended.
+constexpr int kEndMs = 1000;
 
 class ProgramWindowTest : public ProgramTest
 {
@@ -125,4 +139,83 @@ TEST_F(ProgramWindowTest, UnderAFileSizeLimitItIgnoresTheSignalAndExitsCleanly)
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
     // The settings did not fit: the one the test wrote is all there is.
     EXPECT_LE(QFileInfo(QString::fromStdString(SettingsFile())).size(), static_cast<qint64>(kFileSizeLimit));
+}
+
+namespace
+{
+// The emitter folders of the library file.
+std::size_t LibraryFolderCount(const QString& path)
+{
+    CGlintmoteApp library;
+    CArchive ar = CArchive::ForLoading(ReadArchiveFile(path.toStdString()));
+    library.SerializeLibrary(ar);
+    return library.m_emitterFolders.size();
+}
+} // namespace
+
+// A library edit whose file cannot be written any more (its folder has become a file) stops the
+// close: Cancel keeps the program running with the edit; No ends it, the edit kept in a backup.
+TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUserLetsItGo)
+{
+    const std::size_t folders = LibraryFolderCount(QString::fromStdString(LibraryFile()));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDuskProjectFileName) + " - Sparvane");
+    ASSERT_TRUE(frame);
+    // A window of the program's beside the main window; the window manager's own is 1 x 1.
+    const auto otherWindow = [&]() -> std::optional<xcb_window_t> {
+        for (const xcb_window_t window : m_x.ViewableTopLevels())
+            if (window != *frame && m_x.ScreenRect(window).width() > 1)
+                return window;
+        return std::nullopt;
+    };
+
+    // The library pane's menu, on its selected row: New Folder makes a folder under the name
+    // offered.
+    const QRect window = m_x.ScreenRect(*frame);
+    std::optional<QRect> libraryRow;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QRect& bar : SelectionBars(m_x.Grab(window), kSelectionWidth))
+                if (bar.left() > window.width() / 2)
+                    libraryRow = bar;
+            return libraryRow.has_value();
+        },
+        kStepMs))
+        << "the library pane shows no selected row\n" << Output();
+    m_x.RightClick(window.x() + libraryRow->center().x(), window.y() + libraryRow->center().y());
+    std::optional<xcb_window_t> menu;
+    ASSERT_TRUE(WaitFor([&] { return (menu = otherWindow()).has_value(); }, kStepMs))
+        << "the library pane shows no menu\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_n));
+    std::optional<xcb_window_t> nameDialog;
+    ASSERT_TRUE(WaitFor([&] { return (nameDialog = otherWindow()).has_value() && *nameDialog != *menu; }, kStepMs))
+        << "New Folder asks no name\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*nameDialog); }, kStepMs)) << Output();
+
+    ASSERT_TRUE(QDir(m_root.path()).rename("library", "library-moved"));
+    WriteFile("library", {1});
+
+    for (const xcb_keysym_t answer : {XK_Escape, XK_n})
+    {
+        m_x.RequestClose(*frame);
+        std::optional<xcb_window_t> question;
+        ASSERT_TRUE(WaitFor([&] { return (question = otherWindow()).has_value(); }, kStepMs))
+            << "the close asks nothing\n" << Output();
+        EXPECT_EQ(m_x.Title(*question), "Sparvane");
+        ASSERT_TRUE(m_x.Key(answer));
+        ASSERT_TRUE(WaitFor([&] { return !Running() || !m_x.IsViewable(*question); }, kStepMs)) << Output();
+        if (answer == XK_Escape)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kEndMs));
+            ASSERT_TRUE(Running()) << "Cancel ended the program\n" << Output();
+            EXPECT_TRUE(m_x.IsViewable(*frame));
+        }
+    }
+    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
+    EXPECT_EQ(m_program.exitCode(), 0) << Output();
+    QDirIterator backups(m_root.filePath("data"), {QString(kLibraryName) + "_00000.bak"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    ASSERT_TRUE(backups.hasNext()) << "no backup of the library";
+    EXPECT_EQ(LibraryFolderCount(backups.next()), folders + 1);
 }

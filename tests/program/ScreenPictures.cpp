@@ -17,9 +17,10 @@ bool Near(QRgb a, QRgb b)
            std::abs(qBlue(a) - qBlue(b)) <= kColourTolerance;
 }
 
-std::optional<QPoint> FindPictureOfSize(const QImage& screen, const QRect& within, ButtonPicture picture, int size)
+std::optional<QPoint> FindPictureOfSize(const QImage& screen, const QRect& within, ButtonPicture picture, int size,
+                                        bool greyed)
 {
-    const QImage colour = ButtonColourImage(picture, size);
+    const QImage colour = greyed ? GreyImage(ButtonColourImage(picture, size)) : ButtonColourImage(picture, size);
     const QImage coverage = ButtonCoverage(picture, size);
     std::vector<std::pair<QPoint, QRgb>> opaque;
     for (int y = 0; y < size; ++y)
@@ -59,10 +60,10 @@ int Brightness(QRgb rgb)
 }
 }
 
-std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture, const QRect& within)
+std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture, const QRect& within, bool greyed)
 {
     for (const int size : {kSmallImageSize, kLargeImageSize})
-        if (const std::optional<QPoint> found = FindPictureOfSize(screen, within, picture, size))
+        if (const std::optional<QPoint> found = FindPictureOfSize(screen, within, picture, size, greyed))
             return found;
     return std::nullopt;
 }

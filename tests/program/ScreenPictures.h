@@ -14,10 +14,11 @@
 #include "mainwnd/frame/ToolbarImages.h"
 
 // The centre of the toolbar picture in `screen`, whole inside `within`, at either button size:
-// every fully opaque pixel of the picture must be there in its own colour. The first found from
-// the top left: a picture whose opaque pixels lie inside another's matches there too.
+// every fully opaque pixel of the picture must be there in its own colour, or in its grey when
+// `greyed` (a button of a command that is grey). The first found from the top left: a picture
+// whose opaque pixels lie inside another's matches there too.
 std::optional<QPoint> FindButtonPicture(const QImage& screen, ButtonPicture picture,
-                                        const QRect& within = QRect(0, 0, 1 << 16, 1 << 16));
+                                        const QRect& within = QRect(0, 0, 1 << 16, 1 << 16), bool greyed = false);
 
 struct CStageCoverage
 {

@@ -22,6 +22,7 @@ ReplyPtr<Reply> Owned(Reply* reply)
 }
 
 constexpr std::uint8_t kLeftButton = 1;
+constexpr std::uint8_t kRightButton = 3;
 constexpr std::chrono::milliseconds kDoubleClickGap{80};
 // How deep a window manager's frame may hold the program's window.
 constexpr int kFrameDepth = 3;
@@ -94,6 +95,16 @@ bool CX11Display::IsViewable(xcb_window_t window)
     const auto attributes = Owned(
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::optional<xcb_window_t> CX11Display::TransientFor(xcb_window_t window)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
 bool CX11Display::IsMaximised(xcb_window_t window)
@@ -193,6 +204,14 @@ void CX11Display::Click(int x, int y)
 {
     Press(x, y);
     Release(x, y);
+}
+
+void CX11Display::RightClick(int x, int y)
+{
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+    FakeInput(XCB_BUTTON_PRESS, kRightButton);
+    FakeInput(XCB_BUTTON_RELEASE, kRightButton);
+    Sync();
 }
 
 void CX11Display::DoubleClick(int x, int y)

@@ -38,6 +38,8 @@ public:
     bool IsViewable(xcb_window_t window);
     // Whether the window manager shows the window maximised both ways (_NET_WM_STATE).
     bool IsMaximised(xcb_window_t window);
+    // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
+    std::optional<xcb_window_t> TransientFor(xcb_window_t window);
 
     // The screen's pixels inside `rect`.
     QImage Grab(const QRect& rect);
@@ -51,6 +53,8 @@ public:
     // key.
     bool Click(int x, int y, std::initializer_list<xcb_keysym_t> modifiers);
     void DoubleClick(int x, int y);
+    // The right button pressed and let go at the point: a context menu's click.
+    void RightClick(int x, int y);
     // Presses the key with the modifier keys held, then lets them go; false when the keyboard has
     // no such key.
     bool Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers = {});

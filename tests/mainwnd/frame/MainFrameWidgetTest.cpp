@@ -166,17 +166,24 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     CMainFrameHooks hooks;
     hooks.releaseGraphics = [&] { playbackStoppedBeforeRelease = !m_frame.IsPlaybackRunning(); };
     bool librarySaved = false;
-    hooks.saveLibrary = [&] { librarySaved = true; };
+    bool settingsSavedBeforeLibrary = false;
+    hooks.saveLibrary = [&] {
+        librarySaved = true;
+        settingsSavedBeforeLibrary = m_settings.Contains("Settings", "x1");
+        return true;
+    };
     m_frame.SetHooks(hooks);
     m_frame.m_libraryModified = 1;
     m_frame.m_useHWOpenGL = 0;
-    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
     m_frame.show();
     m_frame.StartPlayback();
 
     EXPECT_TRUE(m_frame.close());
     EXPECT_TRUE(playbackStoppedBeforeRelease);
     EXPECT_TRUE(librarySaved);
+    // A Save Library As at the close gives the settings the library's new name.
+    EXPECT_FALSE(settingsSavedBeforeLibrary);
     CSettingsStore reread(IniPath().toStdString());
     // The window system may shift the window by its frame; the size stays.
     EXPECT_EQ(reread.GetInt("Settings", "x2", 0) - reread.GetInt("Settings", "x1", 0), 800);
@@ -185,9 +192,31 @@ TEST_F(MainFrameTest, AcceptedCloseStopsPlaybackThenSavesLayoutAndFreesGraphics)
     EXPECT_FALSE(reread.GetString("Toolbars", "state", "").empty());
 }
 
+TEST_F(MainFrameTest, ALibraryThatIsNotWrittenStopsTheCloseWhenTheUserSaysSo)
+{
+    CMainFrameHooks hooks;
+    bool released = false;
+    hooks.releaseGraphics = [&] { released = true; };
+    hooks.saveLibrary = [] { return false; };
+    m_frame.SetHooks(hooks);
+    m_frame.m_libraryModified = 1;
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
+    m_frame.show();
+    m_frame.StartPlayback();
+
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_TRUE(m_frame.isVisible());
+    EXPECT_TRUE(m_frame.IsPlaybackRunning());
+    EXPECT_FALSE(released);
+    EXPECT_EQ(m_frame.m_libraryModified, 1);
+    m_settings.Sync();
+    EXPECT_FALSE(m_settings.Contains("Settings", "x1"));
+    EXPECT_FALSE(m_settings.Contains("Toolbars", "state"));
+}
+
 TEST_F(MainFrameTest, FirstRunOpensAt800By600WithTheFrameAtTheScreenCornerAndTheBarsShown)
 {
-    EXPECT_TRUE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    EXPECT_TRUE(m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32}));
     m_frame.show();
     EXPECT_EQ(m_frame.geometry().size(), QSize(800, 600));
     // The offscreen platform puts a frame around a window, as a window manager does: the frame,
@@ -203,8 +232,9 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
 {
     m_settings.WriteInt("Settings", "x1", 40);
     m_settings.WriteInt("Settings", "y1", 30);
-    m_settings.WriteInt("Settings", "x2", 1040);
-    m_settings.WriteInt("Settings", "y2", 830);
+    m_settings.WriteInt("Settings", "x2", 640);
+    m_settings.WriteInt("Settings", "y2", 530);
+    // The offscreen platform's screen is 800 x 800.
     // Each start, splash and all, places the window as the last close left it: it does not creep
     // by its frame.
     for (int start = 0; start < 2; ++start) {
@@ -215,14 +245,28 @@ TEST_F(MainFrameTest, SavedPlacementPutsTheFrameBackWhereItWas)
         ASSERT_NE(frame->Splash(), nullptr);
         ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "no window frame to place";
         EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(40, 30));
-        EXPECT_EQ(frame->geometry().size(), QSize(1000, 800));
+        EXPECT_EQ(frame->geometry().size(), QSize(600, 500));
         ASSERT_TRUE(frame->close());
         CSettingsStore reread(IniPath().toStdString());
         EXPECT_EQ(reread.GetInt("Settings", "x1", 0), 40);
         EXPECT_EQ(reread.GetInt("Settings", "y1", 0), 30);
-        EXPECT_EQ(reread.GetInt("Settings", "x2", 0), 1040);
-        EXPECT_EQ(reread.GetInt("Settings", "y2", 0), 830);
+        EXPECT_EQ(reread.GetInt("Settings", "x2", 0), 640);
+        EXPECT_EQ(reread.GetInt("Settings", "y2", 0), 530);
     }
+}
+
+TEST_F(MainFrameTest, APlaceSavedOnAWiderScreenOpensWhollyOnThisOne)
+{
+    // Saved on a screen wider than the offscreen platform's 800 x 800.
+    m_settings.WriteInt("Settings", "x1", 900);
+    m_settings.WriteInt("Settings", "y1", 30);
+    m_settings.WriteInt("Settings", "x2", 1600);
+    m_settings.WriteInt("Settings", "y2", 630);
+    std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
+    ASSERT_NE(frame, nullptr);
+    ShowMainFrame(*frame, false);
+    EXPECT_EQ(frame->frameGeometry().topLeft(), QPoint(800 - 700, 30));
+    EXPECT_EQ(frame->geometry().size(), QSize(700, 600));
 }
 
 TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips)
@@ -234,7 +278,7 @@ TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips
     m_settings.WriteInt("Settings", "leftPanesWidth", 170);
     m_settings.WriteInt("Settings", "upperMiddlePaneWidth", 4);
     m_settings.WriteInt("Settings", "upperMiddlePaneHeight", 320);
-    EXPECT_FALSE(m_frame.RestorePaneLayout({1920, 1080, 32, 32}));
+    EXPECT_FALSE(m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32}));
     m_frame.show();
     EXPECT_EQ(m_frame.frameGeometry().topLeft(), QPoint(40, 30));
     EXPECT_EQ(m_frame.normalGeometry().size(), QSize(1000, 800));
@@ -304,7 +348,7 @@ TEST_F(MainFrameTest, ButtonSizeChangesOnlyOnAChange)
 
 TEST_F(MainFrameTest, StartUpRestoresTheToolbarStateSavedAtTheLastClose)
 {
-    m_frame.RestorePaneLayout({1920, 1080, 32, 32});
+    m_frame.RestorePaneLayout({{QRect(0, 0, 1920, 1080)}, 32});
     m_frame.show();
     m_frame.removeToolBar(m_frame.NudgeBar());
     m_frame.addToolBar(Qt::LeftToolBarArea, m_frame.NudgeBar());

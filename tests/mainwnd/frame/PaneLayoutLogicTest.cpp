@@ -2,6 +2,9 @@
 
 #include <QTemporaryDir>
 
+#include <climits>
+#include <vector>
+
 #include "mainwnd/frame/PaneLayout.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -12,7 +15,7 @@ class PaneLayoutTest : public ::testing::Test
 protected:
     QTemporaryDir m_dir;
     CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
-    CScreenLimits m_screen{1280, 1024, 32, 32};
+    CScreenLimits m_screen{{QRect(0, 0, 1280, 1024)}, 32};
 };
 }
 
@@ -37,23 +40,73 @@ TEST_F(PaneLayoutTest, NothingSavedGivesFirstRunDefaults)
 TEST_F(PaneLayoutTest, SavedValuesAreClamped)
 {
     m_settings.WriteInt("Settings", "showCmd", 2);
-    m_settings.WriteInt("Settings", "x1", 5000);
-    m_settings.WriteInt("Settings", "y1", -40);
-    m_settings.WriteInt("Settings", "x2", 9000);
+    m_settings.WriteInt("Settings", "x1", 40);
     m_settings.WriteInt("Settings", "upperMiddlePaneWidth", 3);
     m_settings.WriteInt("Settings", "upperMiddlePaneHeight", -20);
     m_settings.WriteInt("Settings", "leftPanesWidth", 4);
+    m_settings.WriteInt("Settings", "upperLeftPaneHeight", INT_MIN);
+    m_settings.WriteInt("Settings", "upperRightPaneHeight", INT_MAX);
     m_settings.WriteInt("Settings", "allFloating", 2);
     const CPaneLayout layout = ReadPaneLayout(m_settings, m_screen);
     EXPECT_FALSE(layout.firstRun);
     EXPECT_EQ(layout.showCmd, 1);               // minimised opens normal
-    EXPECT_EQ(layout.x1, 1280 - 32);            // pulled back on screen
-    EXPECT_EQ(layout.y1, 0);
-    EXPECT_EQ(layout.x2, 9000);                 // taken as read
     EXPECT_EQ(layout.upperMiddlePaneWidth, 10);
     EXPECT_EQ(layout.upperMiddlePaneHeight, 10);
     EXPECT_EQ(layout.leftPanesWidth, 4);        // only the middle pane has a floor
+    EXPECT_EQ(layout.upperLeftPaneHeight, 0);
+    EXPECT_EQ(layout.upperRightPaneHeight, 32767);
     EXPECT_EQ(layout.allFloating, 0);           // floating only when exactly 1
+}
+
+TEST_F(PaneLayoutTest, APlaceSavedOnAWiderScreenIsMovedOntoThisOne)
+{
+    m_settings.WriteInt("Settings", "x1", 1800);
+    m_settings.WriteInt("Settings", "y1", 0);
+    m_settings.WriteInt("Settings", "x2", 2500);
+    m_settings.WriteInt("Settings", "y2", 600);
+    const CPaneLayout layout = ReadPaneLayout(m_settings, {{QRect(0, 0, 1600, 900)}, 32});
+    EXPECT_EQ(layout.x1, 900);
+    EXPECT_EQ(layout.y1, 0);
+    EXPECT_EQ(layout.x2, 1600);
+    EXPECT_EQ(layout.y2, 600);
+}
+
+TEST(PlaceOnScreens, KeepsAReachablePlaceAndMovesAnyOtherWhollyOntoAScreen)
+{
+    const QRect primary(0, 0, 1600, 900);
+    // A second monitor left of the first, and taller.
+    const QRect left(-1280, 0, 1280, 1024);
+    struct Case
+    {
+        const char* name;
+        std::vector<QRect> screens;
+        int x1, y1, x2, y2;
+        QRect placed;
+    };
+    // Title bar 32: a window moved onto the primary screen is at most 1600 x 868 and its top at
+    // most 868 - its height; onto the left one at most 1280 x 992.
+    const std::vector<Case> cases = {
+        {"saved on a wider screen", {primary}, 1800, 0, 2500, 600, QRect(900, 0, 700, 600)},
+        {"title-bar buttons off the right edge", {primary}, 1200, 50, 2000, 650, QRect(800, 50, 800, 600)},
+        {"wholly on the screen", {primary}, 40, 30, 1040, 830, QRect(40, 30, 1000, 800)},
+        {"taller than the screen, title bar and most of it on", {primary}, 100, 0, 900, 1000, QRect(100, 0, 800, 1000)},
+        {"on a second monitor left of the first", {primary, left}, -1200, 100, -400, 700, QRect(-1200, 100, 800, 600)},
+        {"across both monitors", {primary, left}, -300, 50, 500, 650, QRect(-300, 50, 800, 600)},
+        {"the left monitor gone", {primary}, -1200, 100, -400, 700, QRect(0, 100, 800, 600)},
+        {"mostly on the left monitor, title bar above it", {primary, left}, -1000, -20, -200, 580, QRect(-1000, 0, 800, 600)},
+        {"far left of both monitors", {primary, left}, -32768, 100, -31968, 700, QRect(0, 100, 800, 600)},
+        {"16-bit extremes", {primary}, -32768, -32768, 32767, 32767, QRect(0, 0, 1600, 868)},
+        {"no area at 32767", {primary}, 32767, 32767, 32767, 32767, QRect(800, 268, 800, 600)},
+        {"int extremes", {primary}, INT_MIN, INT_MIN, INT_MAX, INT_MAX, QRect(0, 0, 1600, 868)},
+        {"int extremes reversed", {primary}, INT_MAX, INT_MAX, INT_MIN, INT_MIN, QRect(800, 268, 800, 600)},
+        {"no screen known", {}, 40, 30, 1040, 830, QRect(40, 30, 1000, 800)},
+        {"no screen known, int extremes", {}, INT_MIN, INT_MIN, INT_MAX, INT_MAX, QRect(-32768, -32768, 32767, 32767)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceOnScreens(c.x1, c.y1, c.x2, c.y2, {c.screens, 32}), c.placed);
+    }
 }
 
 TEST_F(PaneLayoutTest, RoundTripThroughTheSettingsFile)
