@@ -1,5 +1,6 @@
 // The project reader (.spf files), then a few frames of playing what it loaded, as the stage
-// plays them (without drawing): a project that reads must also simulate. A project that reads
+// plays them (without drawing), with long preloads stopped as a user would stop them: a project
+// that reads must also simulate. A project that reads
 // must write and read back to the same bytes; a refused one must leave the open project (a new
 // one) as it was.
 
@@ -9,6 +10,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEnvironment.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/project/GlintmoteDoc.h"
@@ -20,6 +22,27 @@ namespace
 constexpr int kPlayedFrames = 6;
 // One stride of the re-simulation that catches a layer up after a jump.
 constexpr int kCatchUpStride = 16;
+// Steps of each long piece of work (an emitter's preload) before the harness stops it.
+constexpr int kStepsPerWork = 2;
+
+// Stops long simulation work after a few steps, as the window's Cancel does: a project of a few
+// KB may ask for a thousand preload steps of a quarter million particles, which the user can stop
+// and which would hold the harness for minutes.
+class CStepBudget final : public CSimulationWatcher
+{
+public:
+    void BeginWork() override
+    {
+        if (m_depth++ == 0)
+            m_steps = 0;
+    }
+    void EndWork() override { --m_depth; }
+    bool ContinueWork(int) override { return ++m_steps <= kStepsPerWork; }
+
+private:
+    int m_depth = 0;
+    int m_steps = 0;
+};
 
 bool LoadProject(CGlintmoteDoc& doc, const std::vector<std::uint8_t>& bytes)
 {
@@ -78,9 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::uint8_t> saved = doc.SaveToBytes();
 
+    CStepBudget budget;
+    environment.m_app.m_simulationWatcher = &budget;
+
     for (int frame = 0; frame < kPlayedFrames; ++frame)
         PlayFrame(environment.m_app, stage, frame, 1);
     PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride);
+    environment.m_app.m_simulationWatcher = nullptr;
 
     FuzzCheck(LoadProject(doc, saved), "a project written after reading does not read back");
     FuzzCheck(doc.SaveToBytes() == saved, "a project read back writes other bytes");

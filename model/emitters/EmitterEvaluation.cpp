@@ -4,6 +4,7 @@
 #include "model/geometry/EditGeometry.h"
 #include "model/library/EmParticleType.h"
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/keys/PropertyIds.h"
@@ -183,7 +184,9 @@ void CEmitter::EvaluateAtFrame(int frame, int followPath, float scale)
     {
         const float motionBlurStep = m_app->m_motionBlurStep;
         m_app->m_motionBlurStep = 0.0f;
-        for (int i = 0; i < m_preloadFrames; ++i)
+        // Stopped by the user, the preload counts as run: the next reset arms it again.
+        CSimulationWork work(*m_app);
+        for (int i = 0; i < m_preloadFrames && work.Continue(frame); ++i)
             StepParticles(1);
         m_preloadFrame = -1;
         m_preloadDone = 1;

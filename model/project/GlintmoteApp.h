@@ -28,6 +28,7 @@ class CEmitterGroup;
 class CEmitterType;
 class CMultiTexture;
 class CSettingsStore;
+class CSimulationWatcher;
 class CSingleInstanceLock;
 class CTextureGroup;
 class CUserInterface;
@@ -202,6 +203,8 @@ public:
     // The simulation's two generators; nothing but the simulation draws from them.
     KitRandom m_kitRandom;
     CRand m_cRand;
+    // Told of long simulation work (SimulationWork.h); none: the work runs to its end unwatched.
+    CSimulationWatcher* m_simulationWatcher = nullptr;
 
     // --- Undo history ---
     // Deletes every snapshot (emitter snapshots with their own types and shapes) and empties

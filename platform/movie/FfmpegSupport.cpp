@@ -16,6 +16,8 @@ extern "C"
 
 namespace
 {
+thread_local CFfmpegLoggedLines* t_loggedLines = nullptr;
+
 // Row padding and the decoders' extra rows come on top of the frame itself.
 constexpr std::size_t kMaxAllocationBytes =
     std::size_t(kMaxImagePixels) * (kMaxStoredBitsPerPixel / 8) + (std::size_t(16) << 20);
@@ -56,8 +58,19 @@ void ForwardFfmpegLog(void* source, int level, const char* format, va_list argum
     if (line.empty() || line.back() != '\n')
         return;
     line.pop_back();
-    qWarning("FFmpeg: %s", line.c_str());
+    if (t_loggedLines == nullptr || t_loggedLines->IsNew(line))
+        qWarning("FFmpeg: %s", line.c_str());
     line.clear();
+}
+
+CFfmpegLogOnceScope::CFfmpegLogOnceScope(CFfmpegLoggedLines& lines) : m_previous(t_loggedLines)
+{
+    t_loggedLines = &lines;
+}
+
+CFfmpegLogOnceScope::~CFfmpegLogOnceScope()
+{
+    t_loggedLines = m_previous;
 }
 
 void RouteFfmpegLog()

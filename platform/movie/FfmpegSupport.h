@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 extern "C"
 {
@@ -43,8 +44,34 @@ using CPacketPtr = std::unique_ptr<AVPacket, CPacketFree>;
 using CScaleContextPtr = std::unique_ptr<SwsContext, CScaleContextFree>;
 
 // FFmpeg's log, as it goes to the program's: errors become Qt warnings, one a line; FFmpeg's
-// warnings and reports of its work are dropped.
+// warnings and reports of its work are dropped. Inside a CFfmpegLogOnceScope a line already
+// logged for the scope's movie is dropped too.
 void ForwardFfmpegLog(void* source, int level, const char* format, va_list arguments);
+
+// The lines FFmpeg logged for one opened movie: a damaged movie gives the same error for every
+// frame that is read, and the log shows it once.
+class CFfmpegLoggedLines
+{
+public:
+    // True the first time the line comes.
+    bool IsNew(const std::string& line) { return m_lines.insert(line).second; }
+
+private:
+    std::unordered_set<std::string> m_lines;
+};
+
+// While it lives, what FFmpeg logs on this thread is logged once for `lines`.
+class CFfmpegLogOnceScope
+{
+public:
+    explicit CFfmpegLogOnceScope(CFfmpegLoggedLines& lines);
+    ~CFfmpegLogOnceScope();
+    CFfmpegLogOnceScope(const CFfmpegLogOnceScope&) = delete;
+    CFfmpegLogOnceScope& operator=(const CFfmpegLogOnceScope&) = delete;
+
+private:
+    CFfmpegLoggedLines* m_previous;
+};
 
 // Installs ForwardFfmpegLog in place of FFmpeg's own printing to the console. Every way into
 // FFmpeg calls this first; it does its work once.

@@ -51,6 +51,7 @@ struct CMovieReader::CState
     int cachedIndex = -1;
     std::vector<std::uint8_t> cachedRgba;
     bool flushSent = false;
+    CFfmpegLoggedLines loggedLines;
 
     std::int64_t TimestampOf(int index) const
     {
@@ -102,6 +103,7 @@ bool CMovieReader::OpenMovie(const std::string& path)
     auto state = std::make_unique<CState>();
     if (!state->frame || !state->packet)
         return Fail("Out of memory.");
+    const CFfmpegLogOnceScope logOnce(state->loggedLines);
 
     const int opened = OpenLocalInput(path, "avi", state->input);
     if (opened < 0)
@@ -206,6 +208,7 @@ bool CMovieReader::ReadFrameAt(int index, std::vector<std::uint8_t>& rgba)
         return Fail("No movie is open.");
     if (index < 0 || index >= m_state->frameCount)
         return Fail("The movie has no frame " + std::to_string(index + 1) + ".");
+    const CFfmpegLogOnceScope logOnce(m_state->loggedLines);
     if (index != m_state->cachedIndex)
     {
         if (MustSeekFor(index) && !SeekBefore(index))
@@ -353,6 +356,7 @@ bool CMovieReader::ReadWholeAudio(CPcmAudio& audio)
     if (!m_state)
         return Fail("No movie is open.");
     CState& state = *m_state;
+    const CFfmpegLogOnceScope logOnce(state.loggedLines);
     const int streamIndex = av_find_best_stream(state.input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex < 0)
         return Fail("The movie has no sound.");

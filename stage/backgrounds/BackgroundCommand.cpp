@@ -79,8 +79,11 @@ enum class EEditOutcome
     Replacing,
 };
 
-// The Background Image dialog for a layer that has a background.
-EEditOutcome EditCurrentBackground(CLayer& layer, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks)
+// The Background Image dialog for a layer that has a background. After Replace the layer keeps
+// its background, start frame and hold flag until a new file has been chosen and read: `replacing`
+// holds the start frame and hold flag chosen for the new one.
+EEditOutcome EditCurrentBackground(CLayer& layer, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks,
+                                   std::optional<CBackgroundImageChoice>& replacing)
 {
     CBackgroundImageSettings current;
     if (!layer.m_imageFiles.empty())
@@ -90,60 +93,89 @@ EEditOutcome EditCurrentBackground(CLayer& layer, CBackgroundDialogs& dialogs, C
     const std::optional<CBackgroundImageChoice> choice = dialogs.EditBackground(current);
     if (!choice)
         return EEditOutcome::Finished;
+    if (choice->action == CBackgroundImageChoice::EAction::Replace)
+    {
+        replacing = choice;
+        return EEditOutcome::Replacing;
+    }
     layer.m_imageStartFrame = choice->startFrame;
     layer.m_holdLastImage = choice->holdLastImage ? 1 : 0;
-    // Also after Replace: a Cancel in the Open dialog leaves the layer without its background.
     hooks.SetModified();
     if (choice->action == CBackgroundImageChoice::EAction::Keep)
         return EEditOutcome::Finished;
     ClearBackground(layer, hooks);
-    return choice->action == CBackgroundImageChoice::EAction::Replace ? EEditOutcome::Replacing
-                                                                       : EEditOutcome::Removed;
+    return EEditOutcome::Removed;
 }
 
-void TakeMovie(CLayer& layer, const std::string& path, const CChosenFile& file)
+// A chosen background file as it was read, before it becomes a layer's.
+struct CNewBackground
+{
+    std::string folder;
+    std::vector<std::string> files;
+    int imageCount = 0;
+    int imageIndex = -1;
+    bool hasAlpha = false;
+    std::unique_ptr<CMovieReader> movie;
+};
+
+void TakeMovie(CNewBackground& background, const std::string& path, const CChosenFile& file, int projectRate)
 {
     auto reader = std::make_unique<CMovieReader>();
     if (!reader->Open(path))
     {
         CurrentUi().ShowMessage("Error initializing AVI.");
-        layer.m_imageCount = 0;
+        background.imageCount = 0;
         return;
     }
     const int movieRate = WholeFramesPerSecond(reader->FrameRate());
-    const int projectRate = layer.m_app->m_frameRate;
     if (movieRate != projectRate)
         CurrentUi().ShowMessage("The framerate of this AVI (" + std::to_string(movieRate) +
                                 " fps) is not\nthe same as the project framerate (" + std::to_string(projectRate) +
                                 " fps).\n\nThe AVI will still be used, but results may\nnot be what you intended.");
-    layer.m_imageFiles = {file.name};
-    layer.m_imageIndex = 0;
-    layer.m_aviReader = std::move(reader);
+    background.files = {file.name};
+    background.imageIndex = 0;
+    background.movie = std::move(reader);
 }
 
-void TakePictures(CLayer& layer, const CChosenFile& file)
+void TakePictures(CNewBackground& background, const CChosenFile& file)
 {
     std::vector<std::string> sequence = FindNumberedSequence(file.folder, file.name);
     if (sequence.size() > 1 &&
         CurrentUi().AskYesNo(file.name + "  appears to be part of\na sequence of  " + std::to_string(sequence.size()) +
                              "  files.\n\nDo you want to use\nthe sequence?") == Answer::Yes)
-        layer.m_imageFiles = std::move(sequence);
+        background.files = std::move(sequence);
     else
-        layer.m_imageFiles = {file.name};
-    layer.m_imageCount = static_cast<int>(layer.m_imageFiles.size());
+        background.files = {file.name};
+    background.imageCount = static_cast<int>(background.files.size());
 }
 
-// The chosen file becomes the layer's background: a movie, a picture or a sequence.
-void TakeBackgroundFile(CLayer& layer, const std::string& path)
+// The chosen file as a background: a movie, a picture or a sequence; no files when the movie
+// does not open.
+CNewBackground TakeBackgroundFile(const std::string& path, int projectRate)
 {
     const CChosenFile file = SplitChosenPath(path);
-    layer.m_imageFolder = file.folder;
-    layer.m_imageFiles.clear();
-    layer.m_imageCount = 1;
+    CNewBackground background;
+    background.folder = file.folder;
+    background.imageCount = 1;
     if (IsMovieExtension(file.extension))
-        TakeMovie(layer, path, file);
+        TakeMovie(background, path, file, projectRate);
     else
-        TakePictures(layer, file);
+        TakePictures(background, file);
+    return background;
+}
+
+// The old background (if any) goes, the new one takes its place and is shown.
+void PutNewBackground(CLayer& layer, CNewBackground& background, CBackgroundStageHooks& hooks)
+{
+    if (layer.m_imageCount != 0)
+        ClearBackground(layer, hooks);
+    layer.m_imageFolder = background.folder;
+    layer.m_imageFiles = std::move(background.files);
+    layer.m_imageCount = background.imageCount;
+    layer.m_imageIndex = background.imageIndex;
+    layer.m_aviReader = std::move(background.movie);
+    layer.m_showBackground = 1;
+    layer.m_imageHasAlpha = background.hasAlpha ? 1 : 0;
 }
 
 struct CPictureSize
@@ -153,15 +185,14 @@ struct CPictureSize
 };
 
 // The background's size; none when the picture file cannot be read.
-std::optional<CPictureSize> BackgroundSize(CLayer& layer, const std::string& path)
+std::optional<CPictureSize> BackgroundSize(CNewBackground& background, const std::string& path)
 {
-    if (layer.m_aviReader)
-        return CPictureSize{layer.m_aviReader->Width(), layer.m_aviReader->Height()};
+    if (background.movie)
+        return CPictureSize{background.movie->Width(), background.movie->Height()};
     try
     {
         const CImageFileInfo info = ReadImageInfo(path);
-        if (info.bitsPerPixel == 32)
-            layer.m_imageHasAlpha = 1;
+        background.hasAlpha = info.bitsPerPixel == 32;
         return CPictureSize{info.width, info.height};
     }
     catch (const CImageError&)
@@ -186,10 +217,17 @@ bool OfferPictureSize(CStageContent& stage, const CPictureSize& size, CBackgroun
     return true;
 }
 
-// The Open dialog until a usable file is chosen or the user cancels. True when the stage size
-// changed.
-bool ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgroundDialogs& dialogs,
-                         CBackgroundStageHooks& hooks)
+struct CReplaceResult
+{
+    bool replaced = false;
+    bool stageResized = false;
+};
+
+// The Open dialog until a usable file is chosen or the user cancels. The layer's background is
+// replaced only by a file that was read; a Cancel, or a movie that does not open, leaves it as
+// it was.
+CReplaceResult ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgroundDialogs& dialogs,
+                                   CBackgroundStageHooks& hooks)
 {
     CFileDialogOptions options;
     options.title = "Open";
@@ -199,19 +237,19 @@ bool ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgroundDialogs
     {
         const std::optional<std::string> path = dialogs.ChooseBackgroundFile(options);
         if (!path)
-            return false;
+            return {};
+        CNewBackground background = TakeBackgroundFile(*path, layer.m_app->m_frameRate);
+        if (background.imageCount == 0)
+            return {};
+        const std::optional<CPictureSize> size = BackgroundSize(background, *path);
+        if (!size)
+        {
+            CurrentUi().ShowMessage("Unsupported file format.");
+            continue;
+        }
         hooks.SetModified();
-        TakeBackgroundFile(layer, *path);
-        if (layer.m_imageCount == 0)
-            return false;
-        layer.m_showBackground = 1;
-        layer.m_imageHasAlpha = 0;
-        const std::optional<CPictureSize> size = BackgroundSize(layer, *path);
-        if (size)
-            return OfferPictureSize(stage, *size, hooks);
-        CurrentUi().ShowMessage("Unsupported file format.");
-        // Nothing of the refused file may stay: Cancel in the next dialog leaves no background.
-        ClearBackground(layer, hooks);
+        PutNewBackground(layer, background, hooks);
+        return {true, OfferPictureSize(stage, *size, hooks)};
     }
 }
 
@@ -240,11 +278,24 @@ void LoadLayerBackground(CStageContent& stage, CBackgroundDialogs& dialogs, CBac
         return;
     CLayer& layer = *stage.m_layers[stage.m_currentLayer];
     EEditOutcome outcome = EEditOutcome::Replacing;
+    std::optional<CBackgroundImageChoice> replacing;
     if (layer.m_imageCount != 0)
-        outcome = EditCurrentBackground(layer, dialogs, hooks);
+        outcome = EditCurrentBackground(layer, dialogs, hooks, replacing);
     if (outcome == EEditOutcome::Finished)
         return;
-    const bool stageResized = outcome == EEditOutcome::Replacing && ChooseNewBackground(stage, layer, dialogs, hooks);
+    bool stageResized = false;
+    if (outcome == EEditOutcome::Replacing)
+    {
+        const CReplaceResult result = ChooseNewBackground(stage, layer, dialogs, hooks);
+        if (!result.replaced)
+            return;
+        stageResized = result.stageResized;
+        if (replacing)
+        {
+            layer.m_imageStartFrame = replacing->startFrame;
+            layer.m_holdLastImage = replacing->holdLastImage ? 1 : 0;
+        }
+    }
 
     RechooseBlockerBackgrounds(stage);
     hooks.RepaintWithNewBackgrounds();

@@ -63,9 +63,10 @@ public:
 
 // The command for the stage's current layer. With a background, the Background Image dialog
 // comes first: OK keeps it with the new start frame and hold flag, Remove takes it away, Replace
-// takes it away and goes on to the Open dialog. A movie that does not open, or a picture file
-// that cannot be read ("Unsupported file format.", and the Open dialog again), leaves the layer
-// without background.
+// goes on to the Open dialog. The background (with its start frame and hold flag) is replaced
+// only by a file that was chosen and read: a Cancel, or a movie that does not open, leaves the
+// layer as it was, and a picture file that cannot be read ("Unsupported file format.") brings
+// the Open dialog back.
 void LoadLayerBackground(CStageContent& stage, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks);
 
 // A movie's rate as whole frames per second; 0 for a rate that is no number of frames (a

@@ -35,6 +35,8 @@ public:
     // ("Stop the output?") while playback waits.
     void SaveOutput(bool askToStop);
     bool IsRunning() const;
+    // Stops the output at once, without asking: what was written is kept.
+    void Stop();
 
     // After a played frame was painted (the current frame already advanced), inside the paint.
     void CaptureFrame(const CPaintPlan& plan);
@@ -55,7 +57,6 @@ public:
 
 private:
     bool Start();
-    void Stop();
     bool ChooseOutputFile();
     bool CheckPictureType() const;
     bool RunOptions();

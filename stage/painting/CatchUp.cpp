@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
@@ -34,13 +35,14 @@ int CatchUpStride(int previewAccuracy, bool outputRunning)
     return kMostAccurate + 1 - std::clamp(previewAccuracy, 0, kMostAccurate);
 }
 
-void ForEachCatchUpSample(int target, int stride, const std::function<void(int frame, int steps)>& sample)
+void ForEachCatchUpSample(int target, int stride, const std::function<bool(int frame, int steps)>& sample)
 {
     // 64 bits: the frame after a target at the end of the int range must not wrap.
     std::int64_t steps = std::max(stride, 1);
     for (std::int64_t frame = 0; frame <= target; frame += steps)
     {
-        sample(static_cast<int>(frame), static_cast<int>(steps));
+        if (!sample(static_cast<int>(frame), static_cast<int>(steps)))
+            return;
         if (frame + steps > target)
             steps = target - frame;
         if (steps == 0)
@@ -53,11 +55,14 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::func
     const int target = app.m_currentFrame;
     auto& emitters = layer.m_emitters;
     const std::size_t first = layer.FirstStageEmitter();
+    CSimulationWork work(app);
     SettleDeflectorsAtFrameZero(layer);
     for (std::size_t i = first; i < emitters.size(); ++i)
         emitters[i]->RestartSimulation(app, target);
 
     ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
+        if (!work.Continue(frame))
+            return false;
         app.m_currentFrame = frame;
         for (std::size_t i = first; i < emitters.size(); ++i)
         {
@@ -66,6 +71,7 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::func
         }
         for (auto& deflector : layer.m_deflectors)
             deflector->EvaluateAtFrame(frame);
+        return true;
     });
 
     if (draw)

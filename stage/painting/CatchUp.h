@@ -18,11 +18,12 @@ int CatchUpStride(int previewAccuracy, bool outputRunning);
 // Calls sample(frame, steps) for the frames 0, stride, 2 stride, ... up to the target, and the
 // target itself when the stride does not land on it; `steps` is the stride, except at a target
 // reached that way, where it is the rest from the sample before it. A target of 0 gives one
-// sample (steps: the stride); a negative target none.
-void ForEachCatchUpSample(int target, int stride, const std::function<void(int frame, int steps)>& sample);
+// sample (steps: the stride); a negative target none. A sample that returns false ends it.
+void ForEachCatchUpSample(int target, int stride, const std::function<bool(int frame, int steps)>& sample);
 
 // Re-simulates the layer's stage emitters and its deflectors from frame 0 to the application's
 // current frame, which it leaves as it found it. The emitters are seeded one after the other
-// before any step, so the same emitters in the same order always give the same particles. When
-// `draw` is given it is called for every stage emitter afterwards.
+// before any step, so the same emitters in the same order always give the same particles. The
+// application's simulation watcher may stop it between samples (SimulationWork.h). When `draw`
+// is given it is called for every stage emitter afterwards.
 void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::function<void(CEmitter&)>& draw = {});

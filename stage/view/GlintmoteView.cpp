@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "model/emitters/Emitter.h"
+#include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/StageCursors.h"
@@ -70,10 +72,22 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
     // The stencil masks and the last frame stay in the framebuffer between paints.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setFocusPolicy(Qt::ClickFocus);
+    m_catchUpProgress.m_afterEvents = [this] {
+        if (!m_painting)
+            return;
+        makeCurrent();
+        m_drawing.BindAgain();
+    };
+    m_catchUpProgress.m_cancelled = [this](int frame) {
+        QMetaObject::invokeMethod(this, [this, frame] { StopAtCancelledFrame(frame); }, Qt::QueuedConnection);
+    };
+    m_app.m_simulationWatcher = &m_catchUpProgress;
 }
 
 CGlintmoteView::~CGlintmoteView()
 {
+    if (m_app.m_simulationWatcher == &m_catchUpProgress)
+        m_app.m_simulationWatcher = nullptr;
     // A movie still being written is finished and kept.
     m_output.reset();
     if (!m_state.m_contextCreated)
@@ -251,6 +265,10 @@ void CGlintmoteView::resizeGL(int, int)
 
 void CGlintmoteView::paintGL()
 {
+    // Asked for by the events let through during this paint's simulation: its own frame follows.
+    if (m_painting)
+        return;
+    m_painting = true;
     {
         CPaintMessageScope messages(m_deferredMessages);
         const CPaintPlan plan = m_state.BeginPaint(*m_host);
@@ -269,6 +287,7 @@ void CGlintmoteView::paintGL()
             MakeFramebufferOpaque();
         }
     }
+    m_painting = false;
     if (m_deferredMessages.HasPending())
     {
         QMetaObject::invokeMethod(
@@ -492,6 +511,22 @@ void CGlintmoteView::RunStartupActions()
 {
     m_state.RunStartupActions(*m_host);
     update();
+}
+
+void CGlintmoteView::StopAtCancelledFrame(int frame)
+{
+    m_state.m_savedShowParticles = false;
+    if (IsWritingOutput())
+        m_output->Stop();
+    else if (m_app.m_playing)
+        m_editorHost->TogglePlayback();
+    m_state.m_paint.showParticles = false;
+    // Stopping re-armed the preloads; moving to the frame must not run them again.
+    for (auto& layer : m_state.m_content.m_layers)
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
+            layer->m_emitters[i]->m_preloadDone = 1;
+    m_host->ShowFrameNumber(frame);
+    RequestFullRedraw();
 }
 
 void CGlintmoteView::ReleaseContextResources()

@@ -24,6 +24,7 @@
 #include "stage/editing/StageClipboard.h"
 #include "stage/editing/StageContextMenu.h"
 #include "stage/editing/StageEditor.h"
+#include "stage/view/CatchUpProgress.h"
 #include "stage/view/StageViewHost.h"
 #include "stage/view/StageViewState.h"
 
@@ -126,6 +127,9 @@ public:
     // The option dialogs of output (not owned); the Qt dialogs until others are set.
     void SetOutputDialogs(COutputDialogs& dialogs);
 
+    // Long simulation work: its progress dialog while one is shown (null otherwise).
+    QProgressDialog* CatchUpDialog() const { return m_catchUpProgress.Dialog(); }
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -171,6 +175,9 @@ private:
     template <typename Work>
     void WithContext(Work work);
     void RunStartupActions();
+    // A Cancel of long simulation work: playback (or output) stops at the frame reached, and
+    // Show Particles goes off so that the stage does not simulate the same work again.
+    void StopAtCancelledFrame(int frame);
     // The framebuffer objects of this context go with it.
     void ReleaseContextResources();
 
@@ -191,4 +198,7 @@ private:
     std::string m_rendererDescription;
     std::optional<QCursor> m_labelCursor;
     bool m_labelCursorShown = false;
+    CCatchUpProgress m_catchUpProgress{m_app, *this};
+    // A paint is under way; the events that long simulation work lets through may ask for another.
+    bool m_painting = false;
 };

@@ -2,7 +2,11 @@
 // points' motion, particles carried along, and the single particle's life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BirthFixture.h"
+#include "model/emitters/SimulationWork.h"
 
 namespace
 {
@@ -81,6 +85,53 @@ TEST_F(EmitterEvaluationTest, PreloadRunsItsStepsOnceAfterEachReset)
     m_emitter->EvaluateAtFrame(0, 1, 1.0f);
     EXPECT_EQ(LiveCount(), afterPreload);
     EXPECT_GE(m_emitter->m_particles.size(), static_cast<std::size_t>(afterPreload));
+}
+
+// A watcher that lets the work go on for a number of steps, counting the work begun and the
+// frames it is told.
+class CStepCountingWatcher final : public CSimulationWatcher
+{
+public:
+    explicit CStepCountingWatcher(int allowedSteps) : m_allowedSteps(allowedSteps) {}
+    void BeginWork() override { ++m_begun; }
+    void EndWork() override { ++m_ended; }
+    bool ContinueWork(int frame) override
+    {
+        m_frames.push_back(frame);
+        return static_cast<int>(m_frames.size()) <= m_allowedSteps;
+    }
+
+    int m_allowedSteps;
+    int m_begun = 0;
+    int m_ended = 0;
+    std::vector<int> m_frames;
+};
+
+TEST_F(EmitterEvaluationTest, AWatcherSeesEveryPreloadStepAndCanStopThePreload)
+{
+    // One particle per step of 1/30 s, living long enough to count the steps.
+    Type().m_tracks[PROP_PT_NUMBER - PROP_PT_LIFE][0]->m_value = 30.0f;
+    m_emitter->m_preloadFrames = 30;
+    SetActiveKeys({{0, 0.0f}, {4, 1.0f}});
+    for (const int allowed : {30, 7})
+    {
+        SCOPED_TRACE(allowed);
+        CStepCountingWatcher watcher(allowed);
+        m_app.m_simulationWatcher = &watcher;
+        m_emitter->ResetParticles();
+        m_emitter->UpdatePreloadFrame(0);
+        m_emitter->EvaluateAtFrame(4, 1, 1.0f);
+        m_app.m_simulationWatcher = nullptr;
+
+        EXPECT_EQ(LiveCount(), allowed);
+        EXPECT_EQ(watcher.m_begun, 1);
+        EXPECT_EQ(watcher.m_ended, 1);
+        EXPECT_EQ(watcher.m_frames, std::vector<int>(std::min(allowed + 1, 30), 4));
+        // Stopped or not, the preload is over until the next reset.
+        EXPECT_EQ(m_emitter->m_preloadDone, 1);
+        m_emitter->EvaluateAtFrame(4, 1, 1.0f);
+        EXPECT_EQ(LiveCount(), allowed);
+    }
 }
 
 TEST_F(EmitterEvaluationTest, PreloadRunsWhenAStrideJumpsOverItsFrame)

@@ -25,6 +25,12 @@ void CGlStageDrawing::ForgetStencilMasks()
         masks.ForgetAll();
 }
 
+void CGlStageDrawing::BindAgain()
+{
+    if (m_bound)
+        m_targets.Bind(*m_bound);
+}
+
 void CGlStageDrawing::BeginFrame()
 {
     // Whatever was bound before the paint, the first drawing binds its image.

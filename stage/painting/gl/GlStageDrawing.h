@@ -28,6 +28,8 @@ public:
 
     // The stencil buffers lost their content (framebuffers made anew): every mask is drawn again.
     void ForgetStencilMasks();
+    // After the context was borrowed in the middle of a paint: binds the image that was bound.
+    void BindAgain();
 
     void BeginFrame() override;
     void Clear(PaintImage image, const CRgbColor& colour) override;

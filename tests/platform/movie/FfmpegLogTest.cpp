@@ -143,8 +143,8 @@ protected:
         return m_dir.filePath(QString::fromStdString(name)).toStdString();
     }
 
-    // A movie of two frames of a grey ramp, from blue, green, red rows.
-    static bool WriteRamp(const std::string& path, const std::string& encoder, int width, int height)
+    // A movie of two frames (or `frames`) of a grey ramp, from blue, green, red rows.
+    static bool WriteRamp(const std::string& path, const std::string& encoder, int width, int height, int frames = 2)
     {
         CMovieWriterSettings settings;
         settings.encoderName = encoder;
@@ -158,8 +158,12 @@ protected:
             for (int x = 0; x < width * 3; ++x)
                 pixels[std::size_t(y) * rowBytes + x] = std::uint8_t(x / 3 * 255 / (width - 1));
         CMovieWriter writer;
-        return writer.Open(path, settings) && writer.WriteFrame(pixels.data()) && writer.WriteFrame(pixels.data()) &&
-               writer.Close();
+        if (!writer.Open(path, settings))
+            return false;
+        for (int frame = 0; frame < frames; ++frame)
+            if (!writer.WriteFrame(pixels.data()))
+                return false;
+        return writer.Close();
     }
 
     QTemporaryDir m_dir;
@@ -222,6 +226,46 @@ TEST_F(FfmpegLog, OpeningADamagedMovieLogsFfmpegsError)
             EXPECT_EQ(warning.rfind("FFmpeg: ", 0), 0u) << warning;
     }
     EXPECT_EQ(capture.Stop(), "") << "FFmpeg printed past the program's log";
+}
+
+// A damaged movie used as a background is read frame after frame; each error of FFmpeg shows
+// once in the log for each time the movie is opened.
+TEST_F(FfmpegLog, TheSameErrorOfAnOpenedMovieIsLoggedOnce)
+{
+    const std::string path = PathOf("damaged.avi");
+    ASSERT_TRUE(WriteRamp(path, "Motion JPEG", 64, 48, 12));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // Every frame's picture data from its second half on: each frame read is an error.
+    for (int at = bytes.indexOf("\xFF\xDA"); at >= 0; at = bytes.indexOf("\xFF\xDA", at + 2))
+        for (int i = at + 40; i < at + 120 && i < bytes.size(); ++i)
+            bytes[i] = char(0xFF);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    const auto readEveryFrameTwice = [&] {
+        CQtLogCapture log;
+        const std::size_t before = CQtLogCapture::Warnings().size();
+        CMovieReader reader;
+        if (reader.Open(path))
+        {
+            CPixels frame;
+            for (int pass = 0; pass < 2; ++pass)
+                for (int index = 0; index < reader.FrameCount(); ++index)
+                    reader.ReadFrame(index, frame);
+        }
+        const std::vector<std::string> all = CQtLogCapture::Warnings();
+        return std::vector<std::string>(all.begin() + std::ptrdiff_t(before), all.end());
+    };
+    const std::vector<std::string> first = readEveryFrameTwice();
+    ASSERT_FALSE(first.empty()) << "the truncated movie gives FFmpeg no error to log";
+    for (std::size_t i = 0; i < first.size(); ++i)
+        for (std::size_t j = i + 1; j < first.size(); ++j)
+            EXPECT_NE(first[i], first[j]) << "logged again";
+    // Opened again, the movie's errors are news again.
+    EXPECT_EQ(readEveryFrameTwice().size(), first.size());
 }
 
 // The encoder's 15-bit pixels are each channel's top five bits, from every input layout, and

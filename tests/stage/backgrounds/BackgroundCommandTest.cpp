@@ -215,7 +215,7 @@ TEST_F(BackgroundCommandTest, UnreadableFileLeavesNothingBehindSoCancelEndsTheCo
     EXPECT_EQ(m_ui.Texts().back(), "Unsupported file format.");
     EXPECT_EQ(m_dialogs.m_openOptions.size(), 2u);
     ExpectSkyHasNoBackground();
-    EXPECT_EQ(m_hooks.m_calls.back(), "layers pane");
+    EXPECT_EQ(m_hooks.m_modified, 0);
 
     // After the unreadable file a good one is all the layer holds.
     WritePicture(PathOf("good.png"), NumberedPicture(4, 3));
@@ -331,13 +331,52 @@ TEST_F(BackgroundCommandTest, RemoveTakesTheMovieAndItsSoundAway)
     EXPECT_EQ(m_dialogs.m_openOptions.size(), 1u) << "no Open dialog after Remove";
 }
 
-TEST_F(BackgroundCommandTest, ReplaceThenCancelRemovesTheBackgroundAndMarksTheProjectModified)
+TEST_F(BackgroundCommandTest, ReplaceKeepsTheBackgroundUntilANewFileIsChosenAndRead)
 {
     ASSERT_NO_FATAL_FAILURE(GiveSkyAMovieWithSound());
-    m_dialogs.m_choices.push_back(CBackgroundImageChoice{EAction::Replace, 0, true});
-    m_dialogs.m_files.push_back(std::nullopt);
+    Sky().m_imageStartFrame = 6;
+    Sky().m_holdLastImage = 0;
+    const CMovieReader* movie = Sky().m_aviReader.get();
+    WriteBytes(PathOf("broken.avi"), "RIFF but no movie");
+    WriteBytes(PathOf("bad.png"), "not a picture");
+    WritePicture(PathOf("good.png"), NumberedPicture(4, 3));
+
+    // Cancel in the Open dialog; a movie that does not open; a picture that cannot be read, then
+    // Cancel.
+    const std::vector<std::vector<std::optional<std::string>>> keeping = {
+        {std::nullopt}, {PathOf("broken.avi")}, {PathOf("bad.png"), std::nullopt}};
+    for (const auto& files : keeping)
+    {
+        m_dialogs.m_choices.push_back(CBackgroundImageChoice{EAction::Replace, 2, true});
+        m_dialogs.m_files.assign(files.begin(), files.end());
+        Run();
+        EXPECT_EQ(Sky().m_aviReader.get(), movie);
+        EXPECT_EQ(Sky().m_imageFiles, std::vector<std::string>{"clip.avi"});
+        EXPECT_EQ(Sky().m_imageFolder, Folder());
+        EXPECT_EQ(Sky().m_imageCount, 1);
+        EXPECT_EQ(Sky().m_imageIndex, 0);
+        EXPECT_EQ(Sky().m_imageStartFrame, 6);
+        EXPECT_EQ(Sky().m_holdLastImage, 0);
+        EXPECT_EQ(Sky().m_showBackground, 1);
+        EXPECT_EQ(Sky().m_colorKeysOn, 1);
+        EXPECT_EQ(Sky().m_useImageAlpha, 1);
+        EXPECT_EQ(Sky().m_imagePixels, std::vector<std::uint8_t>(4 * 3 * 4, 9));
+        EXPECT_EQ(Sky().m_textureNames, (std::vector<unsigned>{7, 8}));
+        EXPECT_EQ(m_hooks.m_modified, 0);
+        EXPECT_TRUE(m_hooks.m_calls.empty());
+    }
+
+    // A picture that reads replaces the movie, with the start frame and hold flag of the dialog.
+    m_dialogs.m_choices.push_back(CBackgroundImageChoice{EAction::Replace, 2, true});
+    m_dialogs.m_files.push_back(PathOf("good.png"));
     Run();
-    ExpectSkyHasNoBackground();
+    EXPECT_EQ(Sky().m_aviReader, nullptr);
+    EXPECT_EQ(Sky().m_imageFiles, std::vector<std::string>{"good.png"});
+    EXPECT_EQ(Sky().m_imageCount, 1);
+    EXPECT_EQ(Sky().m_imageStartFrame, 2);
+    EXPECT_EQ(Sky().m_holdLastImage, 1);
+    EXPECT_EQ(Sky().m_colorKeysOn, 0);
+    EXPECT_TRUE(Sky().m_imagePixels.empty());
     EXPECT_EQ(m_hooks.m_modified, 1);
     EXPECT_EQ(m_hooks.m_calls, (std::vector<std::string>{"free textures of Sky", "repaint", "layers pane"}));
 }

@@ -18,7 +18,10 @@ using Samples = std::vector<std::pair<int, int>>;
 Samples Schedule(int target, int stride)
 {
     Samples samples;
-    ForEachCatchUpSample(target, stride, [&](int frame, int steps) { samples.emplace_back(frame, steps); });
+    ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
+        samples.emplace_back(frame, steps);
+        return true;
+    });
     return samples;
 }
 

@@ -1,0 +1,103 @@
+#include "stage/view/CatchUpProgress.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include "model/project/GlintmoteApp.h"
+#include "platform/clock/Clock.h"
+
+namespace
+{
+
+constexpr std::uint32_t kWaitCursorMs = 100;
+constexpr std::uint32_t kDialogMs = 1000;
+// Often enough for the dialog and the window to answer at once, seldom enough to cost nothing.
+constexpr std::uint32_t kEventsEveryMs = 40;
+
+} // namespace
+
+CCatchUpProgress::CCatchUpProgress(CGlintmoteApp& app, QWidget& window) : m_app(app), m_window(window)
+{
+}
+
+CCatchUpProgress::~CCatchUpProgress() = default;
+
+QProgressDialog* CCatchUpProgress::Dialog() const
+{
+    return m_dialog.get();
+}
+
+void CCatchUpProgress::BeginWork()
+{
+    if (m_depth++ > 0)
+        return;
+    m_startMs = CurrentClock().Milliseconds();
+    m_stopped = false;
+    m_reachedFrame = 0;
+}
+
+void CCatchUpProgress::EndWork()
+{
+    if (--m_depth > 0)
+        return;
+    m_dialog.reset();
+    m_waitCursor.reset();
+    if (m_stopped && m_cancelled)
+        m_cancelled(m_reachedFrame);
+}
+
+bool CCatchUpProgress::ContinueWork(int frame)
+{
+    if (m_stopped)
+        return false;
+    const std::uint32_t now = CurrentClock().Milliseconds();
+    const std::uint32_t elapsed = now - m_startMs;
+    if (elapsed < kWaitCursorMs)
+        return true;
+    if (!m_waitCursor)
+        m_waitCursor.emplace();
+    if (elapsed < kDialogMs)
+        return true;
+    if (!m_dialog)
+    {
+        m_dialog = std::make_unique<QProgressDialog>(&m_window);
+        m_dialog->setWindowTitle("Sparvane");
+        m_dialog->setCancelButtonText("Cancel");
+        m_dialog->setRange(0, 0);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setAutoClose(false);
+        m_dialog->setAutoReset(false);
+        m_lastEventsMs = now - kEventsEveryMs;
+    }
+    if (now - m_lastEventsMs >= kEventsEveryMs)
+    {
+        m_dialog->setLabelText(QString("Simulating the particles at frame %1...").arg(frame + 1));
+        if (!m_dialog->isVisible())
+            m_dialog->show();
+        LetEventsThrough();
+        m_lastEventsMs = CurrentClock().Milliseconds();
+    }
+    if (m_dialog->wasCanceled())
+    {
+        m_stopped = true;
+        m_reachedFrame = frame;
+        return false;
+    }
+    return true;
+}
+
+void CCatchUpProgress::LetEventsThrough()
+{
+    const KitRandom kitRandom = m_app.m_kitRandom;
+    const CRand cRand = m_app.m_cRand;
+    const int currentFrame = m_app.m_currentFrame;
+    const float motionBlurStep = m_app.m_motionBlurStep;
+    QCoreApplication::processEvents();
+    m_app.m_kitRandom = kitRandom;
+    m_app.m_cRand = cRand;
+    m_app.m_currentFrame = currentFrame;
+    m_app.m_motionBlurStep = motionBlurStep;
+    if (m_afterEvents)
+        m_afterEvents();
+}

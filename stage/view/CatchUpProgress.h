@@ -1,0 +1,58 @@
+#pragma once
+
+// Keeps the window alive through long simulation work on the GUI thread (an emitter's preload
+// steps, the re-simulation of the layers after a jump, at play start or at an output's first
+// frame): the wait cursor once the work has run a tenth of a second, and from about a second on
+// an application-modal progress dialog, while the window keeps painting and answering. Its
+// Cancel stops the work at the frame reached.
+//
+// The work goes on exactly as it would without the dialog: the events let through between its
+// steps run with the simulation's generators, current frame and motion-blur weight put aside
+// and given back afterwards.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/emitters/SimulationWork.h"
+#include "platform/ui/WaitCursor.h"
+
+class CGlintmoteApp;
+class QProgressDialog;
+class QWidget;
+
+class CCatchUpProgress final : public CSimulationWatcher
+{
+public:
+    // `window`: the dialog's parent.
+    CCatchUpProgress(CGlintmoteApp& app, QWidget& window);
+    ~CCatchUpProgress() override;
+    CCatchUpProgress(const CCatchUpProgress&) = delete;
+    CCatchUpProgress& operator=(const CCatchUpProgress&) = delete;
+
+    // Called after the events let through during the work (the stage takes its OpenGL context
+    // back), and, once the outermost work has ended after a Cancel, with the frame reached.
+    std::function<void()> m_afterEvents;
+    std::function<void(int frame)> m_cancelled;
+
+    // While the dialog is shown: the dialog, else null.
+    QProgressDialog* Dialog() const;
+
+    void BeginWork() override;
+    void EndWork() override;
+    bool ContinueWork(int frame) override;
+
+private:
+    void LetEventsThrough();
+
+    CGlintmoteApp& m_app;
+    QWidget& m_window;
+    int m_depth = 0;
+    std::uint32_t m_startMs = 0;
+    std::uint32_t m_lastEventsMs = 0;
+    bool m_stopped = false;
+    int m_reachedFrame = 0;
+    std::optional<CWaitCursor> m_waitCursor;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};

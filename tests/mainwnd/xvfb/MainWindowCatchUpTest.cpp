@@ -1,0 +1,151 @@
+// Long simulation work keeps the main window alive: the wait cursor and, past about a second, a
+// progress dialog whose Cancel stops playback at the frame the work had reached.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdint>
+#include <optional>
+
+#include "model/emitters/Emitter.h"
+#include "model/emitters/Particle.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmitterGroup.h"
+#include "platform/clock/Clock.h"
+#include "stage/painting/CatchUp.h"
+#include "support/LibraryEmitters.h"
+#include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
+
+namespace
+{
+
+// Moves on by 5 ms every time it is read: a few hundred steps of simulation take "seconds".
+class CTickingClock final : public CClock
+{
+public:
+    std::uint32_t Milliseconds() const override { return m_milliseconds += 5; }
+
+private:
+    mutable std::uint32_t m_milliseconds = 0;
+};
+
+class MainWindowCatchUpTest : public CShownMainWindowTest
+{
+protected:
+    void TearDown() override { SetCurrentClock(nullptr); }
+
+    // An emitter that switches on at frame 20 with a preload of `preloadFrames` steps, at frame
+    // 40 of the project: a catch-up samples frames 0, 16, 32 and 40, and the preload runs at 32.
+    CEmitter& AddPreloadingEmitterAtFrame40(int preloadFrames)
+    {
+        CEmitter& emitter = AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0,
+                                              *m_view->Content().m_layers.front(), 160.0f, 120.0f);
+        emitter.m_preloadFrames = preloadFrames;
+        CDataTrack& active = emitter.m_tracks[PROP_ACTIVE];
+        active.clear();
+        SetValueKey(active, 0, 0.0f);
+        SetValueKey(active, 20, 1.0f);
+        m_app.m_previewAccuracy = 1;
+        m_frame->SetFrameNumber(40);
+        return emitter;
+    }
+
+    CTickingClock m_clock;
+};
+
+std::vector<std::pair<float, float>> LivePositions(const CEmitter& emitter)
+{
+    std::vector<std::pair<float, float>> positions;
+    for (const CParticle& particle : emitter.m_particles)
+        if (particle.m_life > 0.0f)
+            positions.emplace_back(particle.m_x, particle.m_y);
+    return positions;
+}
+
+} // namespace
+
+TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTheCatchUpReached)
+{
+    AddPreloadingEmitterAtFrame40(3000);
+    ASSERT_EQ(m_app.m_currentFrame, 40);
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(m_view->State().m_paint.showParticles);
+    SetCurrentClock(&m_clock);
+
+    // Runs among the events that the work lets through.
+    QProgressDialog* seen = nullptr;
+    QString label;
+    std::optional<Qt::CursorShape> cursorWithDialog;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = m_view->CatchUpDialog();
+        if (seen != nullptr || dialog == nullptr || !dialog->isVisible())
+            return;
+        seen = dialog;
+        label = dialog->labelText();
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorWithDialog = cursor->shape();
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
+    });
+    watch.start(0);
+
+    m_view->setFocus();
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen != nullptr && m_app.m_playing == 0; }, 20000));
+    watch.stop();
+
+    EXPECT_EQ(label.toStdString(), "Simulating the particles at frame 33...");
+    EXPECT_EQ(cursorWithDialog, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    EXPECT_FALSE(m_frame->IsPlaybackRunning());
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
+    EXPECT_EQ(m_app.m_currentFrame, 32);
+    // Nothing simulates the cut-short work again.
+    EXPECT_FALSE(m_view->State().m_paint.showParticles);
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QTest::qWait(200);
+    EXPECT_EQ(m_app.m_currentFrame, 32);
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+}
+
+TEST_F(MainWindowCatchUpTest, TheEventsLetThroughDuringACatchUpLeaveItsParticlesAsTheyWouldBe)
+{
+    CEmitter& emitter = AddPreloadingEmitterAtFrame40(600);
+    ASSERT_EQ(m_app.m_currentFrame, 40);
+    m_view->ToggleShowParticles();
+    SetCurrentClock(&m_clock);
+
+    // Among the events, others draw from the simulation's generators and move the current frame
+    // and the motion-blur weight, as a library preview's paint does.
+    bool dialogSeen = false;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        dialogSeen = dialogSeen || m_view->CatchUpDialog() != nullptr;
+        m_app.m_kitRandom.random(100);
+        m_app.m_cRand.rand();
+        m_app.m_currentFrame = 3;
+        m_app.m_motionBlurStep = 0.5f;
+    });
+    other.start(0);
+    // A stopped paint with Show Particles on brings the layer to frame 40.
+    m_view->RequestFullRedraw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && m_view->CatchUpDialog() == nullptr; }, 20000));
+    other.stop();
+    SetCurrentClock(nullptr);
+    EXPECT_EQ(m_app.m_currentFrame, 40);
+    const auto shown = LivePositions(emitter);
+    ASSERT_FALSE(shown.empty());
+
+    m_app.m_simulationWatcher = nullptr;
+    CatchUpLayer(*m_view->Content().m_layers.front(), m_app, CatchUpStride(m_app.m_previewAccuracy, false));
+    EXPECT_EQ(shown, LivePositions(emitter));
+}
