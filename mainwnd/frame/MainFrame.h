@@ -79,12 +79,13 @@ struct CMainFrameHooks
     // The graph's N and F keys.
     std::function<void()> enterGraphValue;
     std::function<void()> enterGraphFrame;
-    // The Project Notes, Project Settings and contact dialogs.
+    // The Project Notes, Project Settings, contact and About dialogs.
     std::function<void()> showProjectNotes;
     std::function<void()> editProjectSettings;
     // The Properties command on the stage's selection.
     std::function<void()> editProperties;
     std::function<void()> showContact;
+    std::function<void()> showAbout;
     // The Preferences dialog; until it is set the menu entry stays grey.
     std::function<void()> showPreferences;
     // The stage's select mode (A).
