@@ -210,6 +210,8 @@ public:
     // The toolbar button and the View menu's entry.
     const std::vector<QAction*>& ProjectSettingsActions() const { return m_projectSettingsActions; }
     QAction* PropertiesAction() const { return m_propertiesAction; }
+    // Whether New and Open may run now, as their entries show it.
+    bool IsNewOrOpenEnabled() const;
 
     int m_hardwareGL = 0;
     int m_useHWOpenGL = 0;
