@@ -10,10 +10,12 @@
 #include "editors/previews/ETPreviewView.h"
 #include "editors/properties/StageEmitterDialogRunner.h"
 #include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/HandedOverFiles.h"
 #include "mainwnd/frame/MainWindow.h"
 #include "model/ArchivedClasses.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/imaging/ImageFileSupport.h"
+#include "platform/settings/InstanceHandOver.h"
 #include "platform/ui/AccessibleContextMenus.h"
 #include "platform/ui/DialogTitleWidth.h"
 #include "platform/ui/QtUserInterface.h"
@@ -118,7 +120,12 @@ int main(int argc, char** argv)
 
     if (!app.InitInstance(context))
         return 0;
+    auto handedOverFiles = std::make_unique<CHandedOverFiles>(*mainWindow->frame, mainWindow->document);
+    if (CInstanceServer* server = app.InstanceServer())
+        server->SetHandler([&handedOverFiles](const std::string& path) { return handedOverFiles->Take(path); });
     const int result = QApplication::exec();
+    app.StopInstanceServer();
+    handedOverFiles.reset();
     app.SaveSettings();
     mainWindow.reset();
     app.ExitInstance();

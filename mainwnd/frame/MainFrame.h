@@ -79,12 +79,13 @@ struct CMainFrameHooks
     // The graph's N and F keys.
     std::function<void()> enterGraphValue;
     std::function<void()> enterGraphFrame;
-    // The Project Notes, Project Settings and contact dialogs.
+    // The Project Notes, Project Settings, contact and About dialogs.
     std::function<void()> showProjectNotes;
     std::function<void()> editProjectSettings;
     // The Properties command on the stage's selection.
     std::function<void()> editProperties;
     std::function<void()> showContact;
+    std::function<void()> showAbout;
     // The Preferences dialog; until it is set the menu entry stays grey.
     std::function<void()> showPreferences;
     // The stage's select mode (A).
@@ -215,6 +216,8 @@ public:
     // The toolbar button and the View menu's entry.
     const std::vector<QAction*>& ProjectSettingsActions() const { return m_projectSettingsActions; }
     QAction* PropertiesAction() const { return m_propertiesAction; }
+    // Whether New and Open may run now, as their entries show it.
+    bool IsNewOrOpenEnabled() const;
 
     int m_hardwareGL = 0;
     int m_useHWOpenGL = 0;

@@ -372,6 +372,11 @@ CFrameCommandEnables CMainFrame::CommandEnables() const
     return FrameCommandEnables(CommandState());
 }
 
+bool CMainFrame::IsNewOrOpenEnabled() const
+{
+    return !m_newOrOpenActions.empty() && m_newOrOpenActions.front()->isEnabled();
+}
+
 void CMainFrame::UpdateCommandStates()
 {
     const CFrameCommandState state = CommandState();

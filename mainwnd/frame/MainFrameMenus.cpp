@@ -173,6 +173,7 @@ void CMainFrame::CreateHelpMenu()
     m_helpTopicsAction->setEnabled(false);
     help->addSeparator();
     connect(help->addAction("Contact..."), &QAction::triggered, this, [this] { RunHook(m_hooks.showContact); });
+    connect(help->addAction("&About Sparvane..."), &QAction::triggered, this, [this] { RunHook(m_hooks.showAbout); });
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #include "mainwnd/frame/MainWindow.h"
 
+#include "mainwnd/dialogs/AboutDlg.h"
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/PreferencesCommand.h"
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
@@ -170,6 +171,10 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.editProperties = [this] { EditProperties(); };
     hooks.showContact = [this] {
         CContactDlg dialog(frame.get());
+        dialog.exec();
+    };
+    hooks.showAbout = [this] {
+        CAboutDlg dialog(frame.get());
         dialog.exec();
     };
     hooks.saveOutput = [this] { view->SaveOutput(true); };

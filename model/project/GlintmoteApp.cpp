@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "model/library/EmitterGroup.h"
@@ -13,6 +14,7 @@
 
 #include "platform/movie/MovieEncoders.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/settings/InstanceHandOver.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/settings/SingleInstance.h"
 #include "platform/ui/Ui.h"
@@ -70,8 +72,20 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     switch (m_instanceLock->TryAcquire())
     {
     case CSingleInstanceLock::Result::Acquired:
+        // Only a program with an event loop answers later starts.
+        if (QCoreApplication::instance())
+        {
+            m_instanceServer = std::make_unique<CInstanceServer>(m_instanceLock->Folder());
+            if (!m_instanceServer->Listen())
+            {
+                qWarning("Later starts of Sparvane cannot reach this one: %s",
+                         m_instanceServer->FailureReason().c_str());
+                m_instanceServer.reset();
+            }
+        }
         break;
     case CSingleInstanceLock::Result::HeldByAnotherInstance:
+        HandOverToRunningInstance(context);
         return false;
     case CSingleInstanceLock::Result::Unavailable:
         // Only a running instance ends start-up; a lock folder that cannot be used must not keep
@@ -119,6 +133,24 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     return true;
 }
 
+void CGlintmoteApp::HandOverToRunningInstance(const CStartupContext& context)
+{
+    const std::string file = StartupFileFromArguments(context.arguments);
+    const std::string path =
+        file == "-" ? std::string() : QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
+    if (::HandOverToRunningInstance(m_instanceLock->Folder(), path, context.handOverTimeoutMs))
+        return;
+    std::string text = "Sparvane is already running (process " + std::to_string(m_instanceLock->HolderProcessId()) +
+                       ") but does not answer";
+    text += path.empty() ? "." : ", so it could not open " + path + ".";
+    CurrentUi().ShowMessage(text);
+}
+
+void CGlintmoteApp::StopInstanceServer()
+{
+    m_instanceServer.reset();
+}
+
 void CGlintmoteApp::LoadCursors()
 {
     m_cursors = LoadStageCursors();
@@ -160,5 +192,6 @@ void CGlintmoteApp::ExitInstance()
     m_stageSizes.clear();
     m_gradientClipboard.clear();
     m_pointClipboard.reset();
+    m_instanceServer.reset();
     m_instanceLock.reset();
 }

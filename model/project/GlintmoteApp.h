@@ -26,6 +26,7 @@ class CArchive;
 class CEmParticleType;
 class CEmitterGroup;
 class CEmitterType;
+class CInstanceServer;
 class CMultiTexture;
 class CSettingsStore;
 class CSimulationWatcher;
@@ -50,6 +51,8 @@ struct CStartupContext
     CSettingsStore* settings = nullptr;
     // Creates and shows the main window with a new, empty project; false ends the program.
     std::function<bool()> createMainWindow;
+    // How long a later start waits for the running instance to take its file.
+    int handOverTimeoutMs = 5000;
 };
 
 // What a save of the library wrote and what it could not.
@@ -71,10 +74,17 @@ public:
     CGlintmoteApp(const CGlintmoteApp&) = delete;
     CGlintmoteApp& operator=(const CGlintmoteApp&) = delete;
 
-    // Start-up: true to run, false to end the program (silently for a second instance, else
-    // after its message). From here on the process ignores SIGXFSZ.
+    // Start-up: true to run, false to end the program, after its message when it cannot run.
+    // A later start while an instance runs hands its start-up file to that one, which opens
+    // it and comes to the front; it says so when that instance does not answer. From here on
+    // the process ignores SIGXFSZ.
     bool InitInstance(const CStartupContext& context);
     void ExitInstance();
+    // Where later starts hand over their files: null in a later start, or when the socket
+    // could not be made. It keeps what comes before the main window takes it.
+    CInstanceServer* InstanceServer() const { return m_instanceServer.get(); }
+    // Takes no more requests; called when the main window has closed.
+    void StopInstanceServer();
     // Writes the settings table and the stage sizes; called when the main window closes.
     void SaveSettings();
 
@@ -228,7 +238,12 @@ private:
     // textures when it makes its context.
     void RebuildProjectTexturesIfReady();
 
+    // A later start: hands the start-up file to the running instance, or tells the user that
+    // it did not answer.
+    void HandOverToRunningInstance(const CStartupContext& context);
+
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
+    std::unique_ptr<CInstanceServer> m_instanceServer;
     CSettingsStore* m_settings = nullptr;
 };
 

@@ -297,9 +297,16 @@ private:
     int m_depth = 0;
 };
 
+// The largest project or library file. A file is read whole into memory, and loading it takes
+// about as much again for what it holds, so the bound keeps a file that is no archive from
+// taking all the memory; every file that writing allows, reading accepts.
+constexpr std::uint64_t kMaxArchiveFileSize = std::uint64_t(4) << 30;
+
 // Whole-file helpers. Reading returns the file's bytes; writing goes through CSafeFileWriter
 // (platform/files/SafeFileWriter.h), so a failed save leaves the old file as it was. Both
-// raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure. Files
-// larger than 1 GiB are refused.
-std::vector<std::uint8_t> ReadArchiveFile(const std::string& path);
-void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure.
+// Reading refuses a file larger than `maxSize`, and writing refuses such a file before it
+// writes anything; tests pass a smaller bound.
+std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t maxSize = kMaxArchiveFileSize);
+void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                      std::uint64_t maxSize = kMaxArchiveFileSize);

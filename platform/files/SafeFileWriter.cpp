@@ -1,12 +1,15 @@
 #include "platform/files/SafeFileWriter.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,10 @@ constexpr int kMaxLinkHops = 40;
 // Room for the temporary's suffix within a file name of 255 bytes.
 constexpr std::size_t kMaxTemporaryStem = 200;
 constexpr int kTemporaryNameAttempts = 100;
+// A temporary is the target's name, this mark and kSuffixLength letters or digits, so that the
+// next save of the same file knows what a save that never ended left behind.
+constexpr char kTemporaryMark[] = ".sparvane-save-";
+constexpr std::size_t kSuffixLength = 6;
 
 CFileWriteError ErrorOf(int errorNumber)
 {
@@ -44,16 +51,81 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path)
     }
 }
 
+constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 std::string RandomSuffix()
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kLetters) - 2);
-    std::string suffix(6, ' ');
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(kSuffixLetters) - 2);
+    std::string suffix(kSuffixLength, ' ');
     for (char& letter : suffix)
-        letter = kLetters[pick(generator)];
+        letter = kSuffixLetters[pick(generator)];
     return suffix;
 }
+
+// The start of the names of the temporaries of the target named `name`. A name too long to
+// take the suffix is cut, and a digest of the whole name keeps it the target's own.
+std::string TemporaryStem(const std::string& name)
+{
+    if (name.size() <= kMaxTemporaryStem)
+        return name;
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : name)
+        digest = (digest ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(digest));
+    return name.substr(0, kMaxTemporaryStem - 17) + "~" + hex;
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& prefix)
+{
+    if (entry.size() != prefix.size() + kSuffixLength || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return entry.find_first_not_of(kSuffixLetters, prefix.size()) == std::string::npos;
+}
+
+// Removes the temporaries of earlier saves of the same target that ended without removing
+// them (the program was killed or the machine stopped). A temporary that a save still writes
+// is locked by it and stays, and so does anything that is not a regular file of this user.
+void RemoveLeftTemporaries(const std::filesystem::path& folder, const std::string& stem)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    const std::string prefix = stem + kTemporaryMark;
+    const int folderFd = dirfd(listing);
+    while (const dirent* entry = readdir(listing))
+    {
+        if (!IsTemporaryOf(entry->d_name, prefix))
+            continue;
+        const int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(folderFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(listing);
+}
+
+// Closes a file descriptor (none when negative) at the end of its scope.
+class CDescriptorGuard
+{
+public:
+    explicit CDescriptorGuard(int fd) : m_fd(fd) {}
+    ~CDescriptorGuard()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    CDescriptorGuard(const CDescriptorGuard&) = delete;
+    CDescriptorGuard& operator=(const CDescriptorGuard&) = delete;
+
+private:
+    int m_fd;
+};
 
 // Makes the folder's entries durable. Not every file system can sync a folder, and the file is
 // complete under its name whatever the result, so failures are not reported.
@@ -86,16 +158,20 @@ CSafeFileWriter::CSafeFileWriter(const std::string& path)
     }
 
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string stem = target.filename().string().substr(0, kMaxTemporaryStem);
+    const std::string stem = TemporaryStem(target.filename().string());
+    RemoveLeftTemporaries(folder, stem);
     for (int attempt = 0; m_fd < 0; ++attempt)
     {
-        const std::filesystem::path temporary = folder / (stem + "." + RandomSuffix());
+        const std::filesystem::path temporary = folder / (stem + kTemporaryMark + RandomSuffix());
         m_fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             m_temporaryPath = temporary.string();
         else if ((errno != EEXIST && errno != EINTR) || attempt == kTemporaryNameAttempts)
             throw ErrorOf(errno);
     }
+    // The lock tells a later save that this temporary is being written; it lasts as long as the
+    // file stays open here, and a file system without locks only loses that protection.
+    flock(m_fd, LOCK_EX | LOCK_NB);
     if (replacing && fchmod(m_fd, existing.st_mode & 0777) != 0)
     {
         const int error = errno;
@@ -166,6 +242,8 @@ void CSafeFileWriter::Commit()
         throw ErrorOf(m_failure != 0 ? m_failure : EBADF);
     if (fsync(m_fd) != 0)
         Fail(errno);
+    // The temporary stays locked past the close, until it has its target's name.
+    const CDescriptorGuard lockHolder(dup(m_fd));
     if (close(std::exchange(m_fd, -1)) != 0)
         Fail(errno);
     if (rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)

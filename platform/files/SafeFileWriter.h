@@ -5,6 +5,11 @@
 // flushed to the disk and only then renamed over the target. Any failure removes the
 // temporary and leaves an existing target untouched.
 //
+// The temporary is named after the target: its name, ".sparvane-save-" and six letters or
+// digits (a name too long for that is cut and given a digest of the whole). A save that was
+// killed leaves its temporary behind; the next save of the same target removes such leftovers,
+// though not a temporary that another save is still writing (it holds a lock on it).
+//
 // A target that is a symbolic link is not replaced: the file it points to is written (the
 // link stays a link). A target that exists but is not a regular file (a folder, a device, a
 // pipe) is refused, and so is an existing file we may not write to. A new file gets the mode

@@ -1,6 +1,7 @@
 #include "platform/settings/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace
@@ -59,4 +60,15 @@ CSingleInstanceLock::Result CSingleInstanceLock::TryAcquire()
 std::string CSingleInstanceLock::FilePath() const
 {
     return m_lockFile.fileName().toStdString();
+}
+
+std::string CSingleInstanceLock::Folder() const
+{
+    return QFileInfo(m_lockFile.fileName()).absolutePath().toStdString();
+}
+
+qint64 CSingleInstanceLock::HolderProcessId() const
+{
+    qint64 processId = 0;
+    return m_lockFile.getLockInfo(&processId, nullptr, nullptr) ? processId : 0;
 }

@@ -26,6 +26,10 @@ public:
     // Acquired also when this object already held the lock. Released on destruction.
     Result TryAcquire();
     std::string FilePath() const;
+    // The folder of the lock file.
+    std::string Folder() const;
+    // The process that holds the lock by its file, 0 when the file names none.
+    qint64 HolderProcessId() const;
     // Why the lock was unavailable at the last TryAcquire.
     const std::string& FailureReason() const { return m_failureReason; }
 

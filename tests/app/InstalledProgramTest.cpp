@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/ScriptedUserInterface.h"
@@ -66,6 +67,23 @@ TEST_F(InstalledProgramTest, AnInstalledProgramStartsWithACopyOfTheInstalledLibr
     ASSERT_TRUE(app.InitInstance(Context()));
     ExpectTheInstalledLibraryCopiedToTheDataFolder(app);
     app.ExitInstance();
+}
+
+// The desktop's software centre shows the release of the metainfo: the version of the
+// project() call, which the About box shows too.
+TEST_F(InstalledProgramTest, TheInstalledMetainfoNamesTheReleaseOfTheBuild)
+{
+    QFile metainfo(m_root.filePath(QStringLiteral("prefix/share/metainfo/com.corvath.Sparvane.metainfo.xml")));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&metainfo);
+    QStringList releases;
+    while (!xml.atEnd())
+    {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("release"))
+            releases.append(xml.attributes().value(QLatin1String("version")).toString());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(releases, QStringList{QStringLiteral(SPARVANE_PROJECT_VERSION)});
 }
 
 }  // namespace

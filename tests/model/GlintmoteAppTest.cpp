@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/drawing/TextureGroup.h"
 #include "platform/archive/Archive.h"
+#include "platform/settings/InstanceHandOver.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -250,6 +254,42 @@ TEST_F(GlintmoteAppTest, AFailedMainWindowEndsStartUp)
     CStartupContext context = Context(store);
     context.createMainWindow = [] { return false; };
     EXPECT_FALSE(app.InitInstance(context));
+}
+
+// A later start while the first runs hands its file, made absolute, to the first one and ends
+// without a word; when the first does not answer, the later start names it. The later start
+// waits for the answer on a thread of its own while the first one's events are served here.
+TEST_F(GlintmoteAppTest, ALaterStartHandsItsFileToTheFirstOrSaysThatTheFirstDoesNotAnswer)
+{
+    CSettingsStore store(Path("instances.ini"));
+    CGlintmoteApp first;
+    ASSERT_TRUE(first.InitInstance(Context(store)));
+    ASSERT_NE(first.InstanceServer(), nullptr);
+    std::vector<std::string> taken;
+    first.InstanceServer()->SetHandler([&taken](const std::string& path) {
+        taken.push_back(path);
+        return true;
+    });
+
+    CStartupContext context = Context(store);
+    context.arguments = {"effects/Glow.spf"};
+    const std::string absolute = QDir::current().absoluteFilePath("effects/Glow.spf").toStdString();
+    CGlintmoteApp later;
+    std::future<bool> started = std::async(std::launch::async, [&] { return later.InitInstance(context); });
+    while (started.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(started.get());
+    EXPECT_EQ(taken, std::vector<std::string>{absolute});
+    EXPECT_TRUE(m_ui.Shown().empty());
+
+    first.StopInstanceServer();
+    context.handOverTimeoutMs = 300;
+    CGlintmoteApp unanswered;
+    EXPECT_FALSE(unanswered.InitInstance(context));
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Sparvane is already running (process " +
+                                                     std::to_string(QCoreApplication::applicationPid()) +
+                                                     ") but does not answer, so it could not open " + absolute + "."});
+    first.ExitInstance();
 }
 
 // Start-up with a library that does not load: what the user is told and asked, in order.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,15 +52,20 @@ protected:
     int m_windowsCreated = 0;
 };
 
-TEST_F(StartupChecksTest, ARunningInstanceEndsStartUpSilently)
+// The instance that holds the lock has no socket here, so it cannot answer.
+TEST_F(StartupChecksTest, ARunningInstanceThatDoesNotAnswerIsNamedAndStartUpEnds)
 {
     CSingleInstanceLock runningInstance(Path("runtime"));
     ASSERT_EQ(runningInstance.TryAcquire(), CSingleInstanceLock::Result::Acquired);
     CGlintmoteApp app;
+    CStartupContext context = Context();
+    context.handOverTimeoutMs = 300;
 
-    EXPECT_FALSE(app.InitInstance(Context()));
+    EXPECT_FALSE(app.InitInstance(context));
 
-    EXPECT_TRUE(m_ui.Shown().empty());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Sparvane is already running (process " +
+                                                     std::to_string(QCoreApplication::applicationPid()) +
+                                                     ") but does not answer."});
     EXPECT_EQ(m_windowsCreated, 0);
 }
 

@@ -120,14 +120,19 @@ void ProgramTest::WriteCampfireProject(const QString& name)
     m_projectFile = WriteFile(name, project);
 }
 
-void ProgramTest::StartProgram(const QStringList& arguments)
+QProcessEnvironment ProgramTest::ProgramEnvironment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", m_root.filePath("runtime"));
     environment.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
     environment.insert("XDG_DATA_HOME", m_root.filePath("data"));
     environment.remove("QT_QPA_PLATFORM");
-    m_program.setProcessEnvironment(environment);
+    return environment;
+}
+
+void ProgramTest::StartProgram(const QStringList& arguments)
+{
+    m_program.setProcessEnvironment(ProgramEnvironment());
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(m_root.filePath("program.log"));
     m_program.start(QString(SPARVANE_PROGRAM), arguments);

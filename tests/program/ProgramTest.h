@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ protected:
     void WriteCampfireProject(const QString& name);
 
     void StartProgram(const QStringList& arguments);
+    // The environment the program starts in: the test's folders for its runtime, settings and data.
+    QProcessEnvironment ProgramEnvironment() const;
     // Waits for the program's main window titled `title`, expects the splash screen above it and
     // clicks the splash away.
     std::optional<xcb_window_t> WaitForMainWindow(const std::string& title);

@@ -60,6 +60,10 @@ public:
     bool Key(xcb_keysym_t key, std::initializer_list<xcb_keysym_t> modifiers = {});
     // Asks the window's client to close it, as a window manager's close button does.
     void RequestClose(xcb_window_t window);
+    // Asks the window manager to minimise the window, as its minimise button does.
+    void Minimise(xcb_window_t window);
+    // The window that the window manager has given the focus (_NET_ACTIVE_WINDOW), if any.
+    std::optional<xcb_window_t> ActiveWindow();
 
 private:
     xcb_atom_t Atom(const char* name);

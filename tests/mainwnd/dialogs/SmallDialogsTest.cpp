@@ -7,7 +7,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTest>
 
+#include "mainwnd/dialogs/AboutDlg.h"
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/EnterNameDlg.h"
 #include "mainwnd/dialogs/LinkLabel.h"
@@ -121,6 +124,32 @@ TEST_F(LinkLabelTest, ContactDialogLinksTheWebSiteAndTheMailAddress)
     EXPECT_EQ(dialog.MailLink()->URL(), "mailto:" + dialog.MailLink()->text());
     Click(*dialog.MailLink());
     EXPECT_EQ(m_ui.OpenedWithShell(), std::vector<std::string>{("mailto:" + dialog.MailLink()->text()).toStdString()});
+}
+
+// The version is the one of the project() call in CMake, handed to this test on its own.
+TEST(AboutDlg, NamesTheProgramWithTheBuildsVersionAndClosesWithOk)
+{
+    CAboutDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "About Sparvane");
+    EXPECT_EQ(dialog.NameLabel()->text(), "Sparvane");
+    EXPECT_EQ(dialog.VersionLabel()->text(), "Version " SPARVANE_PROJECT_VERSION);
+    EXPECT_TRUE(dialog.CreditsLabel()->text().contains("Corvath"));
+
+    dialog.show();
+    // The title bar shows the title in bold beside the icon and at least minimise and close.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int button = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance("About Sparvane") + 4 * button);
+
+    const QList<QAbstractButton*> buttons = dialog.findChild<QDialogButtonBox*>()->buttons();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text().remove('&'), "OK");
+    QAbstractButton* ok = buttons.front();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, ok->mapTo(&dialog, ok->rect().center()));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace

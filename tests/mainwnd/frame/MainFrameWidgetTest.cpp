@@ -602,6 +602,22 @@ TEST_F(MainFrameTest, PreferencesFollowsProjectSettingsInTheViewMenuWithoutAKey)
     EXPECT_TRUE(preferences->shortcut().isEmpty());
 }
 
+TEST_F(MainFrameTest, TheHelpMenuEndsWithAboutSparvaneWhichShowsTheAboutBox)
+{
+    int shown = 0;
+    CMainFrameHooks hooks;
+    hooks.showAbout = [&shown] { ++shown; };
+    m_frame.SetHooks(hooks);
+    QMenu* help = BarMenu(m_frame.menuBar(), "&Help");
+    ASSERT_TRUE(help);
+    const QList<QAction*> entries = help->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    QAction* about = entries.back();
+    EXPECT_EQ(about->text(), "&About Sparvane...");
+    about->trigger();
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(MainFrameTest, ButtonSizeEntriesTickTheSizeInUse)
 {
     QList<QAction*> entries;

@@ -46,12 +46,58 @@ TEST_F(ArchiveFile, MissingFileIsAReadError)
     }
 }
 
-TEST_F(ArchiveFile, FileLargerThanOneGibibyteIsRefused)
+// Reading and writing share one bound, here lowered to 1000 bytes: what the writer writes, the
+// reader reads; one byte more, and the writer refuses before it writes, as the reader would.
+TEST_F(ArchiveFile, TheWriterWritesOnlyWhatTheReaderReads)
+{
+    constexpr std::uint64_t kLimit = 1000;
+    const std::string path = PathOf("project.spf");
+    const std::vector<std::uint8_t> old{7, 8, 9};
+    WriteArchiveFile(path, old);
+    for (const std::size_t size : {std::size_t(999), std::size_t(1000)})
+    {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 31 + size);
+        WriteArchiveFile(path, bytes, kLimit);
+        EXPECT_EQ(ReadArchiveFile(path, kLimit), bytes) << size;
+    }
+    const std::vector<std::uint8_t> written = ReadArchiveFile(path);
+
+    try
+    {
+        WriteArchiveFile(path, std::vector<std::uint8_t>(1001, 0x5A), kLimit);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::WriteFailed);
+        EXPECT_EQ(error.message(),
+                  "cannot write '" + path + "': it would be larger than 1000 bytes, the most that can be opened again");
+    }
+    EXPECT_EQ(ReadArchiveFile(path), written);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.spf"});
+
+    WriteArchiveFile(path, std::vector<std::uint8_t>(1001, 0x5A));
+    try
+    {
+        ReadArchiveFile(path, kLimit);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
+        EXPECT_EQ(error.message(), "cannot read '" + path + "': the file is larger than 1000 bytes");
+    }
+}
+
+// A file one byte over the program's bound is refused before its bytes are read or allocated.
+TEST_F(ArchiveFile, AFileLargerThanFourGibibytesIsRefusedUnread)
 {
     const std::string path = PathOf("huge.spf");
     QFile huge(QString::fromStdString(path));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize((qint64(1) << 30) + 1));  // sparse: takes no space
+    ASSERT_TRUE(huge.resize(qint64(4) * (qint64(1) << 30) + 1));  // sparse: takes no space
     huge.close();
     try
     {
@@ -61,7 +107,7 @@ TEST_F(ArchiveFile, FileLargerThanOneGibibyteIsRefused)
     catch (const CArchiveError& error)
     {
         EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
-        EXPECT_NE(std::string(error.what()).find("1 GiB"), std::string::npos) << error.what();
+        EXPECT_EQ(error.message(), "cannot read '" + path + "': the file is larger than 4 GiB");
     }
 }
 

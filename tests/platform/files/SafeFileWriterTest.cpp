@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -47,6 +50,28 @@ int ErrorNumberOf(const std::function<void()>& action)
     }
     ADD_FAILURE() << "no CFileWriteError";
     return 0;
+}
+
+// A save that is killed while it writes, in a child process; true when it died so.
+bool KillSaveWhileWriting(const fs::path& path)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        CSafeFileWriter file(path);
+        const CBytes part = Pattern(2000, 11);
+        file.Write(part.data(), part.size());
+        raise(SIGKILL);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+CNames Without(CNames names, const CNames& gone)
+{
+    for (const std::string& name : gone)
+        names.erase(name);
+    return names;
 }
 
 class SafeFileWriter : public ::testing::Test
@@ -208,6 +233,53 @@ TEST_F(SafeFileWriter, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(PathOf("pipe.png"))));
     EXPECT_TRUE(fs::is_symlink(PathOf("link to pipe.png")));
     EXPECT_EQ(EntriesOf(Folder()), (CNames{"folder.png", "pipe.png", "link to pipe.png", "loop.png"}));
+}
+
+// The temporary of a killed save of a file goes with its next save. Another file's leftovers
+// stay, even one whose name starts alike and is too long to be kept whole in its temporaries'
+// names, and so do the temporary of a save that is still writing and whatever only looks like
+// a temporary.
+TEST_F(SafeFileWriter, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeftAndNothingElse)
+{
+    const std::string longName(220, 'n');
+    struct CCase
+    {
+        std::string name;
+        std::string sibling;
+    };
+    const CCase cases[] = {
+        {"project.spf", "project.spf.spf"},
+        {longName + "1.spf", longName + "2.spf"},
+    };
+    for (const CCase& c : cases)
+    {
+        fs::remove_all(Folder());
+        fs::create_directory(Folder());
+        const fs::path path = PathOf(c.name);
+        PutBytes(path, Pattern(3700, 10));
+        CSafeFileWriter unfinished(path);
+        const CNames unfinishedTemporary = Without(EntriesOf(Folder()), {c.name});
+        ASSERT_EQ(unfinishedTemporary.size(), 1u) << c.name;
+        ASSERT_TRUE(KillSaveWhileWriting(path));
+        CNames killedTemporaries = Without(EntriesOf(Folder()), unfinishedTemporary);
+        killedTemporaries.erase(c.name);
+        ASSERT_EQ(killedTemporaries.size(), 1u) << c.name;
+        ASSERT_TRUE(KillSaveWhileWriting(PathOf(c.sibling)));
+        for (const char* lookAlike : {".sparvane-save-12345", ".sparvane-save-1234567", ".sparvane-save-12_456", ".1a2B3c"})
+            PutBytes(PathOf(c.name + lookAlike), {1});
+        fs::create_directory(PathOf(c.name + ".sparvane-save-folder"));
+        fs::create_symlink(c.name, PathOf(c.name + ".sparvane-save-link01"));
+
+        const CNames present = EntriesOf(Folder());
+        WriteFileSafely(path, Pattern(900, 12));
+        EXPECT_EQ(ReadBytes(path), Pattern(900, 12)) << c.name;
+        EXPECT_EQ(EntriesOf(Folder()), Without(present, killedTemporaries)) << c.name;
+
+        const CBytes last = Pattern(50, 13);
+        unfinished.Write(last.data(), last.size());
+        unfinished.Commit();
+        EXPECT_EQ(ReadBytes(path), last) << c.name;
+    }
 }
 
 } // namespace
