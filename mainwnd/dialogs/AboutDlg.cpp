@@ -1,9 +1,7 @@
 #include "mainwnd/dialogs/AboutDlg.h"
 
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "mainwnd/dialogs/ProgramVersion.h"
@@ -28,11 +26,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     layout->addSpacing(m_version->fontMetrics().height());
     layout->addWidget(m_credits);
     layout->addWidget(buttons);
-    // The title bar draws the title in bold beside the window's icon and up to three buttons,
-    // each about as wide as the bar is high, and leaves a margin on either side.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleBarHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 5 * titleBarHeight);
     connect(buttons, &QDialogButtonBox::accepted, this, &CAboutDlg::accept);
 }

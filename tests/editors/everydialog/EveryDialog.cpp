@@ -12,6 +12,7 @@
 #include "editors/shapes/ShapeImportDlg.h"
 #include "editors/shapes/ShapeRefPointDlg.h"
 #include "editors/shapes/ShapeUsageDlg.h"
+#include "mainwnd/dialogs/AboutDlg.h"
 #include "mainwnd/dialogs/ChooseColorDlg.h"
 #include "mainwnd/dialogs/ContactDlg.h"
 #include "mainwnd/dialogs/EnterNameDlg.h"
@@ -180,6 +181,7 @@ const std::vector<CDialogMaker>& EveryDialog()
         {"NewLibraryEmitterName", [](CDialogWorld&) { return NameDialog("New Library Emitter Name"); }},
         {"NewLibraryFolderName", [](CDialogWorld&) { return NameDialog("New Library Folder Name"); }},
         {"NewStageEmitterName", [](CDialogWorld&) { return NameDialog("New Stage Emitter Name"); }},
+        {"About", [](CDialogWorld&) -> Made { return std::make_unique<CAboutDlg>(); }},
         {"ChooseColor", [](CDialogWorld&) -> Made { return std::make_unique<CChooseColorDlg>(); }},
         {"Contact", [](CDialogWorld&) -> Made { return std::make_unique<CContactDlg>(); }},
         {"FrameValue", [](CDialogWorld&) -> Made { return std::make_unique<CFrameValueDlg>(false); }},

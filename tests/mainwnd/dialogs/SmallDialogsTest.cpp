@@ -136,12 +136,6 @@ TEST(AboutDlg, NamesTheProgramWithTheBuildsVersionAndClosesWithOk)
     EXPECT_TRUE(dialog.CreditsLabel()->text().contains("Corvath"));
 
     dialog.show();
-    // The title bar shows the title in bold beside the icon and at least minimise and close.
-    QFont bold = dialog.font();
-    bold.setBold(true);
-    const int button = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance("About Sparvane") + 4 * button);
-
     const QList<QAbstractButton*> buttons = dialog.findChild<QDialogButtonBox*>()->buttons();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons.front()->text().remove('&'), "OK");
