@@ -99,6 +99,25 @@ protected:
         m_x.Release(to.x(), to.y());
     }
 };
+
+// The centre of the Nudge bar's first button, in colour or grey, known by its last button three
+// buttons to its right: a grey arrow alone also matches inside other grey buttons.
+std::optional<QPoint> FindNudgeBar(const QImage& shown)
+{
+    for (const bool greyed : {false, true})
+    {
+        QRect within = shown.rect();
+        while (const std::optional<QPoint> left = FindButtonPicture(shown, ButtonPicture::NudgeLeft, within, greyed))
+        {
+            const QRect lastButton(left->x() + 2 * kSmallButtonSize, left->y() - kSmallButtonSize,
+                                   2 * kLargeButtonSize, 2 * kSmallButtonSize);
+            if (FindButtonPicture(shown, ButtonPicture::NudgeRight, lastButton, greyed))
+                return left;
+            within.setLeft(left->x() - kSmallImageSize / 2 + 1);
+        }
+    }
+    return std::nullopt;
+}
 } // namespace
 
 // The bar's window belongs to the main window as it is once the stage's OpenGL view is in it,
@@ -114,9 +133,7 @@ TEST_F(FloatingToolbarTest, ABarRestoredFloatingBelongsToTheMainWindowWhoseClose
     ASSERT_TRUE(WaitFor(
         [&] {
             const QImage shown = m_x.Grab(window);
-            nudgeLeft = FindButtonPicture(shown, ButtonPicture::NudgeLeft);
-            if (!nudgeLeft)
-                nudgeLeft = FindButtonPicture(shown, ButtonPicture::NudgeLeft, shown.rect(), true);
+            nudgeLeft = FindNudgeBar(shown);
             return nudgeLeft.has_value();
         },
         kStepMs))
