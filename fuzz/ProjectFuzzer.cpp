@@ -1,9 +1,10 @@
 // The project reader (.spf files), then a few frames of playing what it loaded, as the stage
-// plays them (without drawing), with long preloads stopped as a user would stop them: a project
-// that reads must also simulate. A project that reads
-// must write and read back to the same bytes; a refused one must leave the open project (a new
-// one) as it was.
+// plays them (without drawing), with long preloads stopped as a user would stop them and no
+// further frame once many particles have been stepped: a project that reads must also simulate.
+// A project that reads must write and read back to the same bytes; a refused one must leave the
+// open project (a new one) as it was.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr int kPlayedFrames = 6;
 constexpr int kCatchUpStride = 16;
 // Steps of each long piece of work (an emitter's preload) before the harness stops it.
 constexpr int kStepsPerWork = 2;
+// Particle slots stepped over the played frames, past which the harness plays no further frame:
+// a project of a few KB may fill an emitter with a quarter million particles at its first frame,
+// and stepping those under the sanitizers for every frame would take most of an input's time limit.
+constexpr std::size_t kSlotStepBudget = 1'000'000;
 
 // Stops long simulation work after a few steps, as the window's Cancel does: a project of a few
 // KB may ask for a thousand preload steps of a quarter million particles, which the user can stop
@@ -83,6 +88,15 @@ void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames)
     }
 }
 
+std::size_t StageEmitterSlots(const CStageContent& stage)
+{
+    std::size_t count = 0;
+    for (const auto& layer : stage.m_layers)
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
+            count += layer->m_emitters[i]->m_particles.size();
+    return count;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -104,9 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CStepBudget budget;
     environment.m_app.m_simulationWatcher = &budget;
 
-    for (int frame = 0; frame < kPlayedFrames; ++frame)
+    std::size_t steppedSlots = 0;
+    for (int frame = 0; frame < kPlayedFrames && steppedSlots <= kSlotStepBudget; ++frame)
+    {
         PlayFrame(environment.m_app, stage, frame, 1);
-    PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride);
+        steppedSlots += StageEmitterSlots(stage);
+    }
+    if (steppedSlots + StageEmitterSlots(stage) * kCatchUpStride <= kSlotStepBudget)
+        PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride);
     environment.m_app.m_simulationWatcher = nullptr;
 
     FuzzCheck(LoadProject(doc, saved), "a project written after reading does not read back");
