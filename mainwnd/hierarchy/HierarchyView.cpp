@@ -518,8 +518,9 @@ bool CHierarchyView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree && event->type() == QEvent::FocusIn && m_stage)
         m_stage->TreeFocused();
-    if ((watched == m_tree || watched == m_tree->viewport()) && m_stage && m_stage->MouseEditInProgress() &&
-        ChoosesItem(*event))
+    // The frame is asked only about input: other events reach the tree while the frame is torn down.
+    if ((watched == m_tree || watched == m_tree->viewport()) && m_stage && ChoosesItem(*event) &&
+        m_stage->MouseEditInProgress())
         return true;
     return QWidget::eventFilter(watched, event);
 }
