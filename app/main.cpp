@@ -1,5 +1,6 @@
 // Program entry: the application object's start-up, the event loop, then its shutdown.
 #include <QApplication>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <memory>
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
     KeepDialogTitlesWhole();
     QApplication::setOrganizationName("Corvath");
     QApplication::setApplicationName("Sparvane");
+    QGuiApplication::setDesktopFileName("sparvane");
+    QApplication::setWindowIcon(QIcon(":/icons/sparvane.svg"));
 
     CQtUserInterface ui;
     SetCurrentUi(&ui);

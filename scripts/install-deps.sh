@@ -8,12 +8,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev libqt6opengl6-dev
+  qt6-base-dev libqt6opengl6-dev libqt6svg6
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb xauth openbox x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
   libmagick++-6.q16-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   googletest libgtest-dev libbenchmark-dev
+  desktop-file-utils appstream
 )
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 

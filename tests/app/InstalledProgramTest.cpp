@@ -86,4 +86,25 @@ TEST_F(InstalledProgramTest, TheInstalledMetainfoNamesTheReleaseOfTheBuild)
     EXPECT_EQ(releases, QStringList{QStringLiteral(SPARVANE_PROJECT_VERSION)});
 }
 
+// The menu entry shows the installed icon and offers the program for projects only: it refuses a
+// library handed to it on the command line.
+TEST_F(InstalledProgramTest, TheInstalledDesktopEntryNamesTheInstalledIconAndOpensProjectsOnly)
+{
+    QFile entry(m_root.filePath(QStringLiteral("prefix/share/applications/sparvane.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList icons;
+    QStringList mimeTypes;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("Icon="))
+            icons.append(QString::fromUtf8(line.mid(5)));
+        if (line.startsWith("MimeType="))
+            mimeTypes.append(QString::fromUtf8(line.mid(9)));
+    }
+    ASSERT_EQ(icons, QStringList{QStringLiteral("sparvane")});
+    EXPECT_EQ(mimeTypes, QStringList{QStringLiteral("application/x-sparvane-project;")});
+    QFile icon(m_root.filePath(QStringLiteral("prefix/share/icons/hicolor/scalable/apps/sparvane.svg")));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(icon.readAll().contains("<svg"));
+}
+
 }  // namespace

@@ -97,6 +97,35 @@ bool CX11Display::IsViewable(xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
+QImage CX11Display::Icon(xcb_window_t window)
+{
+    // Width, height, then that many ARGB pixels, for each picture in turn.
+    constexpr std::uint32_t kMaxWords = 1u << 20;
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, kMaxWords),
+        nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const std::size_t count = static_cast<std::size_t>(xcb_get_property_value_length(reply.get())) / 4;
+    QImage largest;
+    for (std::size_t at = 0; at + 2 <= count;) {
+        const std::uint32_t width = words[at];
+        const std::uint32_t height = words[at + 1];
+        at += 2;
+        if (width == 0 || height == 0 || width > 4096 || height > 4096 || count - at < std::size_t{width} * height)
+            break;
+        if (static_cast<int>(width) > largest.width()) {
+            largest = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+            for (std::uint32_t y = 0; y < height; ++y)
+                for (std::uint32_t x = 0; x < width; ++x)
+                    largest.setPixel(static_cast<int>(x), static_cast<int>(y), words[at + y * width + x]);
+        }
+        at += std::size_t{width} * height;
+    }
+    return largest;
+}
+
 std::optional<xcb_window_t> CX11Display::TransientFor(xcb_window_t window)
 {
     const auto reply = Owned(xcb_get_property_reply(

@@ -38,6 +38,9 @@ public:
     bool IsViewable(xcb_window_t window);
     // Whether the window manager shows the window maximised both ways (_NET_WM_STATE).
     bool IsMaximised(xcb_window_t window);
+    // The largest picture of the window's icon (_NET_WM_ICON), as the title bar and task list
+    // show it; null when it has none.
+    QImage Icon(xcb_window_t window);
     // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
     std::optional<xcb_window_t> TransientFor(xcb_window_t window);
 
