@@ -183,6 +183,7 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     hooks.saveLibrary = [this] { return SaveLibrary(); };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
+    hooks.cancelMouseEdit = [this] { view->Editor().CancelMouseEdit(); };
     return hooks;
 }
 
