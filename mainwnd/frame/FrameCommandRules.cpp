@@ -4,18 +4,20 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
 {
     const bool pointEdit = state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius;
     // A mouse edit records its object when it ends: nothing may delete, cut, paste over, reselect
-    // it, change the frame it keys or walk the history under it meanwhile.
+    // it, change the frame it keys, walk the history under it, write it to a file half done or
+    // carry it on into another project meanwhile.
     const bool mouseEdit = MouseEditInProgress(state);
     CFrameCommandEnables enables;
-    enables.play = !state.writingOutput && !state.recording;
-    enables.rewind = !state.playing;
+    enables.play = !state.writingOutput && !state.recording && !mouseEdit;
+    enables.rewind = !state.playing && !mouseEdit;
     enables.nextFrame = !state.playing && !mouseEdit;
     enables.previousFrame = !state.playing && !mouseEdit && state.currentFrame > 0;
     // While the project plays the edit only refreshes the particle count.
     enables.frameNumber = !mouseEdit;
-    enables.saveOutput = (!state.playing && !state.recording) || state.writingOutput;
-    enables.newOrOpen = !state.playing && !state.recording;
-    enables.save = !state.playing;
+    enables.saveOutput = (!state.playing && !state.recording && !mouseEdit) || state.writingOutput;
+    enables.newOrOpen = !state.playing && !state.recording && !mouseEdit;
+    enables.save = !state.playing && !mouseEdit;
+    enables.saveAs = !mouseEdit;
     enables.stoppedOnly = !state.playing;
     enables.keyJumps = (state.selection || state.layerOffsetMode) && !mouseEdit;
     enables.placing = !state.playing && !state.recording && !state.layerOffsetMode && !pointEdit;

@@ -36,8 +36,10 @@ struct CFrameCommandEnables
     // The Playback bar's frame-number edit and its spin.
     bool frameNumber = false;
     bool saveOutput = false;
+    // New, Open, Recent Files and the files dropped on the window or handed over by a later start.
     bool newOrOpen = false;
     bool save = false;
+    bool saveAs = false;
     bool stoppedOnly = false;
     bool keyJumps = false;
     bool placing = false;

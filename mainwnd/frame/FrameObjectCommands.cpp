@@ -17,9 +17,6 @@ namespace
 // Item code of an object's selected point in the project tree.
 constexpr int kSelectedPointItem = 55;
 constexpr int kObjectItem = -1;
-// Undo kinds are the kind's "added" kind plus this for a deletion.
-constexpr int kDeleted = 1;
-
 // By StageObjectKind: a point goes only while the object has more points than this. A line
 // left with one becomes a point emitter; a deflector needs 2 and a blocker 3, so below that
 // Delete takes the whole object.
@@ -157,28 +154,14 @@ void CFrameObjectCommands::Delete()
                 Push(*undo, lead, UndoBase(tag) + kAfter, leadIndex, 1);
             return;
         }
-        // Each deletion moves the later objects down, so the walk stays at an index after
-        // deleting there.
-        auto& objects = Objects(*layer, tag);
         int& selection = Selection(content, tag);
-        bool first = true;
-        for (std::size_t i = FirstEditable(*layer, tag); i < objects.size();)
-        {
-            if (!objects[i]->m_selected)
-            {
-                ++i;
-                continue;
-            }
-            const int index = static_cast<int>(i);
-            const std::size_t count = objects.size();
-            if (undo)
-                Push(*undo, *objects[i], UndoBase(tag) + kDeleted, index, first ? 1 : 0);
-            first = false;
+        DeleteSelectedObjects<Object>(*layer, undo, [&](int index) {
+            // The tree finds the item to remove by the layer's copy of the selection.
             selection = index;
+            SetLayerSelections(content, *layer);
             DeleteCurrent(m_host, tag);
-            if (objects.size() == count)
-                break;
-        }
+        });
+        const auto& objects = Objects(*layer, tag);
         if constexpr (std::is_same_v<Object, CEmitter>)
             selection = objects.size() > 1 ? 1 : -1;
         else

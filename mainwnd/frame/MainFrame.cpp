@@ -21,6 +21,7 @@ namespace
 {
 constexpr int kFrameRatePeriodMs = 2000;
 constexpr int kCommandStatePeriodMs = 250;
+constexpr int kDroppedFileRetryMs = 200;
 constexpr int kParticleCountPaneWidth = 40;
 constexpr int kFrameRatePaneWidth = 60;
 // No pane is laid out smaller, whatever sizes were saved and however the user drags; none
@@ -50,6 +51,9 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
     // follow a moment later.
     m_commandStateTimer.setInterval(kCommandStatePeriodMs);
     connect(&m_commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_droppedFileRetry.setSingleShot(true);
+    m_droppedFileRetry.setInterval(kDroppedFileRetryMs);
+    connect(&m_droppedFileRetry, &QTimer::timeout, this, &CMainFrame::OpenDroppedFile);
 }
 
 CMainFrame::~CMainFrame()
@@ -57,6 +61,7 @@ CMainFrame::~CMainFrame()
     m_playback.Stop();
     m_frameRateTimer.stop();
     m_commandStateTimer.stop();
+    m_droppedFileRetry.stop();
 }
 
 bool CMainFrame::Create(bool showSplash)
@@ -186,7 +191,10 @@ void CMainFrame::UpdateRecentFiles()
     const std::vector<std::string>& files = m_document->RecentFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         QAction* action = m_recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
-        connect(action, &QAction::triggered, this, [this, i] { m_document->OpenRecentFile(i); });
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (CommandEnables().newOrOpen)
+                m_document->OpenRecentFile(i);
+        });
     }
     m_recentMenu->setEnabled(!files.empty());
 }
@@ -203,7 +211,22 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) {
-            m_document->Open(url.toLocalFile().toStdString());
+            m_droppedFile = url.toLocalFile().toStdString();
+            OpenDroppedFile();
             break;
         }
+}
+
+void CMainFrame::OpenDroppedFile()
+{
+    if (m_droppedFile.empty() || isHidden())
+        return;
+    // A mouse edit, playback or recording ends first; the file waits for it.
+    if (!CommandEnables().newOrOpen) {
+        m_droppedFileRetry.start();
+        return;
+    }
+    const std::string path = std::move(m_droppedFile);
+    m_droppedFile.clear();
+    m_document->Open(path);
 }

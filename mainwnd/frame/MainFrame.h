@@ -12,6 +12,7 @@
 #include <tuple>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "mainwnd/frame/FrameCommandRules.h"
 #include "mainwnd/frame/PaneLayout.h"
@@ -103,6 +104,8 @@ struct CMainFrameHooks
     // Frees the OpenGL resources of the stage and the preview while their contexts still
     // exist; called at close after playback stops, before the views are destroyed.
     std::function<void()> releaseGraphics;
+    // Ends a mouse edit of the stage as its right-click cancel does; called first at close.
+    std::function<void()> cancelMouseEdit;
 };
 
 class CMainFrame : public QMainWindow
@@ -279,6 +282,8 @@ private:
     void SetButtonPicture(QAction* button, ButtonPicture picture);
     static void RunHook(const std::function<void()>& hook);
     void SaveOnClose();
+    // Opens the file dropped on the window once Open may run.
+    void OpenDroppedFile();
     // Gives the restored widths and heights to the splitters' first panes.
     void ApplyPaneSizes();
     // At the first show: the restored sizes, kept for the window's next size when it opens
@@ -308,6 +313,7 @@ private:
     QAction* m_addBlockerAction = nullptr;
     std::vector<QAction*> m_newOrOpenActions;
     std::vector<QAction*> m_saveActions;
+    QAction* m_saveAsAction = nullptr;
     std::vector<QAction*> m_projectSettingsActions;
     QAction* m_propertiesAction = nullptr;
     std::vector<std::pair<FrameStageCommand, QAction*>> m_stageCommands;
@@ -347,5 +353,8 @@ private:
     CPlaybackTimer m_playback;
     QTimer m_frameRateTimer;
     QTimer m_commandStateTimer;
+    // A file dropped while Open was grey, and the look whether it may open now.
+    std::string m_droppedFile;
+    QTimer m_droppedFileRetry;
     CFrameRateMeter m_frameRateMeter;
 };

@@ -79,9 +79,19 @@ void CMainFrame::CreateToolBars()
     QAction* saveAction = AddButton(m_mainToolBar, ButtonPicture::Save, "Save");
     m_newOrOpenActions = {newAction, openAction};
     m_saveActions = {saveAction};
-    connect(newAction, &QAction::triggered, this, [this] { if (m_document) m_document->New(); });
-    connect(openAction, &QAction::triggered, this, [this] { if (m_document) m_document->OpenWithDialog(); });
-    connect(saveAction, &QAction::triggered, this, [this] { if (m_document) m_document->Save(); });
+    // The buttons follow the state on a timer: a click may come before a button turned grey.
+    connect(newAction, &QAction::triggered, this, [this] {
+        if (m_document && CommandEnables().newOrOpen)
+            m_document->New();
+    });
+    connect(openAction, &QAction::triggered, this, [this] {
+        if (m_document && CommandEnables().newOrOpen)
+            m_document->OpenWithDialog();
+    });
+    connect(saveAction, &QAction::triggered, this, [this] {
+        if (m_document && CommandEnables().save)
+            m_document->Save();
+    });
     const std::tuple<FrameStageCommand, ButtonPicture, const char*, QList<QKeySequence>> clipboard[] = {
         {FrameStageCommand::Cut, ButtonPicture::Cut, "Cu&t", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
         {FrameStageCommand::Copy, ButtonPicture::Copy, "&Copy", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
@@ -227,6 +237,8 @@ void CMainFrame::CreateFrameEdit()
 
     m_saveOutputAction = AddButton(m_playbackBar, ButtonPicture::SaveOutput, "Save Output");
     connect(m_saveOutputAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().saveOutput)
+            return;
         SuspendPreview();
         RunHook(m_hooks.saveOutput);
         UpdateCommandStates();
@@ -333,6 +345,8 @@ void CMainFrame::StepFrame(int direction)
 
 void CMainFrame::OnPlay()
 {
+    if (!CommandEnables().play)
+        return;
     if (!m_app.m_playing)
         RunHook(m_hooks.rememberGraphPlayOrigin);
     emit PlayToggled();
@@ -340,7 +354,7 @@ void CMainFrame::OnPlay()
 
 void CMainFrame::OnRewind()
 {
-    if (m_app.m_playing)
+    if (!CommandEnables().rewind)
         return;
     const int playStartFrame = m_stage ? m_stage->PlayStartFrame() : 0;
     const int target = RewindTarget(m_app.m_currentFrame, playStartFrame);
@@ -374,7 +388,8 @@ CFrameCommandEnables CMainFrame::CommandEnables() const
 
 bool CMainFrame::IsNewOrOpenEnabled() const
 {
-    return !m_newOrOpenActions.empty() && m_newOrOpenActions.front()->isEnabled();
+    // From the state now: the entries follow it on a timer.
+    return !m_newOrOpenActions.empty() && CommandEnables().newOrOpen;
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -393,6 +408,7 @@ void CMainFrame::UpdateCommandStates()
         action->setEnabled(enables.newOrOpen);
     for (QAction* action : m_saveActions)
         action->setEnabled(enables.save);
+    m_saveAsAction->setEnabled(enables.saveAs);
     m_recentMenu->setEnabled(enables.newOrOpen && m_document && !m_document->RecentFiles().empty());
     m_undoAction->setEnabled(enables.undo);
     m_redoAction->setEnabled(enables.redo);

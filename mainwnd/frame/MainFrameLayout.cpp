@@ -146,6 +146,9 @@ void CMainFrame::SaveOnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A mouse edit half done is neither saved nor left running behind the question: it is
+    // cancelled as a right click cancels it.
+    RunHook(m_hooks.cancelMouseEdit);
     // Nothing is saved or stopped until the close is certain: a Cancel leaves the window as it was.
     if (m_document && !m_document->SaveModified()) {
         event->ignore();

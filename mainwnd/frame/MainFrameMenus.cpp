@@ -59,11 +59,23 @@ void CMainFrame::CreateFileMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] { if (m_document) m_document->New(); }));
-    m_newOrOpenActions.push_back(
-        add("&Open...", QKeySequence::Open, [this] { if (m_document) m_document->OpenWithDialog(); }));
-    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] { if (m_document) m_document->Save(); }));
-    add("Save &As...", QKeySequence(), [this] { if (m_document) m_document->SaveAs(); });
+    // The entries follow the state on a timer: a key may come before they turned grey.
+    m_newOrOpenActions.push_back(add("&New", QKeySequence::New, [this] {
+        if (m_document && CommandEnables().newOrOpen)
+            m_document->New();
+    }));
+    m_newOrOpenActions.push_back(add("&Open...", QKeySequence::Open, [this] {
+        if (m_document && CommandEnables().newOrOpen)
+            m_document->OpenWithDialog();
+    }));
+    m_saveActions.push_back(add("&Save", QKeySequence::Save, [this] {
+        if (m_document && CommandEnables().save)
+            m_document->Save();
+    }));
+    m_saveAsAction = add("Save &As...", QKeySequence(), [this] {
+        if (m_document && CommandEnables().saveAs)
+            m_document->SaveAs();
+    });
     file->addSeparator();
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();

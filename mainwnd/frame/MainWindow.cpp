@@ -150,7 +150,7 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.redrawGraph = [this] { panes.RepaintGraph(); };
     hooks.rememberGraphPlayOrigin = [&graph] { graph.RememberPlayStartOrigin(); };
     hooks.rewindGraph = [&graph](bool toPlayStart) { graph.RewindFrameOrigin(toPlayStart); };
-    hooks.deleteSelection = [this] { panes.OnDelete(); };
+    hooks.deleteSelection = [this] { panes.OnDeleteCommand(); };
     hooks.showPreferences = [this] { ShowPreferences(m_app, *view, frame->m_useHWOpenGL, frame.get()); };
     hooks.undo = [this] { panes.Undo().Undo(); };
     hooks.redo = [this] { panes.Undo().Redo(); };
@@ -183,6 +183,7 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     hooks.saveLibrary = [this] { return SaveLibrary(); };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
+    hooks.cancelMouseEdit = [this] { view->Editor().CancelMouseEdit(); };
     return hooks;
 }
 

@@ -57,6 +57,9 @@ public:
     void ProjectReplaced();
     // Delete: the selected point, or every selected object of the lead selection's kind.
     void OnDelete();
+    // Del and Edit > Delete: the key chosen in the graph while the graph has the keyboard focus,
+    // else OnDelete.
+    void OnDeleteCommand();
 
     // CHierarchyStage
     CStageContent* Content() override;

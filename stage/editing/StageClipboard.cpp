@@ -171,9 +171,9 @@ void CStageClipboard::Cut()
     if (!m_emitters.empty())
         CutEmitters(*layer);
     else if (!m_deflectors.empty())
-        CutObjects<CDeflector>(*layer, UNDO_DEFLECTOR_DELETED);
+        CutObjects<CDeflector>(*layer);
     else if (!m_blockers.empty())
-        CutObjects<CBlocker>(*layer, UNDO_BLOCKER_DELETED);
+        CutObjects<CBlocker>(*layer);
     else
         return;
     m_state.m_needsFullRedraw = true;
@@ -181,50 +181,29 @@ void CStageClipboard::Cut()
     m_host->MarkModified();
 }
 
-// Each deletion moves the later objects down, so the walk stays at an index after deleting there.
 void CStageClipboard::CutEmitters(CLayer& layer)
 {
     CStageContent& content = m_state.m_content;
-    const std::size_t count = SelectedIndexes(layer.m_emitters, layer.FirstStageEmitter()).size();
-    std::size_t deleted = 0;
-    for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size() && deleted < count;)
-    {
-        if (!layer.m_emitters[i]->m_selected)
-        {
-            ++i;
-            continue;
-        }
-        const int index = static_cast<int>(i);
-        PushUndo(m_host->UndoOperations(), *layer.m_emitters[i], UNDO_EMITTER_DELETED, index, deleted == 0 ? 1 : 0);
-        content.m_selEmitter = index;
+    stage_editing::DeleteSelectedObjects<CEmitter>(layer, m_host->UndoOperations(), [&](int index) {
+        // The tree finds the item to remove by the layer's copy of the selection.
+        SetSelection(layer, index, content.m_selDeflector, content.m_selBlocker);
         m_host->DeleteCurrentEmitter(1);
-        ++deleted;
-    }
+    });
     SetSelection(layer, layer.m_emitters.size() > 1 ? 1 : -1, content.m_selDeflector, content.m_selBlocker);
 }
 
 template <class Object>
-void CStageClipboard::CutObjects(CLayer& layer, int deletedKind)
+void CStageClipboard::CutObjects(CLayer& layer)
 {
-    auto& objects = stage_editing::Objects(layer, static_cast<const Object*>(nullptr));
+    const Object* tag = nullptr;
     CStageContent& content = m_state.m_content;
-    int& selection = Selection(content, static_cast<const Object*>(nullptr));
-    const std::size_t count = SelectedIndexes(objects, 0).size();
-    std::size_t deleted = 0;
-    for (std::size_t i = 0; i < objects.size() && deleted < count;)
-    {
-        if (!objects[i]->m_selected)
-        {
-            ++i;
-            continue;
-        }
-        const int index = static_cast<int>(i);
-        PushUndo(m_host->UndoOperations(), *objects[i], deletedKind, index, deleted == 0 ? 1 : 0);
+    int& selection = Selection(content, tag);
+    stage_editing::DeleteSelectedObjects<Object>(layer, m_host->UndoOperations(), [&](int index) {
         selection = index;
-        DeleteCurrent(*m_host, static_cast<const Object*>(nullptr));
-        ++deleted;
-    }
-    selection = objects.empty() ? -1 : 0;
+        SetSelection(layer, content.m_selEmitter, content.m_selDeflector, content.m_selBlocker);
+        DeleteCurrent(*m_host, tag);
+    });
+    selection = stage_editing::Objects(layer, tag).empty() ? -1 : 0;
     SetSelection(layer, content.m_selEmitter, content.m_selDeflector, content.m_selBlocker);
 }
 

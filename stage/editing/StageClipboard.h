@@ -63,7 +63,7 @@ private:
     CLayer* CurrentLayer() const;
     void CutEmitters(CLayer& layer);
     template <class Object>
-    void CutObjects(CLayer& layer, int deletedKind);
+    void CutObjects(CLayer& layer);
     void PasteEmitter(CLayer& layer, std::size_t index, CPasteOffset& offset, bool first);
     template <class Object>
     void PastePolyline(CLayer& layer, const Object& source, CPasteOffset& offset, bool first, int addedKind);

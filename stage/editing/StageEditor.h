@@ -56,6 +56,8 @@ public:
     // neither the button is down nor the project playing, the host shows the context menu.
     // Returns whether a cancel ran.
     bool OnContextMenu();
+    // The right-click cancel of the running mouse edit, without a menu; false when none runs.
+    bool CancelMouseEdit();
     // A menu asked for from the keyboard opens at the lead object (at `fallback` without one):
     // that point stands for the right click.
     void PlaceRightClickAtLead(CStagePoint fallback);

@@ -186,8 +186,17 @@ bool CStageEditor::OnContextMenu()
 {
     if (!CurrentLayer())
         return false;
+    const bool cancelled = CancelMouseEdit();
+    if (!cancelled && !m_state.m_mouseDown && !m_app.m_playing)
+        ShowContextMenu();
+    return cancelled;
+}
+
+bool CStageEditor::CancelMouseEdit()
+{
+    if (!CurrentLayer())
+        return false;
     const CObjectEditModes& modes = m_state.m_editModes;
-    bool cancelled = true;
     if (modes.addingPoints)
         CancelAddingPoints();
     else if (modes.movingPoint)
@@ -199,19 +208,14 @@ bool CStageEditor::OnContextMenu()
     else if (modes.sizingRadiusX || modes.sizingRadiusY)
         CancelSizing();
     else
-        cancelled = false;
-    if (cancelled)
-    {
-        // With the left button still held the gesture is over too: nothing follows the mouse
-        // until the next press.
-        if (m_state.m_mouseDown)
-            m_window->ReleaseMouse();
-        ClearGestureFlags();
-        m_window->ChooseCursor();
-    }
-    else if (!m_state.m_mouseDown && !m_app.m_playing)
-        ShowContextMenu();
-    return cancelled;
+        return false;
+    // With the left button still held the gesture is over too: nothing follows the mouse until
+    // the next press.
+    if (m_state.m_mouseDown)
+        m_window->ReleaseMouse();
+    ClearGestureFlags();
+    m_window->ChooseCursor();
+    return true;
 }
 
 void CStageEditor::CancelAddingPoints()

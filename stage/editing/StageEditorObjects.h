@@ -3,6 +3,7 @@
 // What mouse editing does alike to emitters, deflectors and blockers: their arrays in a layer,
 // their points, their undo entries and the image a blocker rebuilds after a change.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -23,6 +24,7 @@ namespace stage_editing
 constexpr int kAdded = 0;
 constexpr int kBefore = 2;
 constexpr int kAfter = 3;
+constexpr int kDeleted = 1;
 
 inline std::vector<std::unique_ptr<CEmitter>>& Objects(CLayer& layer, const CEmitter*) { return layer.m_emitters; }
 inline std::vector<std::unique_ptr<CDeflector>>& Objects(CLayer& layer, const CDeflector*)
@@ -128,6 +130,33 @@ void ForEachSelected(CLayer& layer, StageObjectKind kind, Action action)
         break;
     case StageObjectKind::None:
         break;
+    }
+}
+
+// Deletes every selected object of the kind in index order, as one undo step: each one's
+// "deleted" entry, then deleteAt(its index now). The objects are taken before the first goes,
+// since a deletion may select the object that moves into its place.
+template <class Object, class DeleteAt>
+void DeleteSelectedObjects(CLayer& layer, CUndoOperations* undo, DeleteAt deleteAt)
+{
+    const Object* tag = nullptr;
+    auto& objects = Objects(layer, tag);
+    std::vector<const Object*> chosen;
+    for (std::size_t i = FirstEditable(layer, tag); i < objects.size(); ++i)
+        if (objects[i]->m_selected)
+            chosen.push_back(objects[i].get());
+    bool first = true;
+    for (const Object* object : chosen)
+    {
+        const auto at =
+            std::find_if(objects.begin(), objects.end(), [object](const auto& each) { return each.get() == object; });
+        if (at == objects.end())
+            continue;
+        const int index = static_cast<int>(at - objects.begin());
+        if (undo)
+            Push(*undo, *object, UndoBase(tag) + kDeleted, index, first ? 1 : 0);
+        first = false;
+        deleteAt(index);
     }
 }
 

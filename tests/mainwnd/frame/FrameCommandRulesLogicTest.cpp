@@ -55,54 +55,59 @@ TEST(FrameCommandRules, ObjectCommandsFollowTheSelectionTheModesAndTheHistory)
         const char* name;
         void (*change)(CFrameCommandState&);
         // move, copy, cut, paste, delete, tab, select all, nudge, key jumps, place, undo, redo,
-        // next frame, previous frame, frame-number edit and spin, properties
-        bool expected[16];
+        // next frame, previous frame, frame-number edit and spin, properties, play, rewind,
+        // save output, new/open, save, save as
+        bool expected[22];
     };
-    // A mouse edit waiting for its closing click leaves only what cannot touch the edited object
-    // or the frame it keys.
+    // A mouse edit waiting for its closing click leaves only what cannot touch the edited object,
+    // the frame it keys or the file it would be written to half done.
     const Case cases[] = {
-        {"idle", [](CFrameCommandState&) {}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"idle", [](CFrameCommandState&) {},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"move mode", [](CFrameCommandState& s) { s.moveMode = true; },
-         {0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}},
+         {0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"moving a point", [](CFrameCommandState& s) { s.movingPoint = true; },
-         {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"adding points", [](CFrameCommandState& s) { s.addingPoints = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"inserting a point", [](CFrameCommandState& s) { s.insertingPoint = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"sizing", [](CFrameCommandState& s) { s.sizingRadius = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"no select mode", [](CFrameCommandState& s) { s.selectMode = false; },
-         {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+         {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"no selection", [](CFrameCommandState& s) { s.selection = false; },
-         {0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1}},
+         {0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"empty clipboard", [](CFrameCommandState& s) { s.clipboardHolds = false; },
-         {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+         {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"empty layer", [](CFrameCommandState& s) { s.layerHasObjects = false; },
-         {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"playing", [](CFrameCommandState& s) { s.playing = true; }, {0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0}},
+         {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"playing", [](CFrameCommandState& s) { s.playing = true; },
+         {0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1}},
         {"recording", [](CFrameCommandState& s) { s.recording = true; },
-         {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}},
+         {0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1}},
         {"layer offset mode", [](CFrameCommandState& s) { s.layerOffsetMode = true; },
-         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1}},
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"offset mode alone", [](CFrameCommandState& s) { s.layerOffsetMode = true; s.selection = false; },
-         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1}},
+         {0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"newest entry", [](CFrameCommandState& s) { s.undoPos = 3; },
-         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"one below the newest", [](CFrameCommandState& s) { s.undoPos = 2; },
-         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"all undone", [](CFrameCommandState& s) { s.undoPos = -1; }, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"all undone", [](CFrameCommandState& s) { s.undoPos = -1; },
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
     };
     for (const Case& c : cases)
     {
         CFrameCommandState state = idle;
         c.change(state);
         const CFrameCommandEnables e = FrameCommandEnables(state);
-        const bool actual[16] = {e.move,      e.copy,  e.cut,      e.paste,   e.deleteSelection,
+        const bool actual[22] = {e.move,      e.copy,  e.cut,      e.paste,   e.deleteSelection,
                                  e.selectNext, e.selectAll, e.nudge, e.keyJumps, e.placing,
                                  e.undo,      e.redo,  e.nextFrame, e.previousFrame, e.frameNumber,
-                                 e.properties};
-        for (int i = 0; i < 16; ++i)
+                                 e.properties, e.play, e.rewind, e.saveOutput, e.newOrOpen, e.save,
+                                 e.saveAs};
+        for (int i = 0; i < 22; ++i)
             EXPECT_EQ(actual[i], c.expected[i]) << c.name << ", command " << i;
     }
 }
