@@ -1,5 +1,7 @@
 #include "mainwnd/frame/FrameCommandRules.h"
 
+#include "mainwnd/playback/FrameNumberText.h"
+
 CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
 {
     const bool pointEdit = state.addingPoints || state.movingPoint || state.insertingPoint || state.sizingRadius;
@@ -10,7 +12,7 @@ CFrameCommandEnables FrameCommandEnables(const CFrameCommandState& state)
     CFrameCommandEnables enables;
     enables.play = !state.writingOutput && !state.recording && !mouseEdit;
     enables.rewind = !state.playing && !mouseEdit;
-    enables.nextFrame = !state.playing && !mouseEdit;
+    enables.nextFrame = !state.playing && !mouseEdit && state.currentFrame < kMaxFrameNumber;
     enables.previousFrame = !state.playing && !mouseEdit && state.currentFrame > 0;
     // While the project plays the edit only refreshes the particle count.
     enables.frameNumber = !mouseEdit;

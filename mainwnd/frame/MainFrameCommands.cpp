@@ -216,6 +216,13 @@ void CMainFrame::CreateFrameEdit()
     // Typing moves to the frame; SetFrameNumber makes the move itself.
     connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberTyped);
     connect(m_frameEdit, &QLineEdit::returnPressed, this, &CMainFrame::OnFrameNumberEntered);
+    // Typed text past the range, or no number at all, already went to the nearest frame; once the
+    // entry ends the box shows that frame, as every number box shows the number it took.
+    connect(m_frameEdit, &QLineEdit::editingFinished, this, [this] {
+        const QString shown = QString::fromStdString(TextFromFrame(GetFrameNumber()));
+        if (m_frameEdit->text() != shown)
+            m_frameEdit->setText(shown);
+    });
     m_playbackBar->addWidget(m_frameEdit);
 
     auto* spin = new QWidget(m_playbackBar);

@@ -137,7 +137,11 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
     panes.SetPlaybackCommand([this] { stage.TogglePlayback(); });
     doc.AttachStage(&view->Content(), &views);
     doc.DeleteContents();
-    views.SetProjectReplaced([this] { panes.ProjectReplaced(); });
+    views.SetProjectReplaced([this] {
+        panes.ProjectReplaced();
+        // The frame box shows the new project's frame; what it showed before belongs to the old one.
+        frame->SetFrameNumber(m_app.m_currentFrame);
+    });
     stage.SetPanes(&panes);
     frame->SetDocumentController(&document);
     frame->SetHooks(Hooks());

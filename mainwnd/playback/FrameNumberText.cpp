@@ -24,7 +24,7 @@ int FrameFromText(const std::string& text)
 
 std::string TextFromFrame(int frame)
 {
-    return std::to_string(frame + 1);
+    return std::to_string(std::clamp(frame, 0, kMaxFrameNumber) + 1);
 }
 
 int FrameSpinStep(int heldMs)

@@ -11,6 +11,7 @@ constexpr int kMaxFrameNumber = 32766;
 // digits up to the first other character (none read as 0), minus 1, kept within
 // 0 ... kMaxFrameNumber.
 int FrameFromText(const std::string& text);
+// The text of a 0-based frame, held to 0 ... kMaxFrameNumber.
 std::string TextFromFrame(int frame);
 
 // The frame step of a held up/down button: 1, then 5 from 2 s, then 10 from 5 s.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/WholeNumberText.h"
+
 CLimitedSpinBox::CLimitedSpinBox(int minimum, int maximum, QWidget* parent) : QSpinBox(parent)
 {
     setRange(minimum, maximum);
@@ -12,10 +14,15 @@ QValidator::State CLimitedSpinBox::validate(QString& text, int& pos) const
     const QValidator::State state = QSpinBox::validate(text, pos);
     if (state != QValidator::Invalid)
         return state;
-    // A minus sign begins a number below a range that starts at 0 or above.
-    if (text.trimmed() == QLatin1String("-"))
-        return QValidator::Intermediate;
-    return LimitedNumber(text) ? QValidator::Acceptable : state;
+    // A minus sign begins a number below a range that starts at 0 or above, and a point the
+    // fraction of a number that is then dropped.
+    switch (ClassifyWholeNumberText(NumberPart(text)))
+    {
+    case WholeNumberTextKind::Number: return QValidator::Acceptable;
+    case WholeNumberTextKind::Unfinished: return QValidator::Intermediate;
+    case WholeNumberTextKind::NotANumber: break;
+    }
+    return state;
 }
 
 int CLimitedSpinBox::valueFromText(const QString& text) const
@@ -32,22 +39,20 @@ void CLimitedSpinBox::fixup(QString& input) const
         QSpinBox::fixup(input);
 }
 
-std::optional<int> CLimitedSpinBox::LimitedNumber(const QString& text) const
+QStringView CLimitedSpinBox::NumberPart(const QString& text) const
 {
-    QString number = text;
+    QStringView number = text;
     if (number.startsWith(prefix()))
-        number.remove(0, prefix().size());
+        number = number.mid(prefix().size());
     if (number.endsWith(suffix()))
         number.chop(suffix().size());
-    number = number.trimmed();
-    const bool negative = number.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(number).mid(negative ? 1 : 0);
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return number;
+}
+
+std::optional<int> CLimitedSpinBox::LimitedNumber(const QString& text) const
+{
+    const std::optional<int> number = ReadWholeNumber(NumberPart(text));
+    if (!number)
         return std::nullopt;
-    bool fits = false;
-    const qlonglong typed = number.toLongLong(&fits);
-    // More digits than a 64-bit number holds are past either end all the same.
-    if (!fits)
-        return negative ? minimum() : maximum();
-    return static_cast<int>(std::clamp<qlonglong>(typed, minimum(), maximum()));
+    return std::clamp(*number, minimum(), maximum());
 }

@@ -25,10 +25,10 @@ void Type(QWidget& widget, const QString& text)
     }
 }
 
-TEST(NumericEdit, TypingPassesDigitsSpaceAndMinusOnly)
+TEST(NumericEdit, TypingPassesDigitsSpaceMinusAndPointOnly)
 {
     CNumericEdit edit;
-    const std::string passed = "0123456789 -";
+    const std::string passed = "0123456789 -.";
     int ignored = 0;
     for (int code = 0x20; code <= 0x7E; ++code)
     {
@@ -40,13 +40,13 @@ TEST(NumericEdit, TypingPassesDigitsSpaceAndMinusOnly)
         EXPECT_EQ(IsNumericEditCharacter(QChar(code)), expected);
         ignored += expected ? 0 : 1;
     }
-    EXPECT_EQ(ignored, 83);
+    EXPECT_EQ(ignored, 82);
     // Control characters such as backspace go through.
     EXPECT_TRUE(IsNumericEditCharacter(QChar(8)));
 
     edit.clear();
-    Type(edit, "-1a2.");
-    EXPECT_EQ(edit.text(), "-12");
+    Type(edit, "-1a2.5");
+    EXPECT_EQ(edit.text(), "-12.5");
     EXPECT_EQ(edit.Number(), -12);
 }
 
@@ -61,7 +61,8 @@ TEST(NumericEdit, PastedTextMustBeMadeOfNumberCharacters)
     const PasteCase cases[] = {
         {"abc", "", std::nullopt},
         {"12a", "", std::nullopt},
-        {"1.5", "", std::nullopt},
+        {"1.5", "1.5", 1},
+        {"1.5a", "", std::nullopt},
         {" -42 ", " -42 ", -42},
         {"4 2", "4 2", std::nullopt},
         {"--5", "--5", std::nullopt},

@@ -13,6 +13,9 @@ TEST(FrameCommandRules, EnablesFollowPlayingRecordingAndOutput)
     const Case cases[] = {
         {{false, false, false, 5}, {true, true, true, true, true, true, true}},
         {{false, false, false, 0}, {true, true, true, false, true, true, true}},
+        // The frame box ends at frame 32767, the 0-based frame 32766.
+        {{false, false, false, 32766}, {true, true, false, true, true, true, true}},
+        {{false, false, false, 32765}, {true, true, true, true, true, true, true}},
         {{true, false, false, 5}, {true, false, false, false, false, false, false}},
         {{false, true, false, 5}, {false, true, true, true, false, true, false}},
         {{false, false, true, 5}, {false, true, true, true, true, true, true}},

@@ -135,6 +135,10 @@ TEST(FrameNumberText, ShownNumberLessOneClampedToEditRange)
         EXPECT_EQ(FrameFromText(text), frame) << '"' << text << '"';
     EXPECT_EQ(TextFromFrame(0), "1");
     EXPECT_EQ(TextFromFrame(41), "42");
+    // The box shows no frame outside its range of 1 ... 32767.
+    EXPECT_EQ(TextFromFrame(32766), "32767");
+    EXPECT_EQ(TextFromFrame(32767), "32767");
+    EXPECT_EQ(TextFromFrame(-1), "1");
 }
 
 TEST(FrameNumberText, HeldSpinButtonSpeedsUp)
