@@ -6,9 +6,13 @@
 // repeat time. The user drags the emitter with the left button. Its owner (the library preview
 // pane or the Emitter Properties dialog) paces the repaints with a CPreviewRedrawTimer.
 
+#include <QImage>
 #include <QOpenGLWidget>
+#include <QSize>
 
 #include <functional>
+
+#include "model/project/AppSettings.h"
 
 class CEmitter;
 class CGlintmoteApp;
@@ -39,7 +43,7 @@ public:
     int m_dragging = 0;
     // Set by the owner once it has placed the window; until then nothing is built.
     int m_ready = 0;
-    // While set a paint only fills the window with the preview colour.
+    // While set a paint steps nothing: it shows the last frame drawn, or the preview colour alone.
     int m_paused = 1;
     // 1: the library's shape textures are built in the context; 0: the project's.
     int m_libraryTextures = 1;
@@ -59,6 +63,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void resizeGL(int width, int height) override;
     void paintGL() override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -69,9 +74,22 @@ private:
     // Viewport over the window, the scene shown with y growing downwards; needs the context current.
     void ApplyProjection();
     void BuildTexturesInContext();
+    // A paused paint: the preview colour, with the kept frame at the top left while the colour
+    // is the one it was drawn on.
+    void PaintPaused();
+    // Reads the last frame drawn from the framebuffer, which must still hold it and be bound.
+    void KeepDrawnFrame();
+    void DrawKeptFrame();
+    QSize FramebufferSize() const;
 
     CGlintmoteApp& m_app;
     std::function<int()> m_motionBlurFrames;
     // The context came before the owner set m_ready: the textures are built at the first paint after.
     bool m_texturesPending = false;
+    // The framebuffer holds the last frame drawn and m_drawnSize is its size; a paused paint or
+    // a resize reads it into m_keptFrame before anything else is drawn there.
+    bool m_framebufferHoldsFrame = false;
+    QSize m_drawnSize;
+    QImage m_keptFrame;
+    CRgbColor m_keptColour;
 };

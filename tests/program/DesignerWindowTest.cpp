@@ -2,7 +2,8 @@
 // and keyboard of the X server: the Emitter Properties dialog, opened from the library pane and
 // for an emitter of the stage, is drawn on the screen and takes the main window's clicks away
 // while it is open; an emitter dragged onto a folder of the library pane lands in that folder,
-// and the mouse works on after the drop.
+// and the mouse works on after the drop. Both emitter previews show the stage's placing cursor,
+// and the library preview, paused, keeps its picture when its pane is resized.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <X11/keysym.h>
 
 #include <exception>
+#include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +115,65 @@ CSelections FindSelections(const QImage& window, const QPoint& origin)
     if (found.project)
         found.project = found.project->translated(origin);
     return found;
+}
+
+// The previews' background in the tests of the previews: grey, which the stage, its border
+// aside, does not show.
+constexpr QRgb kPreviewGrey = qRgb(128, 128, 128);
+constexpr int kGreyPreviewColorSel = 2;
+// A preview's background shows in rows of at least this many pixels; no icon or frame of the
+// window has such rows in this grey.
+constexpr int kMinPreviewRun = 60;
+// The flames of a preview cover far more pixels than this.
+constexpr int kMinFlamePixels = 200;
+// How far the splitter between the stage and the library panes is dragged to the left.
+constexpr int kSplitterDrag = 80;
+// Long enough for a cursor to follow the pointer into another window.
+constexpr int kCursorMs = 3000;
+
+// The preview inside `within`, in the coordinates of `shot`: the most rows that show the
+// preview grey from one column to another, at least kMinPreviewRun pixels wide; rows crossed by
+// flames and the frames of other controls drawn in the same grey do not count.
+std::optional<QRect> PreviewArea(const QImage& shot, const QRect& within)
+{
+    struct CSpan
+    {
+        QRect rows;
+        int count = 0;
+    };
+    std::map<std::pair<int, int>, CSpan> spans;
+    const QRect inside = within.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right();) {
+            int end = x;
+            while (end <= inside.right() && (shot.pixel(end, y) & RGB_MASK) == (kPreviewGrey & RGB_MASK))
+                ++end;
+            if (end - x >= kMinPreviewRun) {
+                CSpan& span = spans[{x, end}];
+                span.rows |= QRect(x, y, end - x, 1);
+                ++span.count;
+            }
+            x = end + 1;
+        }
+    const CSpan* most = nullptr;
+    for (const auto& [columns, span] : spans)
+        if (!most || span.count > most->count)
+            most = &span;
+    if (!most)
+        return std::nullopt;
+    return most->rows;
+}
+
+// Pixels of `area` that show neither the preview grey nor a grey of its own: the flames.
+int FlamePixels(const QImage& shot, const QRect& area)
+{
+    int flames = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            flames += qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel) ? 1 : 0;
+        }
+    return flames;
 }
 
 class DesignerWindowTest : public ProgramTest
@@ -312,4 +374,164 @@ TEST_F(DesignerWindowTest, AnEmitterDraggedOntoALibraryFolderMovesThereAndTheMou
     EXPECT_EQ(folder->m_name, "Sparkle") << "Smoke did not move into the folder it was dropped on";
     EXPECT_EQ(index, 0u) << "Smoke is not at the top of the folder it was dropped on";
     EXPECT_EQ(folder->m_emitters.size(), folder->m_emitterTypes.size());
+}
+
+namespace
+{
+class DesignerPreviewTest : public DesignerWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignerWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CSettingsStore settings(SettingsFile());
+        settings.WriteInt("Settings", "PreviewColorSel", kGreyPreviewColorSel);
+        settings.Sync();
+    }
+
+    // The library preview on the screen: the grey area right of the stage, above the library
+    // pane's rows.
+    std::optional<QRect> LibraryPreview()
+    {
+        const QImage window = m_x.Grab(m_window);
+        const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+        const QRect stage = StageCoverage(window, background).stage;
+        const QRect rightOfStage(stage.right() + 1, 0, window.width() - stage.right() - 1,
+                                 m_library.selection.top() - m_window.top());
+        const std::optional<QRect> area = PreviewArea(window, rightOfStage);
+        return area ? std::optional<QRect>(area->translated(m_window.topLeft())) : std::nullopt;
+    }
+
+    // The cursor shown once the pointer rests at `at`: the first that differs from `before`,
+    // or the one shown when none does within kCursorMs.
+    std::optional<CCursorPicture> CursorAt(const QPoint& at, const std::optional<CCursorPicture>& before)
+    {
+        m_x.MoveTo(at.x(), at.y());
+        std::optional<CCursorPicture> shown;
+        WaitFor([&] { return (shown = m_x.ShownCursor()) && shown != before; }, kCursorMs);
+        return shown;
+    }
+
+    // Whether `area` keeps showing the same picture for kQuietGrabs grabs in a row; `picture`
+    // is that picture.
+    bool Settles(const QRect& area, QImage& picture)
+    {
+        int quietGrabs = 0;
+        picture = QImage();
+        return WaitFor(
+            [&] {
+                const QImage now = m_x.Grab(area);
+                const bool same = !picture.isNull() && ChangedPixels(picture, now, now.rect()) == 0;
+                quietGrabs = same ? quietGrabs + 1 : 0;
+                picture = now;
+                return quietGrabs >= kQuietGrabs;
+            },
+            kStepMs);
+    }
+};
+} // namespace
+
+// Where the emitter can be dragged, both previews show the cursor that places emitters on the
+// stage, not the arrow of the panes around them.
+TEST_F(DesignerPreviewTest, BothPreviewsShowTheStagePlacingCursor)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    std::optional<QRect> libraryPreview;
+    ASSERT_TRUE(WaitFor([&] { return (libraryPreview = LibraryPreview()).has_value(); }, kStepMs))
+        << "no grey library preview right of the stage\n" << Output();
+
+    // The project tree's arrow, then the stage's placing cursor, once the layer's emitter is
+    // chosen in place of the layer's Offset, whose cursor moves the layer.
+    const QPoint stageFire = m_project.At(kStageFireRow);
+    m_x.Click(stageFire.x(), stageFire.y());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::optional<QRect> selection = FindSelections(m_x.Grab(m_window), m_window.topLeft()).project;
+            return selection && selection->top() == m_project.Top(kStageFireRow);
+        },
+        kStepMs))
+        << "a click on the project tree's Fire emitter does not select it\n" << Output();
+    const std::optional<CCursorPicture> arrow = CursorAt(m_project.At(kLayerRow), std::nullopt);
+    ASSERT_TRUE(arrow) << "the X server shows no cursor picture";
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    const QRect stage = StageCoverage(m_x.Grab(m_window), background).stage.translated(m_window.topLeft());
+    const QPoint stageCorner = stage.topLeft() + QPoint(10, 10);
+    const std::optional<CCursorPicture> placing = CursorAt(stageCorner, arrow);
+    ASSERT_TRUE(placing && *placing != *arrow) << "the stage shows the project tree's cursor";
+
+    CursorAt(m_project.At(kLayerRow), placing);
+    const std::optional<CCursorPicture> overLibraryPreview = CursorAt(libraryPreview->center(), arrow);
+    EXPECT_TRUE(overLibraryPreview && *overLibraryPreview == *placing)
+        << "the library preview does not show the stage's placing cursor";
+
+    // The library editor's preview: the grey area of the dialog.
+    const std::string editorTitle = std::string("Emitter Properties in Library: \"") + kLibraryName + "\"";
+    const QPoint libraryFire = m_library.At(kFireEmitterRow);
+    m_x.DoubleClick(libraryFire.x(), libraryFire.y());
+    std::optional<xcb_window_t> editor;
+    ASSERT_TRUE(WaitFor([&] { return (editor = WindowTitled(editorTitle)).has_value(); }, kStepMs))
+        << "no window titled " << editorTitle << "\n" << Output();
+    ExpectDrawn(*editor, "the library editor");
+    const QRect editorArea = m_x.ScreenRect(*editor);
+    std::optional<QRect> editorPreview;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage shot = m_x.Grab(editorArea);
+            editorPreview = PreviewArea(shot, shot.rect());
+            return editorPreview.has_value();
+        },
+        kStepMs))
+        << "no grey preview in the library editor\n" << Output();
+    const QPoint editorPreviewCorner = editorPreview->translated(editorArea.topLeft()).topLeft() + QPoint(10, 10);
+    const std::optional<CCursorPicture> overEditorPreview = CursorAt(editorPreviewCorner, arrow);
+    EXPECT_TRUE(overEditorPreview && *overEditorPreview == *placing)
+        << "the library editor's preview does not show the stage's placing cursor";
+    CloseDialog(*editor, "the library editor");
+}
+
+// Paused by a click on the project tree, the library preview shows its last frame, standing
+// still; widened by the splitter, it shows the same frame at its top left, on grey.
+TEST_F(DesignerPreviewTest, APausedLibraryPreviewKeepsItsPictureWhenItsPaneIsResized)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    std::optional<QRect> preview;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            preview = LibraryPreview();
+            return preview && FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size())) >= kMinFlamePixels;
+        },
+        kStepMs))
+        << "the library preview plays no flames\n" << Output();
+
+    const QPoint angle = m_project.At(kAngleRow);
+    m_x.Click(angle.x(), angle.y());
+    QImage paused;
+    ASSERT_TRUE(Settles(*preview, paused)) << "the library preview keeps playing after a click on the project tree";
+    const int flames = FlamePixels(paused, paused.rect());
+    ASSERT_GE(flames, kMinFlamePixels) << "the paused library preview shows no flames";
+
+    // The splitter lies in the gap between the stage and the preview.
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    const QRect stage = StageCoverage(m_x.Grab(m_window), background).stage.translated(m_window.topLeft());
+    const QPoint splitter((stage.right() + preview->left() + 1) / 2, preview->center().y());
+    m_x.Press(splitter.x(), splitter.y());
+    for (int x = splitter.x() - kDragStep; x > splitter.x() - kSplitterDrag; x -= kDragStep)
+        m_x.MoveTo(x, splitter.y());
+    m_x.Release(splitter.x() - kSplitterDrag, splitter.y());
+
+    std::optional<QRect> widened;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            widened = LibraryPreview();
+            return widened && widened->left() < preview->left() - kSplitterDrag / 2;
+        },
+        kStepMs))
+        << "the splitter drag did not widen the library preview\n" << Output();
+    QImage after;
+    ASSERT_TRUE(Settles(*widened, after)) << "the resized library preview does not stand still";
+    EXPECT_EQ(ChangedPixels(paused, after, paused.rect()), 0)
+        << "the resized preview does not show its paused frame at its top left: " << FlamePixels(after, after.rect())
+        << " flame pixels where there were " << flames;
 }

@@ -44,6 +44,7 @@ CX11Display::CX11Display()
 
 CX11Display::~CX11Display()
 {
+    CloseXlib();
     xcb_disconnect(m_connection);
 }
 

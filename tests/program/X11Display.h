@@ -2,10 +2,11 @@
 
 // The X server that a program under test shows its windows on, seen from the test's own
 // process as a user's tools see it: the top-level windows with their titles and places, the
-// screen's pixels, the mouse and keyboard through the XTEST extension and the window manager's
-// close request (WM_DELETE_WINDOW).
+// screen's pixels and the cursor shown, the mouse and keyboard through the XTEST extension and the
+// window manager's close request (WM_DELETE_WINDOW).
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <initializer_list>
@@ -14,6 +15,21 @@
 #include <vector>
 
 #include <xcb/xcb.h>
+
+// The pointer's picture as the X server shows it: its pixels (premultiplied ARGB) and hot spot.
+struct CCursorPicture
+{
+    QImage image;
+    QPoint hotSpot;
+
+    bool operator==(const CCursorPicture& other) const
+    {
+        return image == other.image && hotSpot == other.hotSpot;
+    }
+    bool operator!=(const CCursorPicture& other) const { return !(*this == other); }
+};
+
+struct _XDisplay;
 
 class CX11Display
 {
@@ -67,6 +83,8 @@ public:
     void Minimise(xcb_window_t window);
     // The window that the window manager has given the focus (_NET_ACTIVE_WINDOW), if any.
     std::optional<xcb_window_t> ActiveWindow();
+    // The cursor shown now (XFixes), or nothing when the server cannot tell.
+    std::optional<CCursorPicture> ShownCursor();
 
 private:
     xcb_atom_t Atom(const char* name);
@@ -82,8 +100,11 @@ private:
     void FakeInput(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
     // A round trip: the server has taken the earlier requests when it answers.
     void Sync();
+    void CloseXlib();
 
     xcb_connection_t* m_connection = nullptr;
+    // Xlib's connection, for the cursor picture only; opened at the first ask.
+    _XDisplay* m_xlib = nullptr;
     xcb_screen_t* m_screen = nullptr;
     std::string m_error;
 };

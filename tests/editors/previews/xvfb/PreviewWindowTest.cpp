@@ -1,5 +1,5 @@
-// The preview window and the library preview pane on an X server: what a paint leaves in the
-// window's framebuffer, the zoom across a resize, and the pane's pausing and focus rule.
+// The preview window and the library preview pane on an X server: what a paint, playing or
+// paused, leaves in the window's framebuffer, the zoom across a resize, and the pane's pausing and focus rule.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QOpenGLContext>
+#include <QRect>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -72,20 +73,58 @@ protected:
     int m_motionBlurFrames = 3;
 };
 
-TEST_F(PreviewWindowTest, PausedPaintFillsWithThePreviewColour)
+namespace
 {
+// Pixels of `image` inside `area` that are not `colour`.
+int PixelsOtherThan(const QImage& image, const QRect& area, QRgb colour)
+{
+    int others = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            others += image.pixel(x, y) != colour ? 1 : 0;
+    return others;
+}
+} // namespace
+
+// Paused, the window steps nothing: it shows the last frame it drew, across a resize at its top
+// left, on the preview colour; before any frame, and once the colour changes, only the colour.
+TEST_F(PreviewWindowTest, APausedPaintShowsTheLastFrameDrawnWithoutSteppingOrOnlyTheColour)
+{
+    const QRgb green = qRgba(10, 200, 30, 255);
     m_app.m_previewColor = {10, 200, 30};
+    CEmitterPreviewWnd never(m_app, [] { return 1; });
+    never.m_ready = 1;
+    Show(never, 64, 48);
+    const QImage unplayed = never.grabFramebuffer();
+    ASSERT_EQ(unplayed.size(), QSize(64, 48));
+    EXPECT_EQ(PixelsOtherThan(unplayed, unplayed.rect(), green), 0);
+    EXPECT_EQ(never.m_framesDrawn, 0);
+
     CEmitterPreviewWnd preview(m_app, [] { return 1; });
     CEmitter emitter;
-    Play(preview, emitter, 64, 48);
+    Play(preview, emitter, 128, 96);
+    QImage last;
+    for (int i = 0; i < 30; ++i)
+        last = preview.grabFramebuffer();
+    ASSERT_GT(PixelsOtherThan(last, last.rect(), green), 20) << "no particles to keep";
     preview.m_paused = 1;
     const int drawn = preview.m_framesDrawn;
-    const QImage image = preview.grabFramebuffer();
-    ASSERT_EQ(image.size(), QSize(64, 48));
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_EQ(image.pixel(x, y), qRgba(10, 200, 30, 255)) << x << ", " << y;
+    const int frame = preview.m_frame;
+    EXPECT_EQ(preview.grabFramebuffer(), last);
+
+    preview.resize(160, 120);
+    QCoreApplication::processEvents();
+    const QImage resized = preview.grabFramebuffer();
+    ASSERT_EQ(resized.size(), QSize(160, 120));
+    EXPECT_EQ(resized.copy(last.rect()), last);
+    EXPECT_EQ(PixelsOtherThan(resized, QRect(128, 0, 32, 120), green), 0);
+    EXPECT_EQ(PixelsOtherThan(resized, QRect(0, 96, 160, 24), green), 0);
     EXPECT_EQ(preview.m_framesDrawn, drawn);
+    EXPECT_EQ(preview.m_frame, frame);
+
+    m_app.m_previewColor = {200, 10, 30};
+    const QImage recoloured = preview.grabFramebuffer();
+    EXPECT_EQ(PixelsOtherThan(recoloured, recoloured.rect(), qRgba(200, 10, 30, 255)), 0);
 }
 
 TEST_F(PreviewWindowTest, PlayingPaintDrawsParticlesOverAnOpaqueWindow)
