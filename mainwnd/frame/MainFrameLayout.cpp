@@ -18,15 +18,14 @@ const char* const kToolbarSection = "Toolbars";
 const char* const kToolbarStateKey = "state";
 constexpr int kMaximisedShowCmd = 3;
 
-// Sets the sizes of the splitter's panes but the last, and gives the last what is left of the
-// splitter's room.
-void SetLeadingSizes(QSplitter* splitter, const QList<int>& leading)
+// Sets the sizes of the splitter's panes but the last, held to the splitter's room with the
+// pane at `kept` served first, and gives the last what is left.
+void SetLeadingSizes(QSplitter* splitter, const QList<int>& leading, int kept = 0)
 {
     const QList<int> current = splitter->sizes();
-    const int total = std::accumulate(current.begin(), current.end(), 0);
-    QList<int> sizes = leading;
-    sizes.append(std::max(0, total - std::accumulate(leading.begin(), leading.end(), 0)));
-    splitter->setSizes(sizes);
+    const int room = std::accumulate(current.begin(), current.end(), 0);
+    // A splitter without room yet scales the sizes to the room it gets.
+    splitter->setSizes(room > 0 ? FitPaneSizes(leading, room, kept) : leading + QList<int>{0});
 }
 }
 
@@ -91,7 +90,8 @@ void CMainFrame::ApplyPaneSizes()
     if (!m_restoredPaneSizes)
         return;
     const CPaneLayout& layout = *m_restoredPaneSizes;
-    SetLeadingSizes(m_mainSplitter, {layout.leftPanesWidth, layout.upperMiddlePaneWidth});
+    constexpr int kStageColumn = 1;
+    SetLeadingSizes(m_mainSplitter, {layout.leftPanesWidth, layout.upperMiddlePaneWidth}, kStageColumn);
     SetLeadingSizes(m_leftSplitter, {layout.upperLeftPaneHeight});
     SetLeadingSizes(m_middleSplitter, {layout.upperMiddlePaneHeight});
     SetLeadingSizes(m_rightSplitter, {layout.upperRightPaneHeight});

@@ -100,6 +100,25 @@ QRect PlaceOnScreens(int x1, int y1, int x2, int y2, const CScreenLimits& limits
     return QRect(placedLeft, placedTop, static_cast<int>(placedWidth), static_cast<int>(placedHeight));
 }
 
+QList<int> FitPaneSizes(const QList<int>& leading, int room, int kept)
+{
+    QList<int> sizes = leading;
+    int left = std::max(0, room);
+    const auto take = [&](int index) {
+        sizes[index] = std::clamp(sizes[index], 0, left);
+        left -= sizes[index];
+    };
+    if (kept >= 0 && kept < sizes.size())
+        take(kept);
+    for (int index = 0; index < sizes.size(); ++index)
+    {
+        if (index != kept)
+            take(index);
+    }
+    sizes.append(left);
+    return sizes;
+}
+
 CPaneLayout ReadPaneLayout(const CSettingsStore& settings, const CScreenLimits& screen)
 {
     const auto read = [&](const char* key, int defaultValue) {

@@ -3,6 +3,7 @@
 // The main window's saved layout: window placement, pane sizes and the toolbars' floating
 // state, kept as integers in the "Settings" section.
 
+#include <QList>
 #include <QRect>
 
 #include <vector>
@@ -53,6 +54,13 @@ QRect PlaceOnScreens(int x1, int y1, int x2, int y2, const CScreenLimits& screen
 // within 0 ... kMaxPaneSize and the middle pane's width and height at least 10.
 CPaneLayout ReadPaneLayout(const CSettingsStore& settings, const CScreenLimits& screen);
 void WritePaneLayout(CSettingsStore& settings, const CPaneLayout& layout);
+
+// The sizes of all the panes of a splitter whose panes but the last have the saved sizes
+// `leading`, held to the splitter's `room` (the sum of its panes' sizes): the pane at `kept`
+// first takes at most the room, then the others in order at most what is left, and the last
+// pane has the rest. So a saved size larger than the window cannot push the pane at `kept`
+// (the stage's column) out of sight.
+QList<int> FitPaneSizes(const QList<int>& leading, int room, int kept = 0);
 
 // The smallest width and height of the middle pane that a saved layout restores.
 constexpr int kMinMiddlePaneSize = 10;

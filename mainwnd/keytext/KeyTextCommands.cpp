@@ -4,13 +4,12 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "mainwnd/dialogs/KeyTextFormatDlg.h"
 #include "mainwnd/keytext/KeyTextTargets.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/WaitCursor.h"
@@ -61,10 +60,15 @@ bool WriteTextFile(const std::string& path, const std::string& text)
 // What could be read of the file; nothing when it cannot be opened.
 std::optional<std::string> ReadTextFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    try
+    {
+        const std::vector<std::uint8_t> bytes = ReadRegularFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    catch (const CFileReadError&)
+    {
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
 }
 
 // The rows from the clipboard or a file, read under the wait cursor; nothing after a message or a

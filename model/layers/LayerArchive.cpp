@@ -1,7 +1,6 @@
 // The layer's archive record, and the checks of its background files after loading.
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "model/keys/LoadChecks.h"
 #include "model/layers/Blocker.h"
@@ -10,6 +9,7 @@
 #include "model/layers/Layer.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/StoredFileLookup.h"
 #include "platform/ui/Ui.h"
 
@@ -51,7 +51,15 @@ CBackgroundFileResolver* g_resolver = &g_askingResolver;
 
 bool CanOpenForReading(const std::string& path)
 {
-    return std::ifstream(path, std::ios::binary).is_open();
+    try
+    {
+        RequireRegularFile(path);
+        return true;
+    }
+    catch (const CFileReadError&)
+    {
+        return false;
+    }
 }
 
 std::string FolderOf(const std::string& path)

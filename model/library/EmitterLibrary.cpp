@@ -1,11 +1,12 @@
 // The emitter library of the application object: its file, its numbered backups and start-up's
 // search for a library that loads.
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
@@ -35,6 +36,39 @@ public:
 private:
     int& m_busy;
 };
+
+// Refuses a file that does not start as a library does, before the rest of it is read: a
+// magic string (of any version), then the shape folders and the emitter folders, of which the
+// first that is not empty starts with its class record.
+void CheckLibraryHeader(const std::vector<std::uint8_t>& header)
+{
+    const CArchiveError notALibrary(CArchiveError::Kind::BadValue, "it is not a library file");
+    CArchive ar = CArchive::ForLoadingInPlace(header);
+    try
+    {
+        ar.ReadString();
+        for (const CClassInfo* folderClass : {&CTextureGroup::classInfo, &CEmitterGroup::classInfo})
+        {
+            if (ar.ReadCount(0) == 0)
+                continue;
+            constexpr std::uint16_t kNewClassTag = 0xFFFF;
+            const bool newClass = ar.ReadWord() == kNewClassTag;
+            ar.ReadWord();  // the schema, judged when the folders are read
+            const std::vector<std::uint8_t> name = ar.ReadBytes(ar.ReadWord());
+            if (!newClass || std::string(name.begin(), name.end()) != folderClass->name())
+                throw notALibrary;
+            return;
+        }
+        ar.ReadDword();  // the counter of an empty library
+    }
+    catch (const CArchiveError& error)
+    {
+        // A file that ends inside the header is cut short, and the read says so.
+        if (error.kind() == CArchiveError::Kind::EndOfData && header.size() < kArchiveHeaderSize)
+            throw;
+        throw notALibrary;
+    }
+}
 
 }  // namespace
 
@@ -103,11 +137,12 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
     std::vector<std::uint8_t> bytes;
     try
     {
-        bytes = ReadArchiveFile(LibraryFilePath());
+        bytes = ReadArchiveFile(LibraryFilePath(), CheckLibraryHeader);
     }
     catch (const CArchiveError& error)
     {
-        failure = "Error opening library: " + m_libraryName;
+        const bool opening = error.kind() == CArchiveError::Kind::ReadFailed;
+        failure = (opening ? "Error opening library: " : "Error reading library: ") + m_libraryName;
         reason = error.what();
         return false;
     }
@@ -156,7 +191,10 @@ bool CGlintmoteApp::SaveEmitterLibrary(CLibrarySaveReport& report)
     try
     {
         const std::string backupFolder = JoinFolder(m_programFolder, kBackupFolderName);
-        QDir().mkpath(QString::fromStdString(backupFolder));
+        std::error_code folderError;
+        std::filesystem::create_directories(backupFolder, folderError);
+        if (folderError)
+            throw std::runtime_error("cannot create '" + backupFolder + "': " + folderError.message());
         const CLibraryBackupPlan backup = PlanLibraryBackup(backupFolder, m_libraryName, m_numLibraryBackups);
         WriteArchiveFile(backup.newBackupPath, ar.Bytes());
         report.backupPath = backup.newBackupPath;

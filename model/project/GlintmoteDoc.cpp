@@ -363,14 +363,33 @@ CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<s
     {
         RestoreProjectSnapshot(bytes);
     }
-    catch (const CNotAProjectFileError& error)
+    catch (const CNotAProjectFileError&)
     {
-        CurrentUi().ShowMessage(error.message(), MessageIcon::Warning);
+        RefuseFile();
         return LoadResult::Refused;
     }
     const bool changed = m_app.m_modifiedWhileLoading != 0;
     m_app.m_modifiedWhileLoading = 0;
     return changed ? LoadResult::LoadedWithChanges : LoadResult::Loaded;
+}
+
+bool CGlintmoteDoc::AcceptsFileHeader(const std::vector<std::uint8_t>& header) const
+{
+    CArchive ar = CArchive::ForLoadingInPlace(header);
+    try
+    {
+        ReadVersion(ar);
+    }
+    catch (const CNotAProjectFileError&)
+    {
+        return false;
+    }
+    return true;
+}
+
+void CGlintmoteDoc::RefuseFile()
+{
+    CurrentUi().ShowMessage(CNotAProjectFileError().message(), MessageIcon::Warning);
 }
 
 void CGlintmoteDoc::RestoreProjectSnapshot(const std::vector<std::uint8_t>& snapshot)

@@ -75,6 +75,9 @@ public:
     // "Not a valid Sparvane Project file!" and refused.
     std::vector<std::uint8_t> SaveToBytes() override;
     LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) override;
+    // A project file starts with its magic; a file that does not is refused with the same text.
+    bool AcceptsFileHeader(const std::vector<std::uint8_t>& header) const override;
+    void RefuseFile() override;
 
     // Cancel snapshots of the Properties command: the whole project in memory, and putting it
     // back (CArchiveError, with nothing changed, if that fails).

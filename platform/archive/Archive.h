@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -302,11 +303,24 @@ private:
 // taking all the memory; every file that writing allows, reading accepts.
 constexpr std::uint64_t kMaxArchiveFileSize = std::uint64_t(4) << 30;
 
+// The most bytes of a file's start that are read before the rest, for a header check. Each
+// file's magic string fits.
+constexpr std::size_t kArchiveHeaderSize = 64;
+
+// Looks at the first kArchiveHeaderSize bytes of a file (the whole of a shorter file) before
+// the rest is read; it throws to refuse the file, and what it throws reaches the caller.
+using CArchiveHeaderCheck = std::function<void(const std::vector<std::uint8_t>& header)>;
+
 // Whole-file helpers. Reading returns the file's bytes; writing goes through CSafeFileWriter
 // (platform/files/SafeFileWriter.h), so a failed save leaves the old file as it was. Both
 // raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure.
-// Reading refuses a file larger than `maxSize`, and writing refuses such a file before it
-// writes anything; tests pass a smaller bound.
+// Reading opens regular files only (platform/files/RegularFile.h), so a pipe or a device is
+// refused without waiting on it; with a header check, a file of another kind is refused
+// whatever its size, before its size is even looked at. Reading refuses a file larger than
+// `maxSize`, and writing refuses such a file before it writes anything; tests pass a smaller
+// bound.
 std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t maxSize = kMaxArchiveFileSize);
+std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader,
+                                          std::uint64_t maxSize = kMaxArchiveFileSize);
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                       std::uint64_t maxSize = kMaxArchiveFileSize);

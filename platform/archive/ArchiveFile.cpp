@@ -1,11 +1,11 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/SafeFileWriter.h"
 
-#include <QFile>
-#include <QString>
-
+#include <algorithm>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -24,20 +24,49 @@ std::string SizeText(std::uint64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+void ReadArchiveBytes(CRegularFile& file, const std::string& path, std::uint8_t* data, std::size_t size)
+{
+    try
+    {
+        file.Read(data, size);
+    }
+    catch (const CFileReadError& error)
+    {
+        throw CArchiveError(CArchiveError::Kind::ReadFailed, "cannot read " + Quoted(path) + ": " + error.what());
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t maxSize)
 {
+    return ReadArchiveFile(path, CArchiveHeaderCheck(), maxSize);
+}
+
+std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader,
+                                          std::uint64_t maxSize)
+{
     using Kind = CArchiveError::Kind;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw CArchiveError(Kind::ReadFailed, "cannot open " + Quoted(path) + ": " + file.errorString().toStdString());
-    const qint64 size = file.size();
-    if (std::uint64_t(size) > maxSize)
+    std::optional<CRegularFile> file;
+    try
+    {
+        file.emplace(path);
+    }
+    catch (const CFileReadError& error)
+    {
+        throw CArchiveError(Kind::ReadFailed, "cannot open " + Quoted(path) + ": " + error.what());
+    }
+    const std::uint64_t size = file->Size();
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kArchiveHeaderSize)));
+    ReadArchiveBytes(*file, path, bytes.data(), bytes.size());
+    if (checkHeader)
+        checkHeader(bytes);
+    if (size > maxSize)
         throw CArchiveError(Kind::ReadFailed,
                             "cannot read " + Quoted(path) + ": the file is larger than " + SizeText(maxSize));
 
-    std::vector<std::uint8_t> bytes;
+    const std::size_t headerSize = bytes.size();
     try
     {
         bytes.resize(static_cast<std::size_t>(size));
@@ -47,9 +76,7 @@ std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t
         throw CArchiveError(Kind::ReadFailed, "cannot read " + Quoted(path) + ": there is not enough memory for its " +
                                                   std::to_string(size) + " bytes");
     }
-    const qint64 read = file.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (read != size)
-        throw CArchiveError(Kind::ReadFailed, "cannot read " + Quoted(path) + ": " + file.errorString().toStdString());
+    ReadArchiveBytes(*file, path, bytes.data() + headerSize, bytes.size() - headerSize);
     return bytes;
 }
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace
@@ -25,6 +26,13 @@ constexpr int kTemporaryNameAttempts = 100;
 // next save of the same file knows what a save that never ended left behind.
 constexpr char kTemporaryMark[] = ".sparvane-save-";
 constexpr std::size_t kSuffixLength = 6;
+// A name alone could be a user's own file's, so each temporary also carries its own name in
+// this extended attribute while it is one; on a file system without such attributes the
+// leftovers of killed saves simply stay.
+constexpr char kTemporaryAttribute[] = "user.sparvane.save-temporary";
+// Until it is complete, only the user can open the temporary.
+constexpr mode_t kTemporaryMode = 0600;
+constexpr mode_t kNewFileMode = 0666;
 
 CFileWriteError ErrorOf(int errorNumber)
 {
@@ -84,6 +92,33 @@ bool IsTemporaryOf(const std::string& entry, const std::string& prefix)
     return entry.find_first_not_of(kSuffixLetters, prefix.size()) == std::string::npos;
 }
 
+// Whether the open file carries the mark that a save gave its temporary named `name`.
+bool IsMarkedAsTemporary(int fd, const std::string& name)
+{
+    std::string value(name.size() + 1, '\0');
+    const ssize_t size = fgetxattr(fd, kTemporaryAttribute, value.data(), value.size());
+    return size == static_cast<ssize_t>(name.size()) && value.compare(0, name.size(), name) == 0;
+}
+
+// The permission bits that creating a file with `mode` gives under the process's umask, read
+// without changing it (umask() would, for every thread at once); the user's bits alone when
+// it cannot be read.
+mode_t ModeUnderUmask(mode_t mode)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return mode & 0700;
+    unsigned int mask = 077;
+    char line[256];
+    while (std::fgets(line, sizeof(line), status))
+    {
+        if (std::sscanf(line, "Umask: %o", &mask) == 1)
+            break;
+    }
+    std::fclose(status);
+    return mode & ~static_cast<mode_t>(mask) & 0777;
+}
+
 // Removes the temporaries of earlier saves of the same target that ended without removing
 // them (the program was killed or the machine stopped). A temporary that a save still writes
 // is locked by it and stays, and so does anything that is not a regular file of this user.
@@ -103,7 +138,7 @@ void RemoveLeftTemporaries(const std::filesystem::path& folder, const std::strin
             continue;
         struct stat status {};
         if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0)
+            IsMarkedAsTemporary(fd, entry->d_name) && flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlinkat(folderFd, entry->d_name, 0);
         close(fd);
     }
@@ -160,10 +195,12 @@ CSafeFileWriter::CSafeFileWriter(const std::string& path)
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     const std::string stem = TemporaryStem(target.filename().string());
     RemoveLeftTemporaries(folder, stem);
+    std::string temporaryName;
     for (int attempt = 0; m_fd < 0; ++attempt)
     {
-        const std::filesystem::path temporary = folder / (stem + kTemporaryMark + RandomSuffix());
-        m_fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporaryName = stem + kTemporaryMark + RandomSuffix();
+        const std::filesystem::path temporary = folder / temporaryName;
+        m_fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryMode);
         if (m_fd >= 0)
             m_temporaryPath = temporary.string();
         else if ((errno != EEXIST && errno != EINTR) || attempt == kTemporaryNameAttempts)
@@ -172,12 +209,9 @@ CSafeFileWriter::CSafeFileWriter(const std::string& path)
     // The lock tells a later save that this temporary is being written; it lasts as long as the
     // file stays open here, and a file system without locks only loses that protection.
     flock(m_fd, LOCK_EX | LOCK_NB);
-    if (replacing && fchmod(m_fd, existing.st_mode & 0777) != 0)
-    {
-        const int error = errno;
-        RemoveTemporary();
-        throw ErrorOf(error);
-    }
+    m_marked = fsetxattr(m_fd, kTemporaryAttribute, temporaryName.data(), temporaryName.size(), 0) == 0;
+    m_replacing = replacing;
+    m_finalMode = replacing ? existing.st_mode & 0777 : ModeUnderUmask(kNewFileMode);
 }
 
 CSafeFileWriter::~CSafeFileWriter()
@@ -240,6 +274,13 @@ void CSafeFileWriter::Commit()
 {
     if (m_failure != 0 || m_fd < 0)
         throw ErrorOf(m_failure != 0 ? m_failure : EBADF);
+    // The mark must not stay on the file that takes the target's place.
+    if (m_marked && fremovexattr(m_fd, kTemporaryAttribute) != 0)
+        Fail(errno);
+    // A replaced file keeps its bits or is not replaced; a new file on a file system that
+    // fixes the bits itself (FAT) gets what that gives.
+    if (fchmod(m_fd, m_finalMode) != 0 && m_replacing)
+        Fail(errno);
     if (fsync(m_fd) != 0)
         Fail(errno);
     // The temporary stays locked past the close, until it has its target's name.

@@ -6,9 +6,12 @@
 // temporary and leaves an existing target untouched.
 //
 // The temporary is named after the target: its name, ".sparvane-save-" and six letters or
-// digits (a name too long for that is cut and given a digest of the whole). A save that was
-// killed leaves its temporary behind; the next save of the same target removes such leftovers,
-// though not a temporary that another save is still writing (it holds a lock on it).
+// digits (a name too long for that is cut and given a digest of the whole). It carries its own
+// name in an extended attribute, and only the user may open it until it is committed, when it
+// gets the target's permission bits. A save that was killed leaves its temporary behind; the
+// next save of the same target removes such leftovers, by their name and their attribute
+// together, so a file of the user's that only looks like one stays; a temporary that another
+// save is still writing stays too (it holds a lock on it).
 //
 // A target that is a symbolic link is not replaced: the file it points to is written (the
 // link stays a link). A target that exists but is not a regular file (a folder, a device, a
@@ -20,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 // A failed write. what() is the reason alone ("File too large", "Permission denied"), for the
 // caller to put after its own text.
@@ -64,6 +69,11 @@ private:
     std::string m_targetPath;
     std::string m_temporaryPath;
     int m_fd = -1;
+    // The permission bits the file gets when it is committed.
+    mode_t m_finalMode = 0;
+    bool m_replacing = false;
+    // Whether the temporary carries the attribute that marks it as one.
+    bool m_marked = false;
     int m_failure = 0;
     bool m_committed = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/imaging/Imaging.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/imaging/BmpWriter.h"
 #include "platform/imaging/ImageError.h"
@@ -8,16 +9,16 @@
 #include "platform/imaging/PngWriter.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace
 {
 // Larger files are refused before they are read into memory.
-constexpr std::int64_t kMaxFileBytes = 1LL << 30;
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
 
 using Kind = CImageError::Kind;
 
@@ -76,18 +77,26 @@ void RequireBytes(const std::vector<std::uint8_t>& bytes)
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        throw CImageError(Kind::ReadFailed, "Cannot open " + path);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        throw CImageError(Kind::ReadFailed, "Cannot read " + path);
-    if (size > kMaxFileBytes)
+    std::optional<CRegularFile> file;
+    try
+    {
+        file.emplace(path);
+    }
+    catch (const CFileReadError& error)
+    {
+        throw CImageError(Kind::ReadFailed, "Cannot open " + path + ": " + error.what());
+    }
+    if (file->Size() > kMaxFileBytes)
         throw CImageError(Kind::TooLarge, "The image file is too large: " + path);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw CImageError(Kind::ReadFailed, "Cannot read " + path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->Size()));
+    try
+    {
+        file->Read(bytes.data(), bytes.size());
+    }
+    catch (const CFileReadError& error)
+    {
+        throw CImageError(Kind::ReadFailed, "Cannot read " + path + ": " + error.what());
+    }
     return bytes;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/movie/FfmpegSupport.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/imaging/Image.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <mutex>
+#include <optional>
 
 extern "C"
 {
@@ -86,15 +88,30 @@ std::string FfmpegErrorText(int code)
     return text.data();
 }
 
-int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input)
+int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input, std::string& failure)
 {
     RouteFfmpegLog();
     LimitFfmpegAllocations();
+    input.reset();
+    // FFmpeg opens the file we opened and checked, through its descriptor's name: a pipe in
+    // its place would hold its open() until something wrote to it.
+    std::optional<CRegularFile> file;
+    try
+    {
+        file.emplace(path);
+    }
+    catch (const CFileReadError& error)
+    {
+        failure = error.what();
+        return AVERROR(error.ErrorNumber());
+    }
+    const std::string openedPath = "/proc/self/fd/" + std::to_string(file->Descriptor());
     AVFormatContext* opened = nullptr;
     AVDictionary* options = FileOnlyOptions();
     const int result =
-        avformat_open_input(&opened, FileProtocolUrl(path).c_str(), av_find_input_format(formatName), &options);
+        avformat_open_input(&opened, FileProtocolUrl(openedPath).c_str(), av_find_input_format(formatName), &options);
     av_dict_free(&options);
     input.reset(result < 0 ? nullptr : opened);
+    failure = result < 0 ? FfmpegErrorText(result) : std::string();
     return result;
 }

@@ -84,8 +84,9 @@ std::string FfmpegErrorText(int code);
 inline constexpr int kMaxStoredBitsPerPixel = 64;
 
 // Opens the local file at path as the container formatName ("avi", "wav") and no other; an
-// AVERROR code on failure. From the first call on, FFmpeg allocates no block larger than a frame
+// AVERROR code on failure, with its text in `failure`. A path that is not a regular file (a
+// folder, a pipe, a device) is refused before FFmpeg sees it. From the first call on, FFmpeg allocates no block larger than a frame
 // of the largest size we accept at the deepest pixels: larger sizes come from damaged or hostile
 // size fields (a text tag of a 200-byte WAV file can claim 2 GB, which FFmpeg would allocate and
 // clear).
-int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input);
+int OpenLocalInput(const std::string& path, const char* formatName, CInputPtr& input, std::string& failure);

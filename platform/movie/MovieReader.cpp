@@ -105,9 +105,9 @@ bool CMovieReader::OpenMovie(const std::string& path)
         return Fail("Out of memory.");
     const CFfmpegLogOnceScope logOnce(state->loggedLines);
 
-    const int opened = OpenLocalInput(path, "avi", state->input);
-    if (opened < 0)
-        return Fail("The movie cannot be opened: " + FfmpegErrorText(opened));
+    std::string failure;
+    if (OpenLocalInput(path, "avi", state->input, failure) < 0)
+        return Fail("The movie cannot be opened: " + failure);
     AVFormatContext* input = state->input.get();
 
     const int found = avformat_find_stream_info(input, nullptr);

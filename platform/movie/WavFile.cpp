@@ -73,11 +73,12 @@ public:
 
     bool Run(const std::string& path)
     {
-        const int opened = OpenLocalInput(path, "wav", m_input);
+        std::string failure;
+        const int opened = OpenLocalInput(path, "wav", m_input, failure);
         if (opened == AVERROR_INVALIDDATA)
             return Fail("The file is not a WAV file.");
         if (opened < 0)
-            return Fail("The WAV file cannot be opened: " + FfmpegErrorText(opened));
+            return Fail("The WAV file cannot be opened: " + failure);
         const int found = avformat_find_stream_info(m_input.get(), nullptr);
         if (found < 0)
             return Fail("The WAV file cannot be read: " + FfmpegErrorText(found));

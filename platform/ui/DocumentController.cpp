@@ -9,6 +9,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/StoredFileLookup.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace
 {
@@ -88,11 +89,29 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     if (!SaveModified())
         return OpenOutcome::Cancelled;
 
+    // Stops the read of a file whose start is not a document's.
+    struct CRefusedHeader
+    {
+    };
     CControlledDocument::LoadResult result;
     try
     {
         const CDocumentReadScope reading(absolutePath);
-        result = m_document.LoadFromBytes(ReadArchiveFile(absolutePath));
+        std::vector<std::uint8_t> bytes;
+        {
+            // Loading may ask the user things; only the read itself is under the wait cursor.
+            CWaitCursor wait;
+            bytes = ReadArchiveFile(absolutePath, [this](const std::vector<std::uint8_t>& header) {
+                if (!m_document.AcceptsFileHeader(header))
+                    throw CRefusedHeader();
+            });
+        }
+        result = m_document.LoadFromBytes(bytes);
+    }
+    catch (const CRefusedHeader&)
+    {
+        m_document.RefuseFile();
+        return OpenOutcome::Failed;
     }
     catch (const CArchiveError& error)
     {

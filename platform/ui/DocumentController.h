@@ -35,6 +35,11 @@ public:
     virtual LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) = 0;
     // Clears to a new, empty document.
     virtual void DeleteContents() = 0;
+    // Whether a file that starts with `header` (the first kArchiveHeaderSize bytes, or the
+    // whole of a shorter file) may hold a document of this kind. A file that may not is not
+    // read further, and RefuseFile tells the user, as LoadFromBytes does when it refuses.
+    virtual bool AcceptsFileHeader(const std::vector<std::uint8_t>& /*header*/) const { return true; }
+    virtual void RefuseFile() {}
 };
 
 class CDocumentController

@@ -12,6 +12,9 @@
 #include "model/drawing/TextureGroup.h"
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/ChildProcess.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +252,48 @@ TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeStoredIsReportedAndWritesNoth
     EXPECT_EQ(m_app.m_libraryBusy, 0);
     EXPECT_EQ(ReadArchiveFile(m_dir.filePath("Default.sel").toStdString()), m_library);
     EXPECT_TRUE(QDir(m_dir.filePath("library_backups")).entryList(QDir::Files).isEmpty());
+}
+
+// A file is taken for a library by its start: a magic string, then the first folder's class
+// record (or, in an empty library, the counter). Any other file is refused before the rest is
+// read, whatever its size (the first is larger than any library the program reads), and what
+// was loaded stays. A pipe is refused without waiting on it.
+TEST_F(EmitterLibraryFileTest, AFileIsTakenForALibraryByItsStartAndAPipeIsRefusedAtOnce)
+{
+    const QString path = m_dir.filePath("Default.sel");
+    {
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10);
+        ASSERT_TRUE(huge.resize(qint64(5) << 30));  // sparse: takes no space
+    }
+    // "CRVlib1" and two shape folders whose class record names another class.
+    std::vector<std::uint8_t> otherClass = {7, 'C', 'R', 'V', 'l', 'i', 'b', '1', 2, 0, 0xFF, 0xFF, 1, 0, 6, 0};
+    for (const char c : std::string("CLayer"))
+        otherClass.push_back(static_cast<std::uint8_t>(c));
+    otherClass.resize(200, 0);
+
+    EXPECT_FALSE(m_app.LoadEmitterLibrary());
+    WriteFile("Default.sel", otherClass);
+    EXPECT_FALSE(m_app.LoadEmitterLibrary());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(2, "Error reading library: Default\nit is not a library file"));
+    EXPECT_EQ(StoreLibrary(m_app), m_library);
+
+    const std::vector<std::uint8_t> emptyLibrary = {7, 'C', 'R', 'V', 'l', 'i', 'b', '1', 0, 0, 0, 0, 0x2A, 0, 0, 0};
+    WriteFile("Default.sel", emptyLibrary);
+    EXPECT_TRUE(m_app.LoadEmitterLibrary());
+    EXPECT_TRUE(m_app.m_emitterFolders.empty());
+    EXPECT_EQ(m_app.m_libraryCounter, 0x2Au);
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    const std::string expected =
+        "Error opening library: Default\ncannot open '" + path.toStdString() + "': it is a pipe, not a file";
+    EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
+        CScriptedUserInterface ui;
+        CCurrentUiScope scope(ui);
+        return !m_app.LoadEmitterLibrary() && ui.Texts() == std::vector<std::string>{expected};
+    }));
 }
 
 // One message says which library failed to open and why.

@@ -8,7 +8,13 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -129,11 +135,42 @@ TEST_F(LibraryBackupsTest, AFailedBackupDoesNotStopTheSave)
     blocker.close();
 
     EXPECT_TRUE(m_app.SaveEmitterLibrary());
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving backup of library: Default\ncannot write '" +
-                                                     m_dir.filePath("plainfile/library_backups/Default_00000.bak").toStdString() +
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving backup of library: Default\ncannot create '" +
+                                                     m_dir.filePath("plainfile/library_backups").toStdString() +
                                                      "': Not a directory"});
     EXPECT_TRUE(QFile::exists(m_dir.filePath("Default.sel")));
     EXPECT_EQ(m_app.m_libraryBusy, 0);
+}
+
+// A data folder the user may not write to: the backup's message gives that reason, and the
+// library, kept elsewhere, is saved. The save runs in a child process that is not the
+// superuser, whom no permission stops.
+TEST_F(LibraryBackupsTest, ABackupInAReadOnlyDataFolderSaysWhyItFailed)
+{
+    const QString readOnly = m_dir.filePath("data");
+    const QString writable = m_dir.filePath("libraries");
+    ASSERT_TRUE(QDir().mkpath(readOnly) && QDir().mkpath(writable));
+    ASSERT_EQ(chmod(m_dir.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(chmod(readOnly.toLocal8Bit().constData(), 0555), 0);
+    ASSERT_EQ(chmod(writable.toLocal8Bit().constData(), 0777), 0);
+    m_app.m_programFolder = readOnly.toStdString() + "/";
+    m_app.m_libraryPath = writable.toStdString() + "/";
+    const std::string expected = "Error saving backup of library: Default\ncannot create '" +
+                                 QDir(readOnly).filePath("library_backups").toStdString() + "': Permission denied";
+
+    EXPECT_TRUE(RunInChildProcess([&] {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setegid(kNobody) != 0 || seteuid(kNobody) != 0))
+            return false;
+        const bool saved = m_app.SaveEmitterLibrary();
+        if (m_ui.Texts() != std::vector<std::string>{expected})
+        {
+            for (const std::string& text : m_ui.Texts())
+                std::fprintf(stderr, "%s\n", text.c_str());
+            return false;
+        }
+        return saved && QFile::exists(QDir(writable).filePath("Default.sel"));
+    }));
 }
 
 TEST_F(LibraryBackupsTest, AFailedSaveIsReportedToTheCaller)

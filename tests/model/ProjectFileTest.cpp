@@ -4,6 +4,7 @@
 // history.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,6 +31,9 @@
 #include "model/drawing/ParticleQuad.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/ChildProcess.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -416,6 +420,36 @@ TEST_F(ProjectFileTest, ForeignFileIsRefusedWithItsMessage)
         ExpectUnchanged(before, "foreign file");
     }
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(foreignFiles.size(), "Not a valid Sparvane Project file!"));
+}
+
+// Opening a file checks its start before it reads the rest: a file that is no project is
+// refused with the same message whatever its size (this one is larger than any project the
+// program reads), and a pipe is refused at once instead of holding the window in open().
+TEST_F(ProjectFileTest, OpeningRefusesAForeignFileByItsStartAndAPipeAtOnce)
+{
+    BuildRichProject();
+    const OpenProject before = Snapshot();
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("huge.spf");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF\x10\x00\x00\x00" "AVI ", 12);
+        ASSERT_TRUE(file.resize(qint64(5) << 30));  // sparse: takes no space
+    }
+    CDocumentController controller(m_doc, nullptr, 4);
+    EXPECT_FALSE(controller.Open(huge.toStdString()));
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Not a valid Sparvane Project file!"});
+    ExpectUnchanged(before, "huge file");
+
+    const std::string pipe = dir.filePath("pipe.spf").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string expected = "Failed to open document.\ncannot open '" + pipe + "': it is a pipe, not a file";
+    EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
+        CScriptedUserInterface ui;
+        CCurrentUiScope scope(ui);
+        return !controller.Open(pipe) && ui.Texts() == std::vector<std::string>{expected};
+    }));
 }
 
 TEST_F(ProjectFileTest, TruncatedFileLeavesTheOpenProjectUntouched)

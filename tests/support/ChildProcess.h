@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,32 @@ inline bool RunInChildProcess(const std::function<bool()>& work)
     if (child == 0)
         _exit(work() ? 0 : 1);
     return ChildSucceeded(child);
+}
+
+// Like RunInChildProcess, but a child that has not ended after `deadline` is killed and counts
+// as failed, with a note: work that would block the process (an open() waiting on a pipe)
+// fails the test instead of hanging it.
+inline bool RunInChildProcessWithin(std::chrono::milliseconds deadline, const std::function<bool()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work() ? 0 : 1);
+    if (child < 0)
+        return false;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the child did not end within " << deadline.count() << " ms";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Whether the process runs other tests than the current one (as CTest, which runs each test in a

@@ -292,6 +292,37 @@ TEST_F(MainFrameTest, SavedLayoutAppliesThePaneSizesAndTheToolbarStateRoundTrips
     EXPECT_GT(middle->sizes().value(1), 100);
 }
 
+// Saved pane sizes larger than any window: the stage keeps its saved width, the left panes
+// take only what is left of the window, and the close saves those sizes back.
+TEST_F(MainFrameTest, PaneSizesLargerThanTheWindowLeaveTheStageInSight)
+{
+    m_settings.WriteInt("Settings", "x1", 40);
+    m_settings.WriteInt("Settings", "y1", 30);
+    m_settings.WriteInt("Settings", "x2", 740);
+    m_settings.WriteInt("Settings", "y2", 630);
+    m_settings.WriteInt("Settings", "leftPanesWidth", 32767);
+    m_settings.WriteInt("Settings", "upperMiddlePaneWidth", 300);
+    m_settings.WriteInt("Settings", "upperMiddlePaneHeight", 32767);
+    EXPECT_FALSE(m_frame.RestorePaneLayout({{QRect(0, 0, 800, 800)}, 32}));
+    m_frame.show();
+    auto* main = qobject_cast<QSplitter*>(m_frame.centralWidget());
+    ASSERT_NE(main, nullptr);
+    const QList<int> columns = main->sizes();
+    // The stage keeps its saved width but for the least width of the column beside it, 10.
+    EXPECT_GE(columns.value(1), 290);
+    EXPECT_LE(columns.value(1), 300);
+    EXPECT_LT(columns.value(0), 700 - 290);
+    auto* middle = qobject_cast<QSplitter*>(main->widget(1));
+    ASSERT_NE(middle, nullptr);
+    EXPECT_LT(middle->sizes().value(0), 600);
+
+    m_frame.SavePaneLayout();
+    CSettingsStore reread(IniPath().toStdString());
+    EXPECT_EQ(reread.GetInt("Settings", "leftPanesWidth", 0), columns.value(0));
+    EXPECT_EQ(reread.GetInt("Settings", "upperMiddlePaneWidth", 0), columns.value(1));
+    EXPECT_EQ(reread.GetInt("Settings", "upperMiddlePaneHeight", 0), middle->sizes().value(0));
+}
+
 TEST_F(MainFrameTest, SplashIgnoresAClickBeforeTheStageHasPainted)
 {
     CMainFrame frame(m_app, m_settings);

@@ -143,3 +143,25 @@ TEST_F(PaneLayoutTest, RoundTripThroughTheSettingsFile)
     EXPECT_EQ(read.upperRightPaneHeight, 155);
     EXPECT_EQ(read.allFloating, 1);
 }
+
+// Splitters of 1000 pixels: the pane served first (the stage's column, 1) keeps its saved size
+// within the room; the others take in order what is left, and the last pane the rest.
+TEST(FitPaneSizes, SavedSizesAreHeldToTheRoomWithTheKeptPaneServedFirst)
+{
+    struct CCase
+    {
+        QList<int> leading;
+        int kept;
+        QList<int> sizes;
+    };
+    const CCase cases[] = {
+        {{150, 450}, 1, {150, 450, 400}},
+        {{32767, 450}, 1, {550, 450, 0}},
+        {{200, 32767}, 1, {0, 1000, 0}},
+        {{600, 300}, 1, {600, 300, 100}},
+        {{32767}, 0, {1000, 0}},
+        {{999}, 0, {999, 1}},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(FitPaneSizes(c.leading, 1000, c.kept), c.sizes) << c.leading.value(0) << " " << c.leading.value(1);
+}

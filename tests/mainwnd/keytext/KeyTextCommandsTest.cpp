@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +18,7 @@
 #include "mainwnd/keytext/KeyTextCommands.h"
 #include "model/project/UndoHistory.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/ChildProcess.h"
 #include "tests/mainwnd/keytext/KeyTextFixture.h"
 
 namespace
@@ -216,6 +219,16 @@ TEST_F(KeyTextCommandsTest, TextFilesAreWrittenAndReadThroughTheTxtDialog)
     Export();
     EXPECT_EQ(m_ui.Texts(),
               (std::vector<std::string>{"No valid data was found.", "Error opening text file", "Error writing text file"}));
+
+    // A pipe is no text file: it is refused at once, not waited on (a child imports it, so that
+    // a wait fails the test by its deadline).
+    const std::string pipe = folder.filePath("pipe.txt").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
+        m_ui.QueueFile(pipe);
+        Import();
+        return m_ui.Texts().back() == "Error opening text file" && m_ui.Texts().size() == 4;
+    }));
 }
 
 // Records whether the wait cursor is up when the emitter's "after" entry is pushed, at the end

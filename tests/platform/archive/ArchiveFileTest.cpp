@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -7,6 +8,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -108,6 +114,65 @@ TEST_F(ArchiveFile, AFileLargerThanFourGibibytesIsRefusedUnread)
     {
         EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
         EXPECT_EQ(error.message(), "cannot read '" + path + "': the file is larger than 4 GiB");
+    }
+}
+
+// The header check sees the file's first bytes before its size is weighed or the rest is read:
+// it refuses a file of any size, and one it accepts is read whole.
+TEST_F(ArchiveFile, TheHeaderCheckSeesTheFirstBytesBeforeTheRestIsRead)
+{
+    struct CRefused
+    {
+    };
+    std::vector<std::uint8_t> bytes(2000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    const std::string path = PathOf("long.spf");
+    WriteArchiveFile(path, bytes);
+    std::vector<std::uint8_t> seen;
+    const auto refuse = [&](const std::vector<std::uint8_t>& header) {
+        seen = header;
+        throw CRefused();
+    };
+    EXPECT_THROW(ReadArchiveFile(path, refuse, 1000), CRefused);
+    EXPECT_EQ(seen, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64));
+
+    const auto accept = [&](const std::vector<std::uint8_t>& header) { seen = header; };
+    EXPECT_EQ(ReadArchiveFile(path, accept), bytes);
+    EXPECT_EQ(seen, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64));
+
+    const std::vector<std::uint8_t> shortFile{9, 8, 7};
+    WriteArchiveFile(path, shortFile);
+    EXPECT_EQ(ReadArchiveFile(path, accept), shortFile);
+    EXPECT_EQ(seen, shortFile);
+}
+
+// A pipe with no writer is refused at once instead of holding the reader in open() (a child
+// runs the read, so that a wait fails the test by its deadline); so is a folder.
+TEST_F(ArchiveFile, APipeOrAFolderIsRefusedWithoutWaiting)
+{
+    using namespace std::chrono_literals;
+    const std::string pipe = PathOf("pipe.spf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = PathOf("folder.sel");
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    for (const auto& [path, reason] : {std::pair{pipe, "it is a pipe, not a file"},
+                                       std::pair{folder, "it is a folder, not a file"}})
+    {
+        const std::string expected = "cannot open '" + path + "': " + reason;
+        EXPECT_TRUE(RunInChildProcessWithin(5s, [&] {
+            try
+            {
+                ReadArchiveFile(path);
+            }
+            catch (const CArchiveError& error)
+            {
+                if (error.kind() == CArchiveError::Kind::ReadFailed && error.message() == expected)
+                    return true;
+                std::fprintf(stderr, "%s\n", error.what());
+            }
+            return false;
+        })) << path;
     }
 }
 

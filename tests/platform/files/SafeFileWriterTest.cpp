@@ -104,6 +104,35 @@ TEST_F(SafeFileWriter, ReplacesTheFileWholeKeepingItsModeAndGivesNewFilesTheUmas
     EXPECT_EQ(EntriesOf(Folder()), (CNames{"project.spf", "fresh.spf"}));
 }
 
+// Until it is committed, the temporary is open to its user alone, whatever the target's mode
+// will be; then the file has the replaced file's bits, or a new file's under the umask.
+TEST_F(SafeFileWriter, TheTemporaryIsTheUsersAloneUntilItIsCommitted)
+{
+    const fs::path old = PathOf("shared.spf");
+    PutBytes(old, Pattern(10, 3));
+    ASSERT_EQ(chmod(old.c_str(), 0664), 0);
+    const mode_t umaskBefore = umask(002);
+    struct CCase
+    {
+        fs::path path;
+        mode_t committedMode;
+    };
+    for (const CCase& c : {CCase{old, 0664}, CCase{PathOf("new.spf"), 0664}})
+    {
+        const CNames before = EntriesOf(Folder());
+        CSafeFileWriter file(c.path);
+        CNames temporaries = Without(EntriesOf(Folder()), before);
+        ASSERT_EQ(temporaries.size(), 1u);
+        struct stat status {};
+        ASSERT_EQ(stat(PathOf(*temporaries.begin()).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << c.path;
+        file.Commit();
+        ASSERT_EQ(stat(c.path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.committedMode) << c.path;
+    }
+    umask(umaskBefore);
+}
+
 TEST_F(SafeFileWriter, AFullDiskFailsWithTheReasonAndKeepsTheOldFileByteForByte)
 {
     struct CCase
@@ -265,7 +294,8 @@ TEST_F(SafeFileWriter, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeftAndNoth
         killedTemporaries.erase(c.name);
         ASSERT_EQ(killedTemporaries.size(), 1u) << c.name;
         ASSERT_TRUE(KillSaveWhileWriting(PathOf(c.sibling)));
-        for (const char* lookAlike : {".sparvane-save-12345", ".sparvane-save-1234567", ".sparvane-save-12_456", ".1a2B3c"})
+        for (const char* lookAlike : {".sparvane-save-12345", ".sparvane-save-1234567", ".sparvane-save-12_456", ".1a2B3c",
+                                      ".sparvane-save-backup"})
             PutBytes(PathOf(c.name + lookAlike), {1});
         fs::create_directory(PathOf(c.name + ".sparvane-save-folder"));
         fs::create_symlink(c.name, PathOf(c.name + ".sparvane-save-link01"));

@@ -1,7 +1,10 @@
 #include "platform/imaging/ImageError.h"
 #include "platform/imaging/ImageOperations.h"
 #include "platform/imaging/Imaging.h"
+#include "support/ChildProcess.h"
 #include "support/ProcessMemory.h"
+
+#include <sys/stat.h>
 
 #include <Magick++.h>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -234,6 +238,31 @@ TEST(ImagingBmpTest, TwentyFourBitRowsArePaddedToFourBytes)
     EXPECT_EQ(LittleEndian(bytes, 28, 2), 24u);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 54, bytes.begin() + 66),
               (std::vector<std::uint8_t>{3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0}));
+}
+
+// A background or shape picture that is a pipe is refused at once, not waited on (a child runs
+// the read, so that a wait fails the test by its deadline).
+TEST_F(ImagingFileTest, APipeNamedLikeAPictureIsRefusedAtOnce)
+{
+    const std::string pipe = PathOf("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string expected = "Cannot open " + pipe + ": it is a pipe, not a file";
+    const auto refused = [&](const std::function<void()>& read) {
+        try
+        {
+            read();
+        }
+        catch (const CImageError& error)
+        {
+            if (error.kind() == CImageError::Kind::ReadFailed && error.what() == expected)
+                return true;
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        return false;
+    };
+    EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
+        return refused([&] { LoadImage(pipe); }) && refused([&] { ReadImageInfo(pipe); });
+    }));
 }
 
 TEST_F(ImagingFileTest, BrokenFilesGiveBadDataErrors)

@@ -6,6 +6,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/ProcessMemory.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -241,6 +243,26 @@ protected:
 
     QTemporaryDir m_dir;
 };
+
+// A background movie or a sound that is a pipe is refused at once: FFmpeg never opens it, so
+// nothing waits for a writer (a child runs the reads, so that a wait fails by its deadline).
+TEST_F(Movie, APipeIsRefusedAtOnceAsAMovieAndAsASound)
+{
+    const std::string pipe = PathOf("pipe.avi");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
+        CMovieReader reader;
+        CPcmAudio audio;
+        std::string error;
+        const bool movieRefused =
+            !reader.Open(pipe) && reader.LastError() == "The movie cannot be opened: it is a pipe, not a file";
+        const bool soundRefused =
+            !ReadWavFile(pipe, audio, error) && error == "The WAV file cannot be opened: it is a pipe, not a file";
+        if (!movieRefused || !soundRefused)
+            std::fprintf(stderr, "%s\n%s\n", reader.LastError().c_str(), error.c_str());
+        return movieRefused && soundRefused;
+    }));
+}
 
 TEST_F(Movie, EveryTableEncoderIsAvailableInTheSupportedFfmpegBuild)
 {
