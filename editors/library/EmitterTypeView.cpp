@@ -297,14 +297,21 @@ std::unique_ptr<QMenu> CEmitterTypeView::CreateContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     // The click that closes the menu does not reach the tree.
     menu->setAttribute(Qt::WA_NoMouseReplay);
-    menu->addAction(QString::fromStdString("\"" + m_app.m_libraryName + "\""))->setEnabled(false);
-    menu->addAction("&Properties", this, &CEmitterTypeView::OnProperties);
-    menu->addAction("&Load Library", this, &CEmitterTypeView::OnLoadLibrary);
-    menu->addAction("Save Library &As...", this, &CEmitterTypeView::OnSaveLibraryAs);
-    menu->addAction("&New Folder", this, &CEmitterTypeView::OnNewFolder);
-    QAction* rename = menu->addAction("&Rename", this, &CEmitterTypeView::OnRename);
+    QAction* name = menu->addAction(QString::fromStdString("\"" + m_app.m_libraryName + "\""));
+    name->setEnabled(false);
+    name->setStatusTip("The emitter library that the pane shows");
+    const auto add = [&](const char* text, const char* prompt, auto slot) {
+        QAction* action = menu->addAction(text, this, slot);
+        action->setStatusTip(prompt);
+        return action;
+    };
+    add("&Properties", "Opens the chosen library emitter in Emitter Properties", &CEmitterTypeView::OnProperties);
+    add("&Load Library", "Opens another emitter library in the pane", &CEmitterTypeView::OnLoadLibrary);
+    add("Save Library &As...", "Saves the emitter library under a new name", &CEmitterTypeView::OnSaveLibraryAs);
+    add("&New Folder", "Adds a folder to the emitter library", &CEmitterTypeView::OnNewFolder);
+    QAction* rename = add("&Rename", "Renames the chosen library emitter", &CEmitterTypeView::OnRename);
     rename->setEnabled(IsTypeItem(m_tree->currentItem()));
-    menu->addAction("Rename &Folder", this, &CEmitterTypeView::OnRenameFolder);
+    add("Rename &Folder", "Renames the chosen folder", &CEmitterTypeView::OnRenameFolder);
     return menu;
 }
 

@@ -30,9 +30,10 @@ void SetBorderPoints(CDeflector& border, int width, int height)
         border.m_points.push_back(std::make_unique<CEPoint>(x, y));
 }
 
-QAction* AddCommand(QMenu& menu, const char* text, int id, bool checked)
+QAction* AddCommand(QMenu& menu, const char* text, int id, bool checked, const char* prompt)
 {
     QAction* action = menu.addAction(QString::fromUtf8(text));
+    action->setStatusTip(QString::fromUtf8(prompt));
     action->setData(id);
     action->setCheckable(true);
     action->setChecked(checked);
@@ -130,20 +131,24 @@ int CPreviewControls::ExecMenu(const QPoint& globalPos)
     QMenu menu(&m_preview);
     // The click that closes the menu goes nowhere.
     menu.setAttribute(Qt::WA_NoMouseReplay);
-    AddCommand(menu, "&Edges", ID_PREVIEW_EDGES, m_edges);
-    AddCommand(menu, "Motion &Blur", ID_PREVIEW_MOTION_BLUR, m_preview.m_motionBlur != 0);
+    AddCommand(menu, "&Edges", ID_PREVIEW_EDGES, m_edges, "Lets the particles bounce off the preview's edges");
+    AddCommand(menu, "Motion &Blur", ID_PREVIEW_MOTION_BLUR, m_preview.m_motionBlur != 0,
+               "Draws the preview with motion blur");
     QMenu* zoom = menu.addMenu("&Zoom");
     for (std::size_t i = 0; i < kZoomTexts.size(); ++i)
-        AddCommand(*zoom, kZoomTexts[i], ID_PREVIEW_ZOOM_25 + static_cast<int>(i), m_preview.m_zoom == kZoomFactors[i]);
+        AddCommand(*zoom, kZoomTexts[i], ID_PREVIEW_ZOOM_25 + static_cast<int>(i), m_preview.m_zoom == kZoomFactors[i],
+                   "Shows the preview at this size");
     QMenu* repeat = menu.addMenu("&Repeat");
     for (std::size_t i = 0; i < kRepeatTexts.size(); ++i)
         AddCommand(*repeat, kRepeatTexts[i], ID_PREVIEW_REPEAT_2 + static_cast<int>(i),
-                   m_preview.m_repeatSeconds == 2 * static_cast<int>(i + 1));
+                   m_preview.m_repeatSeconds == 2 * static_cast<int>(i + 1),
+                   "Starts the preview again after this many seconds");
     QMenu* color = menu.addMenu("&Color");
     for (std::size_t i = 0; i < kColorTexts.size(); ++i)
     {
         AddCommand(*color, kColorTexts[i], ID_PREVIEW_COLOR_STAGE + static_cast<int>(i),
-                   m_app.m_previewColorSel == static_cast<int>(i));
+                   m_app.m_previewColorSel == static_cast<int>(i),
+                   i == 0 ? "Shows the preview over the stage's background color" : "Shows the preview over this color");
         if (i == 0)
             color->addSeparator();
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <algorithm>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include "mainwnd/frame/CommandPrompts.h"
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "model/project/GlintmoteApp.h"
@@ -24,6 +26,7 @@ constexpr int kCommandStatePeriodMs = 250;
 constexpr int kDroppedFileRetryMs = 200;
 constexpr int kParticleCountPaneWidth = 40;
 constexpr int kFrameRatePaneWidth = 60;
+const char* const kLockKeyTexts[] = {"CAP", "NUM", "SCRL"};
 // No pane is laid out smaller, whatever sizes were saved and however the user drags; none
 // collapses.
 constexpr QSize kMinPaneSize(10, 10);
@@ -76,6 +79,7 @@ bool CMainFrame::Create(bool showSplash)
     CreatePlaybackMenu();
     CreateObjectMenu();
     CreateHelpMenu();
+    SetMainFramePrompts(*this);
     qApp->installEventFilter(this);
     UpdateCommandStates();
     // The library pane's selection starts at the first emitter of the first folder.
@@ -112,6 +116,53 @@ void CMainFrame::CreateStatusBar()
     m_frameRatePane->setMinimumWidth(kFrameRatePaneWidth);
     statusBar()->addPermanentWidget(m_particleCountPane);
     statusBar()->addPermanentWidget(m_frameRatePane);
+    for (QLabel*& pane : m_lockKeyPanes)
+    {
+        pane = new QLabel(this);
+        pane->setAlignment(Qt::AlignCenter);
+        // Wide enough for any of the texts, so that the panes keep their places.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(" SCRL "));
+        statusBar()->addPermanentWidget(pane);
+    }
+    SetLockKeyReader(NewWindowSystemLockKeyReader());
+}
+
+void CMainFrame::SetLockKeyReader(std::unique_ptr<CLockKeyReader> reader)
+{
+    m_lockKeys = std::move(reader);
+    m_lockKeys->SetChangedCallback([this] { UpdateLockKeyPanes(); });
+    UpdateLockKeyPanes();
+}
+
+void CMainFrame::UpdateLockKeyPanes()
+{
+    const std::optional<CLockKeyStates> states = m_lockKeys->Read();
+    const bool on[] = {states && states->capsLock, states && states->numLock, states && states->scrollLock};
+    for (std::size_t i = 0; i < m_lockKeyPanes.size(); ++i)
+        m_lockKeyPanes[i]->setText(on[i] ? kLockKeyTexts[i] : "");
+}
+
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    m_messagePane.SetMessage(text);
+    ShowMessagePane();
+}
+
+void CMainFrame::ShowMessagePane()
+{
+    statusBar()->showMessage(m_messagePane.Shown());
+}
+
+bool CMainFrame::IsPartOfWindow(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget())
+    {
+        if (widget == this)
+            return true;
+        if (qobject_cast<const QDialog*>(widget))
+            return false;
+    }
+    return false;
 }
 
 void CMainFrame::CreatePanes()
@@ -191,6 +242,7 @@ void CMainFrame::UpdateRecentFiles()
     const std::vector<std::string>& files = m_document->RecentFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
         QAction* action = m_recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])));
+        action->setStatusTip(RecentFilePrompt());
         connect(action, &QAction::triggered, this, [this, i] {
             if (CommandEnables().newOrOpen)
                 m_document->OpenRecentFile(i);

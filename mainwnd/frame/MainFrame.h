@@ -16,9 +16,11 @@
 
 #include "mainwnd/frame/FrameCommandRules.h"
 #include "mainwnd/frame/PaneLayout.h"
+#include "mainwnd/frame/StatusMessagePane.h"
 #include "mainwnd/frame/ToolbarImages.h"
 #include "mainwnd/playback/FrameRateMeter.h"
 #include "mainwnd/playback/PlaybackTimer.h"
+#include "platform/ui/LockKeys.h"
 
 class CDocumentController;
 class CGlintmoteApp;
@@ -188,6 +190,11 @@ public:
     void SetSaveOutputButtonStopImage(bool stop);
     // The frame being written of the output's range, in the status bar.
     void ShowOutputProgress(int frame, int startFrame, int endFrame);
+    // A message in the status bar's message pane that stays until the next one; a command's
+    // prompt shows over it while the pointer rests on the command.
+    void ShowStatusMessage(const QString& text);
+    // The lock states come from `reader` from now on, in place of the window system's.
+    void SetLockKeyReader(std::unique_ptr<CLockKeyReader> reader);
     // Enables the playback and document commands for the current state; run after playback
     // starts or stops and after every move to another frame.
     void UpdateCommandStates();
@@ -200,6 +207,8 @@ public:
     QLineEdit* FrameEdit() const { return m_frameEdit; }
     QLabel* ParticleCountPane() const { return m_particleCountPane; }
     QLabel* FrameRatePane() const { return m_frameRatePane; }
+    // Caps Lock, Num Lock, Scroll Lock.
+    const std::array<QLabel*, 3>& LockKeyPanes() const { return m_lockKeyPanes; }
     QAction* PlayAction() const { return m_playAction; }
     QAction* UndoAction() const { return m_undoAction; }
     QAction* RedoAction() const { return m_redoAction; }
@@ -248,6 +257,11 @@ private:
     QAction* AddButton(QToolBar* bar, ButtonPicture picture, const QString& text);
     void CreateFrameEdit();
     void CreateStatusBar();
+    void ShowMessagePane();
+    // The widget is part of the window: a child, a menu opened from one, or a floating
+    // toolbar, but nothing of a dialog.
+    bool IsPartOfWindow(const QWidget* widget) const;
+    void UpdateLockKeyPanes();
     void CreatePanes();
     void CreateFileMenu();
     void CreateViewMenu();
@@ -330,6 +344,9 @@ private:
     QElapsedTimer m_spinHeld;
     QLabel* m_particleCountPane = nullptr;
     QLabel* m_frameRatePane = nullptr;
+    std::array<QLabel*, 3> m_lockKeyPanes{};
+    std::unique_ptr<CLockKeyReader> m_lockKeys;
+    CStatusMessagePane m_messagePane;
     QMenu* m_recentMenu = nullptr;
 
     QSplitter* m_mainSplitter = nullptr;

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwnd/frame/CommandPrompts.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
@@ -154,7 +154,7 @@ void CMainFrame::CreateToolBars()
 
     m_rewindAction = AddButton(m_playbackBar, ButtonPicture::Rewind, "&Rewind");
     m_playAction = AddButton(m_playbackBar, ButtonPicture::Play, "&Play");
-    m_playAction->setShortcut(QKeySequence(Qt::Key_Space));
+    m_playAction->setShortcuts({QKeySequence(Qt::Key_Space), QKeySequence("Ctrl+Space")});
     m_rewindAction->setShortcut(QKeySequence("Ctrl+R"));
     connect(m_rewindAction, &QAction::triggered, this, &CMainFrame::OnRewind);
     m_nextFrameAction = new QAction("&Next Frame", this);
@@ -238,6 +238,8 @@ void CMainFrame::CreateFrameEdit()
     }
     m_frameUp->setArrowType(Qt::UpArrow);
     m_frameDown->setArrowType(Qt::DownArrow);
+    m_frameUp->setStatusTip(MainFramePrompt("Next Frame"));
+    m_frameDown->setStatusTip(MainFramePrompt("Previous Frame"));
     connect(m_frameUp, &QToolButton::clicked, this, [this] { StepFrame(1); });
     connect(m_frameDown, &QToolButton::clicked, this, [this] { StepFrame(-1); });
     m_playbackBar->addWidget(spin);
@@ -462,13 +464,13 @@ void CMainFrame::SetSaveOutputButtonStopImage(bool stop)
     SetButtonPicture(m_saveOutputAction, stop ? ButtonPicture::Stop : ButtonPicture::SaveOutput);
     m_saveOutputAction->setToolTip(stop ? "Stop Output" : "Save Output");
     if (!stop)
-        statusBar()->clearMessage();
+        ShowStatusMessage(QString());
     UpdateCommandStates();
 }
 
 void CMainFrame::ShowOutputProgress(int frame, int startFrame, int endFrame)
 {
-    statusBar()->showMessage(
+    ShowStatusMessage(
         QString("Writing frame %1 of %2").arg(frame - startFrame + 1).arg(endFrame - startFrame + 1));
 }
 

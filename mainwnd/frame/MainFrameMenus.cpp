@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -190,6 +191,15 @@ void CMainFrame::CreateHelpMenu()
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    // A prompt of a command of the window, from its button on a toolbar (docked or floating)
+    // or its entry in a menu; an empty one ends it.
+    if (event->type() == QEvent::StatusTip && watched->isWidgetType() &&
+        IsPartOfWindow(static_cast<QWidget*>(watched)))
+    {
+        m_messagePane.ShowPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        ShowMessagePane();
+        return true;
+    }
     // A key finds its command enabled or grey as the state is now: between the window's show
     // and its close the buttons follow the state on a timer, and a mouse edit may have begun since.
     if (event->type() == QEvent::ShortcutOverride && m_commandStateTimer.isActive() && watched->isWidgetType() &&

@@ -1,6 +1,5 @@
 #include "mainwnd/frame/StageViewAdapter.h"
 
-#include <QStatusBar>
 
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
@@ -143,7 +142,7 @@ void CStageViewAdapter::RefreshLayersPane()
 
 void CStageViewAdapter::ShowStatusMessage(const std::string& text)
 {
-    m_frame.statusBar()->showMessage(QString::fromStdString(text));
+    m_frame.ShowStatusMessage(QString::fromStdString(text));
 }
 
 void CStageViewAdapter::OutputRunningChanged(bool running)

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <tuple>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -330,34 +331,43 @@ void CGraphCtrl::contextMenuEvent(QContextMenuEvent* event)
     repaint();
 
     QMenu menu(this);
-    QAction* remove = menu.addAction(QStringLiteral("&Delete"), [this] { m_model.DeletePoint(); });
+    const auto add = [](QMenu& to, const char* text, const char* prompt, auto slot) {
+        QAction* action = to.addAction(QString::fromUtf8(text), slot);
+        action->setStatusTip(QString::fromUtf8(prompt));
+        return action;
+    };
+    QAction* remove = add(menu, "&Delete", "Deletes the point that was right-clicked", [this] { m_model.DeletePoint(); });
     remove->setEnabled(m_model.CanDelete());
-    menu.addAction(QStringLiteral("&Reset"), [this] { m_model.Reset(); });
-    menu.addAction(QStringLiteral("&Scale"), this, &CGraphCtrl::scaleRequested);
+    add(menu, "&Reset", "Deletes every key and starts the curve again from its default", [this] { m_model.Reset(); });
+    add(menu, "&Scale", "Scales the keys' values or frames by a factor", [this] { emit scaleRequested(); });
     if (m_model.IsOverLifeMode())
     {
-        menu.addAction(QStringLiteral("&Mirror"), [this] { m_model.Mirror(); });
-        menu.addAction(QStringLiteral("&Flip"), [this] { m_model.Flip(); });
+        add(menu, "&Mirror", "Mirrors the curve over the particle's life", [this] { m_model.Mirror(); });
+        add(menu, "&Flip", "Turns the curve upside down", [this] { m_model.Flip(); });
     }
     menu.addSeparator();
     QMenu* zoom = menu.addMenu(QStringLiteral("&Zoom"));
-    const std::pair<const char*, GraphZoom> zooms[] = {{"&Y in", GraphZoom::ValueIn},
-                                                      {"Y &out", GraphZoom::ValueOut},
-                                                      {"&X in", GraphZoom::FrameIn},
-                                                      {"X o&ut", GraphZoom::FrameOut}};
-    for (const auto& [text, which] : zooms)
+    const std::tuple<const char*, const char*, GraphZoom> zooms[] = {
+        {"&Y in", "Shows fewer values over the graph's height", GraphZoom::ValueIn},
+        {"Y &out", "Shows more values over the graph's height", GraphZoom::ValueOut},
+        {"&X in", "Shows fewer frames over the graph's width", GraphZoom::FrameIn},
+        {"X o&ut", "Shows more frames over the graph's width", GraphZoom::FrameOut}};
+    for (const auto& [text, prompt, which] : zooms)
     {
-        QAction* action = zoom->addAction(QString::fromUtf8(text), [this, which = which] { m_model.Zoom(which); });
+        QAction* action = add(*zoom, text, prompt, [this, which = which] { m_model.Zoom(which); });
         action->setEnabled(m_model.CanZoom(which));
     }
     QMenu* reference = menu.addMenu(QStringLiteral("R&eference"));
-    reference->addAction(QStringLiteral("Create &A"), [this] { m_model.CreateReference(0); });
-    reference->addAction(QStringLiteral("Create &B"), [this] { m_model.CreateReference(1); });
+    add(*reference, "Create &A", "Keeps a copy of the curve as reference A", [this] { m_model.CreateReference(0); });
+    add(*reference, "Create &B", "Keeps a copy of the curve as reference B", [this] { m_model.CreateReference(1); });
     reference->addSeparator();
-    const char* showTexts[] = {"&Show A", "S&how B"};
+    const std::pair<const char*, const char*> shows[] = {
+        {"&Show A", "Shows or hides reference A behind the curve"},
+        {"S&how B", "Shows or hides reference B behind the curve"}};
     for (int which = 0; which < 2; ++which)
     {
-        QAction* show = reference->addAction(QString::fromUtf8(showTexts[which]), [this, which] { m_model.ToggleReference(which); });
+        QAction* show = add(*reference, shows[which].first, shows[which].second,
+                            [this, which] { m_model.ToggleReference(which); });
         show->setEnabled(m_model.CanShowReference(which));
         show->setCheckable(true);
         show->setChecked(m_model.IsReferenceShown(which));

@@ -432,28 +432,34 @@ std::unique_ptr<QMenu> CHierarchyView::CreateContextMenu()
     const CHierarchyMenuState state =
         HierarchyMenuStateFor(*content, m_stage->IsLayerEditing(), CodeOf(m_tree->currentItem()));
     auto menu = std::make_unique<QMenu>(this);
-    auto addCommand = [this](QMenu& to, const QString& text, int command, bool enabled) {
+    auto addCommand = [this](QMenu& to, const QString& text, int command, bool enabled, const QString& prompt) {
         QAction* action = to.addAction(text, this, [this, command] { RunCommand(command); });
         action->setData(command);
         action->setEnabled(enabled);
+        action->setStatusTip(prompt);
     };
     const bool keyText = ChooseKeyTextTarget(*content, m_layerOffsetMode, m_layerAngleMode) != KeyTextTarget::None;
+    const QString importPrompt = tr("Reads keys of this path from the clipboard or a text file");
+    const QString exportPrompt = tr("Writes the keys of this path to the clipboard or a text file");
     if (state.keyTextMenu)
     {
-        addCommand(*menu, tr("&Import"), kCommandImportPositionData, keyText);
-        addCommand(*menu, tr("&Export"), kCommandExportPositionData, keyText);
+        addCommand(*menu, tr("&Import"), kCommandImportPositionData, keyText, importPrompt);
+        addCommand(*menu, tr("&Export"), kCommandExportPositionData, keyText, exportPrompt);
         return menu;
     }
-    addCommand(*menu, tr("&Properties"), kCommandProperties, state.propertiesEnabled);
+    addCommand(*menu, tr("&Properties"), kCommandProperties, state.propertiesEnabled,
+               tr("Opens the properties of this item"));
     menu->addSeparator();
-    addCommand(*menu, tr("&Delete"), kCommandDelete, true);
+    addCommand(*menu, tr("&Delete"), kCommandDelete, true, tr("Deletes this item"));
     if (state.moveItems)
     {
-        addCommand(*menu, tr("Move &Up"), kCommandMoveUp, state.moveUpEnabled);
-        addCommand(*menu, tr("&Move Down"), kCommandMoveDown, state.moveDownEnabled);
+        addCommand(*menu, tr("Move &Up"), kCommandMoveUp, state.moveUpEnabled,
+                   tr("Moves this emitter one place up in the layer's order"));
+        addCommand(*menu, tr("&Move Down"), kCommandMoveDown, state.moveDownEnabled,
+                   tr("Moves this emitter one place down in the layer's order"));
     }
-    addCommand(*menu->addMenu(tr("&Import")), tr("&Position Data"), kCommandImportPositionData, keyText);
-    addCommand(*menu->addMenu(tr("&Export")), tr("&Position Data"), kCommandExportPositionData, keyText);
+    addCommand(*menu->addMenu(tr("&Import")), tr("&Position Data"), kCommandImportPositionData, keyText, importPrompt);
+    addCommand(*menu->addMenu(tr("&Export")), tr("&Position Data"), kCommandExportPositionData, keyText, exportPrompt);
     return menu;
 }
 

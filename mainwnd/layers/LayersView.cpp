@@ -273,31 +273,38 @@ std::unique_ptr<QMenu> CLayersView::CreateContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     const CLayersMenuState state = m_commands.MenuState();
     const CLayersModes& modes = m_commands.Modes();
-    const auto add = [&](int command, const char* text, bool enabled) {
+    const auto add = [&](int command, const char* text, bool enabled, const char* prompt) {
         QAction* action = menu->addAction(text);
         action->setData(command);
         action->setEnabled(enabled);
+        action->setStatusTip(prompt);
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
         return action;
     };
-    const auto addTicked = [&](int command, const char* text, bool enabled, bool ticked) {
-        QAction* action = add(command, text, enabled);
+    const auto addTicked = [&](int command, const char* text, bool enabled, bool ticked, const char* prompt) {
+        QAction* action = add(command, text, enabled, prompt);
         action->setCheckable(true);
         action->setChecked(ticked);
     };
     const bool hasLayer = m_commands.CurrentLayer() != nullptr;
-    add(kCommandNewLayer, "&New Layer", state.canAddLayer);
-    add(kCommandDeleteLayer, "&Delete Layer", state.canDelete);
-    add(kCommandMoveUp, "Move &Up", state.canMoveUp);
-    add(kCommandMoveDown, "&Move Down", state.canMoveDown);
+    add(kCommandNewLayer, "&New Layer", state.canAddLayer, "Adds a new layer after the last one");
+    add(kCommandDeleteLayer, "&Delete Layer", state.canDelete, "Deletes the current layer with its objects");
+    add(kCommandMoveUp, "Move &Up", state.canMoveUp, "Moves the current layer one place up");
+    add(kCommandMoveDown, "&Move Down", state.canMoveDown, "Moves the current layer one place down");
     menu->addSeparator();
-    addTicked(kCommandBackgroundImage, "Background Image", hasLayer, state.backgroundLoaded);
-    add(kCommandTransparency, "&Transparency", state.canEditTransparency);
+    addTicked(kCommandBackgroundImage, "Background Image", hasLayer, state.backgroundLoaded,
+              "Chooses a picture, picture sequence or movie to show behind the layer's objects");
+    add(kCommandTransparency, "&Transparency", state.canEditTransparency,
+        "Chooses which colors of the layer's background are see-through");
     menu->addSeparator();
-    addTicked(kCommandCurrentObjectsOnly, "Current Objects only", true, modes.currentObjectsOnly != 0);
-    addTicked(kCommandCurrentParticlesOnly, "Current Particles only", true, modes.currentParticlesOnly != 0);
-    addTicked(kCommandCurrentBgOnly, "Current Bg only", true, modes.currentBgOnly != 0);
-    addTicked(kCommandAllObjectsOnTop, "&All Objects on top", true, modes.allObjectsOnTop != 0);
+    addTicked(kCommandCurrentObjectsOnly, "Current Objects only", true, modes.currentObjectsOnly != 0,
+              "Shows the objects of the current layer only");
+    addTicked(kCommandCurrentParticlesOnly, "Current Particles only", true, modes.currentParticlesOnly != 0,
+              "Shows the particles of the current layer only");
+    addTicked(kCommandCurrentBgOnly, "Current Bg only", true, modes.currentBgOnly != 0,
+              "Shows the background of the current layer only");
+    addTicked(kCommandAllObjectsOnTop, "&All Objects on top", true, modes.allObjectsOnTop != 0,
+              "Draws the objects of every layer over all the layers' particles");
     return menu;
 }
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "stage/editing/StageCommandPrompts.h"
 #include "stage/editing/StageContextMenu.h"
 #include "stage/view/GlintmoteView.h"
 
@@ -43,6 +44,7 @@ void CGlintmoteView::ShowContextMenu(const CStageMenu& menu, CStagePoint client)
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
         action->setData(static_cast<int>(item.command));
+        action->setStatusTip(QString::fromUtf8(StageCommandPrompt(item.command)));
     }
     QAction* chosen = popup.exec(ClientToGlobal(client));
     if (chosen)

@@ -21,6 +21,7 @@
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/DocumentController.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/MenuMnemonics.h"
@@ -696,4 +697,49 @@ TEST_F(MainFrameTest, NudgeButtonsMoveOnePixelAndCtrlWithTheClickMovesTheWholePa
     const std::vector<std::tuple<int, int, bool>> expected = {
         {0, -1, false}, {0, 1, true}, {-1, 0, false}, {1, 0, false}};
     EXPECT_EQ(nudges, expected);
+}
+
+namespace
+{
+
+class CFakeLockKeyReader final : public CLockKeyReader
+{
+public:
+    explicit CFakeLockKeyReader(std::optional<CLockKeyStates> states) : m_states(states) {}
+    std::optional<CLockKeyStates> Read() override { return m_states; }
+    void Change(std::optional<CLockKeyStates> states)
+    {
+        m_states = states;
+        NotifyChanged();
+    }
+
+private:
+    std::optional<CLockKeyStates> m_states;
+};
+
+std::array<std::string, 3> PaneTexts(const CMainFrame& frame)
+{
+    std::array<std::string, 3> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = frame.LockKeyPanes()[i]->text().toStdString();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, LockPanesShowTheLocksThatAreOnAndFollowTheirChanges)
+{
+    using Texts = std::array<std::string, 3>;
+    // The offscreen platform has no keyboard state to read.
+    EXPECT_EQ(PaneTexts(m_frame), (Texts{"", "", ""}));
+    auto reader = std::make_unique<CFakeLockKeyReader>(CLockKeyStates{true, false, true});
+    CFakeLockKeyReader& keys = *reader;
+    m_frame.SetLockKeyReader(std::move(reader));
+    EXPECT_EQ(PaneTexts(m_frame), (Texts{"CAP", "", "SCRL"}));
+    keys.Change(CLockKeyStates{false, true, false});
+    EXPECT_EQ(PaneTexts(m_frame), (Texts{"", "NUM", ""}));
+    // A keyboard state that can no longer be read shows no lock.
+    keys.Change(CLockKeyStates{true, true, true});
+    keys.Change(std::nullopt);
+    EXPECT_EQ(PaneTexts(m_frame), (Texts{"", "", ""}));
 }

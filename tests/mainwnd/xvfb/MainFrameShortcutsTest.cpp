@@ -146,3 +146,14 @@ TEST_F(MainFrameShortcutsTest, F6AndShiftF6WalkThePanes)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), m_view);
 }
+
+TEST_F(MainFrameShortcutsTest, CtrlSpaceStartsAndStopsPlayingAsThePlayButtonsTipSays)
+{
+    m_view->setFocus();
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.m_playing != 0; }, kWindowWaitMs));
+    EXPECT_EQ(m_frame->PlayAction()->toolTip().toStdString(), "Stop (Ctrl+Space)");
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.m_playing == 0; }, kWindowWaitMs));
+    EXPECT_FALSE(m_frame->IsPlaybackRunning());
+}

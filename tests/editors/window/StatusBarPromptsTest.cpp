@@ -1,0 +1,295 @@
+// The status bar's fly-by help, as the user meets it in the shown main window: every command of
+// the menus, the toolbars, the keys and the panes' context menus has a prompt; a prompt shows
+// while the pointer rests on its button or its menu entry is highlighted, and the message that
+// was there comes back afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <vector>
+
+#include "editors/library/EmitterTypeView.h"
+#include "editors/library/LibraryPaneLinks.h"
+#include "editors/library/LibraryTreeCtrl.h"
+#include "editors/previews/ETPreviewView.h"
+#include "mainwnd/frame/CreateMainFrame.h"
+#include "mainwnd/frame/MainWindow.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "model/project/GlintmoteApp.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedUserInterface.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/view/GlintmoteView.h"
+#include "support/WindowWaits.h"
+#include "model/layers/Blocker.h"
+#include "model/layers/Deflector.h"
+#include "model/layers/Layer.h"
+#include "stage/editing/StageCommandPrompts.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+
+struct CEntry
+{
+    QString where;
+    QString prompt;
+};
+
+void CollectEntries(const QString& where, const QMenu& menu, std::vector<CEntry>& entries)
+{
+    for (const QAction* action : menu.actions())
+    {
+        if (action->isSeparator())
+            continue;
+        const QString path = where + " > " + action->text();
+        if (action->menu())
+            CollectEntries(path, *action->menu(), entries);
+        else
+            entries.push_back({path, action->statusTip()});
+    }
+}
+
+// Right-clicks the window at `point` and collects the entries of the menu that opens, those of
+// its sub-menus included, then closes it; false when no menu opened.
+bool RightClickAndCollect(QWindow* window, QPoint point, const QString& where, std::vector<CEntry>& entries)
+{
+    bool opened = false;
+    QTimer read;
+    read.setSingleShot(true);
+    QObject::connect(&read, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        opened = true;
+        CollectEntries(where, *menu, entries);
+        menu->close();
+    });
+    read.start(0);
+    QTest::mouseClick(window, Qt::RightButton, {}, point);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where.toStdString();
+    return opened;
+}
+
+// The program's window as the program builds it, its library preview and library pane
+// included, shown and active.
+class StatusBarPromptsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_projectPath = m_dir.path() + "/earlier.spf";
+        m_settings.WriteString("Recent File List", "File1", m_projectPath.toStdString());
+        BuildDefaultLibrary(m_app);
+        m_app.LoadCursors();
+        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
+        ASSERT_TRUE(frame);
+        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
+        m_frame = m_window->frame.get();
+        m_view = m_window->view;
+        CGlintmoteView& stage = *m_view;
+        auto* preview = new CETPreviewView(m_app, [&stage] { return stage.Content().m_motionBlurFrames; });
+        m_frame->SetPaneWidget(FramePane::Preview, preview);
+        m_previewLink = std::make_unique<CPreviewPaneLink>(*preview, m_app);
+        CLibraryPaneLinks links;
+        links.preview = m_previewLink.get();
+        links.libraryModified = &m_frame->m_libraryModified;
+        m_library = new CEmitterTypeView(m_app, std::move(links));
+        m_frame->SetPaneWidget(FramePane::Library, m_library);
+        preview->SetLibraryPane(m_library);
+        m_library->FillTree();
+        ShowMainFrame(*m_frame, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
+        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
+    }
+
+    // A layer holding a library emitter, a deflector and a blocker, read back from its file so
+    // that the tree lists them.
+    void LoadProject()
+    {
+        CLayer& layer = *m_view->Content().m_layers.front();
+        AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, layer, 100.0f, 80.0f).m_name = "Fire";
+        auto wall = std::make_unique<CDeflector>(100.0f, 160.0f);
+        wall->m_layer = &layer;
+        wall->m_points.push_back(std::make_unique<CEPoint>(0.0f, 0.0f));
+        wall->m_points.push_back(std::make_unique<CEPoint>(40.0f, 0.0f));
+        wall->SetPositionKey(0, 100.0f, 160.0f);
+        layer.m_deflectors.push_back(std::move(wall));
+        auto block = std::make_unique<CBlocker>(200.0f, 160.0f);
+        block->m_layer = &layer;
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {30.0f, 0.0f}, {30.0f, 30.0f}, {0.0f, 30.0f}})
+            block->m_points.push_back(std::make_unique<CEPoint>(x, y));
+        block->SetPositionKey(0, 200.0f, 160.0f);
+        layer.m_blockers.push_back(std::move(block));
+        const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
+        m_window->doc.DeleteContents();
+        ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
+    }
+
+    QPoint InFrame(const QWidget* widget, QPoint point) const { return widget->mapTo(m_frame, point); }
+
+    QString Message() const { return m_frame->statusBar()->currentMessage(); }
+
+    QTemporaryDir m_dir;
+    CScriptedUserInterface m_ui;
+    CCurrentUiScope m_uiScope{m_ui};
+    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
+    CGlintmoteApp m_app;
+    std::unique_ptr<CPreviewPaneLink> m_previewLink;
+    std::unique_ptr<CMainWindow> m_window;
+    CMainFrame* m_frame = nullptr;
+    CGlintmoteView* m_view = nullptr;
+    CEmitterTypeView* m_library = nullptr;
+    QString m_projectPath;
+};
+
+} // namespace
+
+TEST_F(StatusBarPromptsTest, EveryCommandOfTheWindowHasAPrompt)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadProject());
+    std::vector<CEntry> entries;
+    for (QAction* top : m_frame->menuBar()->actions())
+        CollectEntries(top->text(), *top->menu(), entries);
+    for (QToolBar* bar : {m_frame->MainToolBar(), m_frame->PlaybackBar(), m_frame->NudgeBar()})
+        for (const QAction* action : bar->actions())
+            if (!action->isSeparator() && !qobject_cast<const QWidgetAction*>(action))
+                entries.push_back({bar->windowTitle() + " > " + action->text(), action->statusTip()});
+    for (const QAction* action : m_frame->actions())
+        entries.push_back({"key " + action->shortcut().toString(), action->statusTip()});
+    const std::size_t recent = std::count_if(entries.begin(), entries.end(), [&](const CEntry& entry) {
+        return entry.where.endsWith(m_projectPath);
+    });
+    EXPECT_EQ(recent, 1u);
+
+    QWindow* window = m_frame->windowHandle();
+    EXPECT_TRUE(RightClickAndCollect(window, InFrame(m_view, QPoint(5, 5)), "stage", entries));
+    QWidget* layers = m_frame->PaneWidget(FramePane::Layers);
+    EXPECT_TRUE(RightClickAndCollect(window, InFrame(layers, QPoint(20, 10)), "layers", entries));
+    QTreeWidget& libraryTree = m_library->Tree();
+    const QRect libraryItem = libraryTree.visualItemRect(libraryTree.topLevelItem(0));
+    EXPECT_TRUE(RightClickAndCollect(window, InFrame(libraryTree.viewport(), libraryItem.center()), "library",
+                                     entries));
+    QWidget* preview = m_frame->PaneWidget(FramePane::Preview);
+    EXPECT_TRUE(RightClickAndCollect(window, InFrame(preview, preview->rect().center()), "preview", entries));
+
+    // Every kind of tree item, and the graph of each item that gives it a curve.
+    auto* hierarchy = static_cast<CHierarchyView*>(m_frame->PaneWidget(FramePane::Hierarchy));
+    QTreeWidget& tree = hierarchy->Tree();
+    tree.expandAll();
+    QWidget* graph = m_frame->PaneWidget(FramePane::Graph);
+    int treeMenus = 0;
+    int graphMenus = 0;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    {
+        QTreeWidgetItem* item = *it;
+        tree.scrollToItem(item);
+        const QRect label = tree.visualItemRect(item);
+        const QPoint point = InFrame(tree.viewport(), QPoint(label.left() + 4, label.center().y()));
+        QTest::mouseClick(window, Qt::LeftButton, {}, point);
+        treeMenus += RightClickAndCollect(window, point, "tree item " + item->text(0), entries);
+        graphMenus += RightClickAndCollect(window, InFrame(graph, graph->rect().center()),
+                                           "graph of " + item->text(0), entries);
+    }
+    EXPECT_GT(treeMenus, 10);
+    EXPECT_GT(graphMenus, 0);
+
+    EXPECT_GT(entries.size(), 100u);
+    for (const CEntry& entry : entries)
+        EXPECT_FALSE(entry.prompt.isEmpty()) << entry.where.toStdString() << " has no prompt";
+    // The stage's menus differ with what lies under the click; each of their commands has one.
+    for (int command = 0; command <= static_cast<int>(StageCommand::Break); ++command)
+        EXPECT_STRNE(StageCommandPrompt(static_cast<StageCommand>(command)), "") << "stage command " << command;
+}
+
+TEST_F(StatusBarPromptsTest, AButtonsPromptShowsWhileThePointerRestsOnItAndTheOutputProgressComesBack)
+{
+    m_frame->ShowOutputProgress(3, 0, 9);
+    ASSERT_EQ(Message(), "Writing frame 4 of 10");
+    QWindow* window = m_frame->windowHandle();
+    const QPoint away = InFrame(m_view, m_view->rect().center());
+    QTest::mouseMove(window, away);
+    const std::pair<QAction*, const char*> buttons[] = {
+        {m_frame->AddDeflectorAction(), "while Select Mode is off, a click on the stage places a deflector"},
+        {m_frame->AddBlockerAction(), "while Select Mode is off, a click on the stage places a blocker"},
+    };
+    for (const auto& [action, wording] : buttons)
+    {
+        QWidget* button = m_frame->MainToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseMove(window, InFrame(button, button->rect().center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Message().contains(wording); }, kWindowWaitMs))
+            << Message().toStdString();
+        // Output goes on under the prompt.
+        m_frame->ShowOutputProgress(4, 0, 9);
+        EXPECT_TRUE(Message().contains(wording)) << Message().toStdString();
+        QTest::mouseMove(window, away);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Message() == "Writing frame 5 of 10"; }, kWindowWaitMs))
+            << Message().toStdString();
+    }
+    // Once output ends, nothing stays behind.
+    m_frame->SetSaveOutputButtonStopImage(false);
+    QWidget* play = m_frame->PlaybackBar()->widgetForAction(m_frame->PlayAction());
+    QTest::mouseMove(window, InFrame(play, play->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Message().isEmpty(); }, kWindowWaitMs));
+    QTest::mouseMove(window, away);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message().isEmpty(); }, kWindowWaitMs)) << Message().toStdString();
+}
+
+TEST_F(StatusBarPromptsTest, AHighlightedMenuEntryShowsItsPromptUntilTheMenuCloses)
+{
+    m_frame->ShowStatusMessage("Frame 12 could not be read");
+    QWindow* window = m_frame->windowHandle();
+    QMenuBar* bar = m_frame->menuBar();
+    const QRect file = bar->actionGeometry(bar->actions().front());
+    QTest::mouseClick(window, Qt::LeftButton, {}, InFrame(bar, file.center()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWindowWaitMs));
+    QWidget* menu = QApplication::activePopupWidget();
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message() == "Starts a new project"; }, kWindowWaitMs))
+        << Message().toStdString();
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message() == "Frame 12 could not be read"; }, kWindowWaitMs))
+        << Message().toStdString();
+}
+
+TEST_F(StatusBarPromptsTest, AContextMenuEntryShowsItsPromptInTheWindowsStatusBar)
+{
+    QWindow* window = m_frame->windowHandle();
+    QWidget* layers = m_frame->PaneWidget(FramePane::Layers);
+    QString shown;
+    QTimer highlight;
+    highlight.setSingleShot(true);
+    QObject::connect(&highlight, &QTimer::timeout, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu)
+            return;
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+        (void)QTest::qWaitFor([&] { return !Message().isEmpty(); }, kWindowWaitMs);
+        shown = Message();
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    });
+    highlight.start(0);
+    QTest::mouseClick(window, Qt::RightButton, {}, InFrame(layers, QPoint(20, 10)));
+    EXPECT_EQ(shown, "Adds a new layer after the last one");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Message().isEmpty(); }, kWindowWaitMs)) << Message().toStdString();
+}
