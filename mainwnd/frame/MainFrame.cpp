@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include "mainwnd/frame/FloatingToolBars.h"
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "model/project/GlintmoteApp.h"
@@ -63,6 +64,7 @@ bool CMainFrame::Create(bool showSplash)
 {
     CreateToolBars();
     CreateFrameEdit();
+    m_floatingBars = new CFloatingToolBars(*this, {m_mainToolBar, m_playbackBar, m_nudgeBar});
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();

@@ -6,6 +6,7 @@
 // close request (WM_DELETE_WINDOW).
 
 #include <QImage>
+#include <QMargins>
 #include <QRect>
 
 #include <initializer_list>
@@ -38,6 +39,9 @@ public:
     bool IsViewable(xcb_window_t window);
     // Whether the window manager shows the window maximised both ways (_NET_WM_STATE).
     bool IsMaximised(xcb_window_t window);
+    // How far the window manager's frame reaches past the window on each side
+    // (_NET_FRAME_EXTENTS): left, right, top and bottom; all 0 when it draws none.
+    QMargins FrameExtents(xcb_window_t window);
     // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
     std::optional<xcb_window_t> TransientFor(xcb_window_t window);
 
@@ -62,6 +66,9 @@ public:
     void RequestClose(xcb_window_t window);
     // Asks the window manager to minimise the window, as its minimise button does.
     void Minimise(xcb_window_t window);
+    // Asks the window manager to bring the window back and give it the focus, as a taskbar's
+    // button does (_NET_ACTIVE_WINDOW from a pager).
+    void Activate(xcb_window_t window);
     // The window that the window manager has given the focus (_NET_ACTIVE_WINDOW), if any.
     std::optional<xcb_window_t> ActiveWindow();
 
