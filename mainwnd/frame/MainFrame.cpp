@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include "mainwnd/frame/CommandPrompts.h"
+#include "mainwnd/frame/FloatingToolBars.h"
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "model/project/GlintmoteApp.h"
@@ -71,6 +72,7 @@ bool CMainFrame::Create(bool showSplash)
 {
     CreateToolBars();
     CreateFrameEdit();
+    m_floatingBars = new CFloatingToolBars(*this, {m_mainToolBar, m_playbackBar, m_nudgeBar});
     CreateStatusBar();
     CreatePanes();
     CreateFileMenu();

@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolBar;
+class CFloatingToolBars;
 class QToolButton;
 
 // The panes, by the view each holds.
@@ -313,6 +314,7 @@ private:
     QToolBar* m_mainToolBar = nullptr;
     QToolBar* m_playbackBar = nullptr;
     QToolBar* m_nudgeBar = nullptr;
+    CFloatingToolBars* m_floatingBars = nullptr;
     std::vector<std::pair<QAction*, ButtonPicture>> m_buttons;
     QAction* m_playAction = nullptr;
     QAction* m_rewindAction = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "mainwnd/frame/FloatingToolBars.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/settings/SettingsStore.h"
@@ -115,16 +116,20 @@ void CMainFrame::SavePaneLayout()
     layout.upperLeftPaneHeight = m_leftSplitter->sizes().value(0);
     layout.upperMiddlePaneHeight = m_middleSplitter->sizes().value(0);
     layout.upperRightPaneHeight = m_rightSplitter->sizes().value(0);
-    m_allFloating = m_mainToolBar->isFloating() && m_nudgeBar->isFloating() && m_playbackBar->isFloating();
+    m_allFloating = m_floatingBars->IsFloating(m_mainToolBar) && m_floatingBars->IsFloating(m_nudgeBar) &&
+                    m_floatingBars->IsFloating(m_playbackBar);
     layout.allFloating = m_allFloating;
     WritePaneLayout(m_settings, layout);
 }
 
 void CMainFrame::RestoreToolbars()
 {
-    if (m_firstRun || !RestoreToolbarState())
+    if (m_firstRun || !RestoreToolbarState()) {
         for (QToolBar* bar : {m_mainToolBar, m_nudgeBar, m_playbackBar})
             bar->show();
+        return;
+    }
+    m_floatingBars->Restore(m_settings, kToolbarSection);
 }
 
 bool CMainFrame::RestoreToolbarState()
@@ -138,6 +143,7 @@ bool CMainFrame::RestoreToolbarState()
 void CMainFrame::SaveOnClose()
 {
     m_settings.WriteString(kToolbarSection, kToolbarStateKey, saveState().toBase64().toStdString());
+    m_floatingBars->Save(m_settings, kToolbarSection);
     SavePaneLayout();
     m_settings.WriteInt("Settings", "useHWOpenGL", m_useHWOpenGL);
     m_app.SaveSettings();

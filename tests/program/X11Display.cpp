@@ -127,6 +127,18 @@ QImage CX11Display::Icon(xcb_window_t window)
     return largest;
 }
 
+QMargins CX11Display::FrameExtents(xcb_window_t window)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16)
+        return {};
+    const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
+                    static_cast<int>(sides[3]));
+}
+
 std::optional<xcb_window_t> CX11Display::TransientFor(xcb_window_t window)
 {
     const auto reply = Owned(xcb_get_property_reply(
@@ -342,6 +354,22 @@ void CX11Display::Minimise(xcb_window_t window)
     message.window = window;
     message.type = Atom("WM_CHANGE_STATE");
     message.data.data32[0] = kIconicState;
+    xcb_send_event(m_connection, 0, m_screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+void CX11Display::Activate(xcb_window_t window)
+{
+    constexpr std::uint32_t kFromPager = 2;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = kFromPager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(m_connection, 0, m_screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));

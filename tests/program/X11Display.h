@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QMargins>
 #include <QRect>
 
 #include <initializer_list>
@@ -57,6 +58,9 @@ public:
     // The largest picture of the window's icon (_NET_WM_ICON), as the title bar and task list
     // show it; null when it has none.
     QImage Icon(xcb_window_t window);
+    // How far the window manager's frame reaches past the window on each side
+    // (_NET_FRAME_EXTENTS): left, right, top and bottom; all 0 when it draws none.
+    QMargins FrameExtents(xcb_window_t window);
     // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
     std::optional<xcb_window_t> TransientFor(xcb_window_t window);
 
@@ -81,6 +85,9 @@ public:
     void RequestClose(xcb_window_t window);
     // Asks the window manager to minimise the window, as its minimise button does.
     void Minimise(xcb_window_t window);
+    // Asks the window manager to bring the window back and give it the focus, as a taskbar's
+    // button does (_NET_ACTIVE_WINDOW from a pager).
+    void Activate(xcb_window_t window);
     // The window that the window manager has given the focus (_NET_ACTIVE_WINDOW), if any.
     std::optional<xcb_window_t> ActiveWindow();
     // The cursor shown now (XFixes), or nothing when the server cannot tell.

@@ -743,3 +743,89 @@ TEST_F(MainFrameTest, LockPanesShowTheLocksThatAreOnAndFollowTheirChanges)
     keys.Change(std::nullopt);
     EXPECT_EQ(PaneTexts(m_frame), (Texts{"", "", ""}));
 }
+
+namespace
+{
+// The window, not a toolbar, that shows the bar of that title while it floats.
+QWidget* FloatingBarWindow(const QString& title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == title && !qobject_cast<QToolBar*>(window))
+            return window;
+    return nullptr;
+}
+}
+
+// A session closed with the Playback bar floating: the next start shows it in a window of its own
+// at its place, with the frame-number edit; its View menu entry hides and shows that window, and
+// moved onto the main window's top edge the bar docks there with its edit.
+TEST_F(MainFrameTest, ABarSavedFloatingComesBackInItsOwnWindowAndDocksWhenMovedOntoAnEdge)
+{
+    const CScreenLimits screen{{QRect(0, 0, 1920, 1080)}, 32};
+    m_frame.RestorePaneLayout(screen);
+    m_frame.show();
+    ASSERT_TRUE(m_frame.close());
+    m_settings.WriteString("Toolbars", "Playback floating", "420,660,300,20,1");
+
+    CMainFrame frame(m_app, m_settings);
+    frame.Create(false);
+    frame.SetStageView(&m_stage);
+    frame.RestorePaneLayout(screen);
+    frame.RestoreToolbars();
+    frame.show();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = FloatingBarWindow("Playback")) != nullptr; }));
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(420, 660));
+    EXPECT_EQ(frame.FrameEdit()->window(), window);
+    EXPECT_TRUE(frame.FrameEdit()->isVisible());
+    EXPECT_TRUE(frame.PlaybackBar()->isHidden());
+    QAction* entry = frame.PlaybackBar()->toggleViewAction();
+    EXPECT_TRUE(entry->isChecked());
+
+    entry->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_TRUE(frame.PlaybackBar()->isHidden()) << "the entry shows the bar docked";
+    entry->trigger();
+    EXPECT_TRUE(window->isVisible());
+
+    window->move(frame.mapToGlobal(QPoint(200, frame.menuBar()->height() + 4)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FloatingBarWindow("Playback"); })) << "the bar's window stays";
+    EXPECT_FALSE(frame.PlaybackBar()->isHidden());
+    EXPECT_EQ(frame.toolBarArea(frame.PlaybackBar()), Qt::TopToolBarArea);
+    EXPECT_EQ(frame.FrameEdit()->window(), &frame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.FrameEdit()->isVisible(); })) << "the docked bar lost its edit";
+    EXPECT_TRUE(entry->isChecked());
+    ASSERT_TRUE(frame.close());
+    CSettingsStore reread(IniPath().toStdString());
+    EXPECT_EQ(reread.GetString("Toolbars", "Playback floating", "-"), "");
+}
+
+// The saved bar state of a session whose Nudge bar floated as a bare window of the toolbar's own,
+// with no saved place of the bar's: the next start shows the bar in a window of its own where
+// the bare one was.
+TEST_F(MainFrameTest, ABarThatTheSavedStateLeavesFloatingComesBackInItsOwnWindowAtItsPlace)
+{
+    const CScreenLimits screen{{QRect(0, 0, 1920, 1080)}, 32};
+    m_frame.RestorePaneLayout(screen);
+    m_frame.show();
+    m_frame.NudgeBar()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    m_frame.NudgeBar()->setGeometry(QRect(310, 640, 120, 30));
+    m_frame.NudgeBar()->show();
+    ASSERT_TRUE(m_frame.NudgeBar()->isFloating());
+    ASSERT_TRUE(m_frame.close());
+    m_settings.WriteString("Toolbars", "Nudge floating", "");
+
+    CMainFrame frame(m_app, m_settings);
+    frame.Create(false);
+    frame.SetStageView(&m_stage);
+    frame.RestorePaneLayout(screen);
+    frame.RestoreToolbars();
+    frame.show();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = FloatingBarWindow("Nudge")) != nullptr; }));
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(310, 640));
+    EXPECT_FALSE(frame.NudgeBar()->isFloating());
+    EXPECT_TRUE(frame.NudgeBar()->isHidden());
+    EXPECT_TRUE(frame.NudgeBar()->toggleViewAction()->isChecked());
+}

@@ -1,0 +1,130 @@
+#include "mainwnd/frame/FloatingBarWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
+
+#include "mainwnd/frame/WrapLayout.h"
+
+namespace
+{
+constexpr int kFloatingSeparatorWidth = 6;
+constexpr int kFloatingBarMargin = 2;
+}
+
+CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_bar(bar), m_layout(new CWrapLayout(this, 0))
+{
+    setWindowTitle(bar.windowTitle());
+    setObjectName(bar.objectName());
+    m_layout->setContentsMargins(kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin);
+    TakeControls();
+    connect(&bar, &QToolBar::iconSizeChanged, this, &CFloatingBarWindow::ApplyIconSize);
+}
+
+void CFloatingBarWindow::TakeControls()
+{
+    m_barActions = m_bar.actions();
+    for (QAction* action : m_barActions) {
+        if (action->isSeparator()) {
+            auto* gap = new QWidget(this);
+            gap->setFixedSize(kFloatingSeparatorWidth, 1);
+            m_layout->addWidget(gap);
+            continue;
+        }
+        auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+        if (QWidget* control = widgetAction ? widgetAction->defaultWidget() : nullptr) {
+            // Out of the bar the control is free to join this window.
+            m_bar.removeAction(action);
+            m_takenActions.append(action);
+            m_layout->addWidget(control);
+            control->show();
+            continue;
+        }
+        auto* button = new QToolButton(this);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setDefaultAction(action);
+        m_layout->addWidget(button);
+        m_buttons.append(button);
+    }
+    ApplyIconSize(m_bar.iconSize());
+}
+
+void CFloatingBarWindow::ReturnControls()
+{
+    hide();
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        QWidget* widget = item->widget();
+        delete item;
+        const bool taken = std::any_of(m_takenActions.begin(), m_takenActions.end(), [widget](QAction* action) {
+            return static_cast<QWidgetAction*>(action)->defaultWidget() == widget;
+        });
+        if (taken) {
+            widget->hide();
+            widget->setParent(nullptr);
+        } else {
+            delete widget;
+        }
+    }
+    m_buttons.clear();
+    // From the last, so that the action each goes back in front of is in the bar already.
+    for (int index = static_cast<int>(m_barActions.size()) - 1; index >= 0; --index) {
+        QAction* action = m_barActions.at(index);
+        if (!m_takenActions.contains(action))
+            continue;
+        m_bar.insertAction(m_barActions.value(index + 1), action);
+    }
+    m_takenActions.clear();
+    m_barActions.clear();
+}
+
+void CFloatingBarWindow::Place(const QRect& clientRect)
+{
+    setGeometry(clientRect);
+    FitToRows();
+}
+
+void CFloatingBarWindow::ApplyIconSize(const QSize& size)
+{
+    for (QToolButton* button : m_buttons)
+        button->setIconSize(size);
+    m_layout->invalidate();
+    FitToRows();
+}
+
+void CFloatingBarWindow::FitToRows()
+{
+    const QSize oneRow = m_layout->sizeHint();
+    const QSize narrowest = m_layout->minimumSize();
+    setMinimumSize(narrowest.width(), oneRow.height());
+    setMaximumSize(oneRow.width(), m_layout->heightForWidth(narrowest.width()));
+    const int width = std::clamp(this->width(), narrowest.width(), oneRow.width());
+    const QSize fitted(width, m_layout->heightForWidth(width));
+    if (size() != fitted)
+        resize(fitted);
+}
+
+void CFloatingBarWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit ClosedByUser();
+}
+
+void CFloatingBarWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        emit Moved();
+}
+
+void CFloatingBarWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitToRows();
+}

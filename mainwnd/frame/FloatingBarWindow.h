@@ -1,0 +1,55 @@
+#pragma once
+
+// A toolbar floating in a small window of its own, titled with the bar's name and with the
+// window manager's close box: its buttons wrap into rows as the window is made narrower, and
+// the window belongs to the main window, so it goes and comes back with it. The bar's own
+// buttons stay in the bar; the window shows buttons for the same commands, and takes the bar's
+// other controls (the frame-number edit) for as long as it holds the bar.
+
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QToolBar;
+class QToolButton;
+class CWrapLayout;
+
+class CFloatingBarWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow);
+
+    // Puts the client area's corner at the rectangle's, with its width as near the rectangle's as
+    // the buttons allow.
+    void Place(const QRect& clientRect);
+    // Gives the bar's controls back to it; the window is empty and hidden after.
+    void ReturnControls();
+
+signals:
+    // The close box hid the window.
+    void ClosedByUser();
+    // The window manager moved the window (the user dragged it).
+    void Moved();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void TakeControls();
+    void ApplyIconSize(const QSize& size);
+    // The width stays between one button per row and all in one row; the height is what the
+    // rows of that width take.
+    void FitToRows();
+
+    QToolBar& m_bar;
+    CWrapLayout* m_layout;
+    // The bar's actions as they were when the window took it.
+    QList<QAction*> m_barActions;
+    // The actions whose controls the window took out of the bar.
+    QList<QAction*> m_takenActions;
+    QList<QToolButton*> m_buttons;
+};
