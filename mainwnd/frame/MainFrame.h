@@ -20,6 +20,7 @@
 #include "mainwnd/playback/PlaybackTimer.h"
 
 class CDocumentController;
+class CFloatingToolBars;
 class CGlintmoteApp;
 class CSettingsStore;
 class CSplashScreen;
@@ -30,7 +31,6 @@ class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolBar;
-class CFloatingToolBars;
 class QToolButton;
 
 // The panes, by the view each holds.
