@@ -86,24 +86,26 @@ void CFloatingBarWindow::ReturnControls()
 void CFloatingBarWindow::Place(const QRect& clientRect)
 {
     setGeometry(clientRect);
-    FitToRows();
+    FitToRows(clientRect.width());
 }
 
 void CFloatingBarWindow::ApplyIconSize(const QSize& size)
 {
+    // A bar in one row stays in one row.
+    const bool oneRow = width() >= m_layout->sizeHint().width();
     for (QToolButton* button : m_buttons)
         button->setIconSize(size);
     m_layout->invalidate();
-    FitToRows();
+    FitToRows(oneRow ? m_layout->sizeHint().width() : width());
 }
 
-void CFloatingBarWindow::FitToRows()
+void CFloatingBarWindow::FitToRows(int wantedWidth)
 {
     const QSize oneRow = m_layout->sizeHint();
     const QSize narrowest = m_layout->minimumSize();
     setMinimumSize(narrowest.width(), oneRow.height());
     setMaximumSize(oneRow.width(), m_layout->heightForWidth(narrowest.width()));
-    const int width = std::clamp(this->width(), narrowest.width(), oneRow.width());
+    const int width = std::clamp(wantedWidth, narrowest.width(), oneRow.width());
     const QSize fitted(width, m_layout->heightForWidth(width));
     if (size() != fitted)
         resize(fitted);
@@ -123,8 +125,17 @@ void CFloatingBarWindow::moveEvent(QMoveEvent* event)
         emit Moved();
 }
 
+bool CFloatingBarWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A control of the bar changed its size (the button size changed).
+    if (event->type() == QEvent::LayoutRequest)
+        FitToRows(width());
+    return handled;
+}
+
 void CFloatingBarWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    FitToRows();
+    FitToRows(width());
 }

@@ -34,6 +34,7 @@ signals:
     void Moved();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,9 +42,9 @@ protected:
 private:
     void TakeControls();
     void ApplyIconSize(const QSize& size);
-    // The width stays between one button per row and all in one row; the height is what the
-    // rows of that width take.
-    void FitToRows();
+    // The width as near `wantedWidth` as lies between the widest control and all in one row;
+    // the height what the rows of that width take.
+    void FitToRows(int wantedWidth);
 
     QToolBar& m_bar;
     CWrapLayout* m_layout;

@@ -18,16 +18,16 @@ namespace
 const char* const kFloatingPlaceSuffix = " floating";
 // How far into the main window from each edge a floating bar's window docks, where no docked
 // bar makes that edge's strip wider.
-constexpr int kDockReach = 24;
+constexpr int kFloatingBarDockReach = 24;
 // The window manager's title bar is not known before the window is shown; an allowance for it.
-constexpr int kTitleAllowance = 40;
+constexpr int kFloatingBarTitleAllowance = 40;
 
-std::string PlaceKey(const QToolBar* bar)
+std::string FloatingPlaceKey(const QToolBar* bar)
 {
     return bar->objectName().toStdString() + kFloatingPlaceSuffix;
 }
 
-std::optional<std::pair<QRect, bool>> ParsePlace(const std::string& text)
+std::optional<std::pair<QRect, bool>> ParseFloatingPlace(const std::string& text)
 {
     const QStringList fields = QString::fromStdString(text).split(',');
     if (fields.size() != 5)
@@ -66,7 +66,7 @@ bool CFloatingToolBars::IsFloating(QToolBar* bar) const
 void CFloatingToolBars::Restore(const CSettingsStore& settings, const std::string& section)
 {
     for (QToolBar* bar : m_bars) {
-        if (const auto saved = ParsePlace(settings.GetString(section, PlaceKey(bar), "")))
+        if (const auto saved = ParseFloatingPlace(settings.GetString(section, FloatingPlaceKey(bar), "")))
             Float(bar, saved->first, saved->second);
         else if (bar->isFloating())
             Float(bar, bar->geometry(), !bar->isHidden());
@@ -89,7 +89,7 @@ void CFloatingToolBars::Save(CSettingsStore& settings, const std::string& sectio
                         .arg(shown ? 1 : 0)
                         .toStdString();
         }
-        settings.WriteString(section, PlaceKey(bar), place);
+        settings.WriteString(section, FloatingPlaceKey(bar), place);
     }
 }
 
@@ -174,7 +174,7 @@ void CFloatingToolBars::ShowWindow(QToolBar* bar)
     floating.showPending = !m_frame.isVisible();
     if (floating.showPending)
         return;
-    floating.lastArea = DockAreaUnder(floating.window->geometry().adjusted(0, -kTitleAllowance, 0, 0));
+    floating.lastArea = DockAreaUnder(floating.window->geometry().adjusted(0, -kFloatingBarTitleAllowance, 0, 0));
     floating.window->show();
 }
 
@@ -202,12 +202,12 @@ std::optional<Qt::ToolBarArea> CFloatingToolBars::DockAreaUnder(const QRect& scr
         outer.setBottom(status->mapToGlobal(QPoint(0, 0)).y() - 1);
     const std::pair<Qt::ToolBarArea, QRect> strips[] = {
         {Qt::TopToolBarArea,
-         QRect(outer.topLeft(), QPoint(outer.right(), std::max(inner.top() - 1, outer.top() + kDockReach - 1)))},
+         QRect(outer.topLeft(), QPoint(outer.right(), std::max(inner.top() - 1, outer.top() + kFloatingBarDockReach - 1)))},
         {Qt::BottomToolBarArea,
-         QRect(QPoint(outer.left(), std::min(inner.bottom() + 1, outer.bottom() - kDockReach + 1)), outer.bottomRight())},
+         QRect(QPoint(outer.left(), std::min(inner.bottom() + 1, outer.bottom() - kFloatingBarDockReach + 1)), outer.bottomRight())},
         {Qt::LeftToolBarArea, QRect(QPoint(outer.left(), inner.top()),
-                                    QPoint(std::max(inner.left() - 1, outer.left() + kDockReach - 1), inner.bottom()))},
-        {Qt::RightToolBarArea, QRect(QPoint(std::min(inner.right() + 1, outer.right() - kDockReach + 1), inner.top()),
+                                    QPoint(std::max(inner.left() - 1, outer.left() + kFloatingBarDockReach - 1), inner.bottom()))},
+        {Qt::RightToolBarArea, QRect(QPoint(std::min(inner.right() + 1, outer.right() - kFloatingBarDockReach + 1), inner.top()),
                                      QPoint(outer.right(), inner.bottom()))},
     };
     std::optional<Qt::ToolBarArea> best;

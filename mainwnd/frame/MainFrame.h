@@ -23,6 +23,7 @@
 #include "platform/ui/LockKeys.h"
 
 class CDocumentController;
+class CFloatingToolBars;
 class CGlintmoteApp;
 class CSettingsStore;
 class CSplashScreen;
@@ -33,7 +34,6 @@ class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolBar;
-class CFloatingToolBars;
 class QToolButton;
 
 // The panes, by the view each holds.

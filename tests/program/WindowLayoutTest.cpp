@@ -174,8 +174,7 @@ struct CNudgeButtons
     QPoint right;
 };
 
-// The centres of the Nudge Left and Nudge Right buttons inside `area` of the screen, in colour
-// or grey.
+// The centres of the Nudge Left and Nudge Right buttons in the picture, in colour or grey.
 std::optional<CNudgeButtons> NudgeButtonsIn(const QImage& shown)
 {
     for (const bool greyed : {false, true})
@@ -202,7 +201,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return (nudgeLeft = FindNudgeBar(m_x.Grab(window))).has_value(); }, kStepMs))
             << "no Nudge bar on the screen\n" << Output();
         Drag(window.topLeft() + *nudgeLeft - QPoint(kGripOffset, 0), window.center());
-        // While the drag lasts the bar floats without a frame.
+        // While it is dragged the bar floats without a frame; its own window has one.
         ASSERT_TRUE(WaitFor([&] { return (m_bar = FramedWindowTitled(kNudgeBarTitle)).has_value(); }, kStepMs))
             << "the Nudge bar dragged by its grip does not float in a window of its own\n" << Output();
     }

@@ -770,6 +770,7 @@ TEST_F(MainFrameTest, ABarSavedFloatingComesBackInItsOwnWindowAndDocksWhenMovedO
     CMainFrame frame(m_app, m_settings);
     frame.Create(false);
     frame.SetStageView(&m_stage);
+    frame.OnButtonSize(true);
     frame.RestorePaneLayout(screen);
     frame.RestoreToolbars();
     frame.show();
@@ -779,6 +780,14 @@ TEST_F(MainFrameTest, ABarSavedFloatingComesBackInItsOwnWindowAndDocksWhenMovedO
     EXPECT_EQ(frame.FrameEdit()->window(), window);
     EXPECT_TRUE(frame.FrameEdit()->isVisible());
     EXPECT_TRUE(frame.PlaybackBar()->isHidden());
+    // The saved width is more than one row of the bar takes; larger buttons make the row wider,
+    // and smaller ones narrower again.
+    const int smallButtonsWidth = window->width();
+    EXPECT_LT(smallButtonsWidth, 300);
+    frame.OnButtonSize(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->width() > smallButtonsWidth; })) << "the row does not widen";
+    frame.OnButtonSize(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->width() == smallButtonsWidth; })) << "the row does not narrow";
     QAction* entry = frame.PlaybackBar()->toggleViewAction();
     EXPECT_TRUE(entry->isChecked());
 
