@@ -121,8 +121,7 @@ CSelections FindSelections(const QImage& window, const QPoint& origin)
 // aside, does not show.
 constexpr QRgb kPreviewGrey = qRgb(128, 128, 128);
 constexpr int kGreyPreviewColorSel = 2;
-// A preview's background shows in rows of at least this many pixels; no icon or frame of the
-// window has such rows in this grey.
+// A preview's background shows in rows of at least this many pixels.
 constexpr int kMinPreviewRun = 60;
 // The flames of a preview cover far more pixels than this.
 constexpr int kMinFlamePixels = 200;
@@ -164,7 +163,7 @@ std::optional<QRect> PreviewArea(const QImage& shot, const QRect& within)
     return most->rows;
 }
 
-// Pixels of `area` that show neither the preview grey nor a grey of its own: the flames.
+// Pixels of `area` that are not a grey: the flames.
 int FlamePixels(const QImage& shot, const QRect& area)
 {
     int flames = 0;
