@@ -120,10 +120,11 @@ TEST_P(MainWindowLayoutTest, EveryPaneHasItsSizeAndTheLastOfEachSplitterTheRest)
     EXPECT_GT(Sizes(Column(1)).back(), 100);
 }
 
-// Sizes saved by a larger window than this one: the first pane of each splitter takes what it
-// can and every later pane keeps its least size, 10 x 10, collapsing none. The close saves what
-// the window shows, and the next start finds it as the first left it.
-TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitLeaveEveryLaterPaneItsLeastSize)
+// Sizes saved by a larger window than this one: the stage's column is served first and takes
+// what it can, and so does the upper pane of each column; every other pane keeps its least
+// size, 10 x 10, collapsing none. The close saves what the window shows, and the next start
+// finds it as the first left it.
+TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitGoToTheStageFirstAndLeaveEveryOtherPaneItsLeastSize)
 {
     Start({{"x1", 40}, {"y1", 30}, {"x2", 840}, {"y2", 630}, {"leftPanesWidth", 2000}, {"upperMiddlePaneWidth", 1900},
            {"upperLeftPaneHeight", 1800}, {"upperMiddlePaneHeight", 1700}, {"upperRightPaneHeight", 1600}});
@@ -133,7 +134,7 @@ TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitLeaveEveryLaterPaneItsLeastSiz
         SCOPED_TRACE(start);
         ASSERT_EQ(m_window->frame->geometry().size(), QSize(800, 600));
         const int handle = m_main->handleWidth();
-        EXPECT_EQ(Sizes(m_main), (std::vector<int>{m_main->width() - 2 * kLeast - 2 * handle, kLeast, kLeast}));
+        EXPECT_EQ(Sizes(m_main), (std::vector<int>{kLeast, m_main->width() - 2 * kLeast - 2 * handle, kLeast}));
         for (int column = 0; column < 3; ++column)
         {
             EXPECT_EQ(Sizes(Column(column)), (std::vector<int>{m_main->height() - kLeast - handle, kLeast})) << column;
