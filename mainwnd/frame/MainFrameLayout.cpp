@@ -146,6 +146,10 @@ void CMainFrame::SaveOnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_hooks.stopSimulationWork && m_hooks.stopSimulationWork([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     // Nothing is saved or stopped until the close is certain: a Cancel leaves the window as it was.
     if (m_document && !m_document->SaveModified()) {
         event->ignore();

@@ -57,7 +57,25 @@ protected:
         return emitter;
     }
 
+    // Clicks Cancel in the progress dialog once it shows, among the events that the work lets
+    // through; true once it has.
+    void CancelTheDialogWhenItShows()
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            QProgressDialog* dialog = m_view->CatchUpDialog();
+            if (m_cancelled || dialog == nullptr || !dialog->isVisible())
+                return;
+            m_cancelled = true;
+            auto* cancel = dialog->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
+        });
+        m_watch.start(0);
+    }
+
     CTickingClock m_clock;
+    QTimer m_watch;
+    bool m_cancelled = false;
 };
 
 std::vector<std::pair<float, float>> LivePositions(const CEmitter& emitter)
@@ -148,4 +166,36 @@ TEST_F(MainWindowCatchUpTest, TheEventsLetThroughDuringACatchUpLeaveItsParticles
     m_app.m_simulationWatcher = nullptr;
     CatchUpLayer(*m_view->Content().m_layers.front(), m_app, CatchUpStride(m_app.m_previewAccuracy, false));
     EXPECT_EQ(shown, LivePositions(emitter));
+}
+
+// Stopped, a Cancel leaves the stage at the frame the user typed, with Show Particles off and the
+// objects placed at that frame, not at the frame the simulation had reached.
+TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlacesTheObjectsThere)
+{
+    CEmitter& emitter = AddPreloadingEmitterAtFrame40(3000);
+    CDataTrack& angle = emitter.m_tracks[PROP_ANGLE];
+    angle.clear();
+    SetValueKey(angle, 0, 0.0f);
+    SetValueKey(angle, 100, 100.0f);
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().m_needsFullRedraw; }, 20000));
+    SetCurrentClock(&m_clock);
+    CancelTheDialogWhenItShows();
+
+    // Typed into the frame box: the catch-up to frame 44 meets the preload at frame 32.
+    QLineEdit* edit = m_frame->FrameEdit();
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_4);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_5);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->State().m_paint.showParticles; }, 20000));
+    m_watch.stop();
+    QTest::qWait(200);
+
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "45");
+    EXPECT_EQ(m_app.m_currentFrame, 44);
+    EXPECT_FLOAT_EQ(emitter.m_angle, 44.0f);
+    EXPECT_EQ(m_app.m_playing, 0);
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
 }
