@@ -1,5 +1,6 @@
 // Long simulation work keeps the main window alive: the wait cursor and, past about a second, a
-// progress dialog whose Cancel stops playback at the frame the work had reached.
+// progress dialog, the one window that takes input meanwhile, whose Cancel stops playback at the
+// frame the work had reached and, while stopped, keeps the frame the user chose.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "model/emitters/Emitter.h"
@@ -58,14 +60,16 @@ protected:
     }
 
     // Clicks Cancel in the progress dialog once it shows, among the events that the work lets
-    // through; true once it has.
-    void CancelTheDialogWhenItShows()
+    // through; first runs `meanwhile` there.
+    void CancelTheDialogWhenItShows(const std::function<void()>& meanwhile = {})
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+        QObject::connect(&m_watch, &QTimer::timeout, [this, meanwhile] {
             QProgressDialog* dialog = m_view->CatchUpDialog();
             if (m_cancelled || dialog == nullptr || !dialog->isVisible())
                 return;
             m_cancelled = true;
+            if (meanwhile)
+                meanwhile();
             auto* cancel = dialog->findChild<QPushButton*>();
             ASSERT_NE(cancel, nullptr);
             QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
@@ -180,7 +184,18 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     m_view->ToggleShowParticles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().m_needsFullRedraw; }, 20000));
     SetCurrentClock(&m_clock);
-    CancelTheDialogWhenItShows();
+    // While the dialog is up the main window takes no input: keys and clicks there change neither
+    // the frame box nor the frame.
+    QString textUnderTheDialog;
+    CancelTheDialogWhenItShows([&] {
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Up);
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Delete);
+        QLineEdit* edit = m_frame->FrameEdit();
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_0);
+        textUnderTheDialog = edit->text();
+    });
 
     // Typed into the frame box: the catch-up to frame 44 meets the preload at frame 32.
     QLineEdit* edit = m_frame->FrameEdit();
@@ -193,6 +208,7 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     m_watch.stop();
     QTest::qWait(200);
 
+    EXPECT_EQ(textUnderTheDialog.toStdString(), "45");
     EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "45");
     EXPECT_EQ(m_app.m_currentFrame, 44);
     EXPECT_FLOAT_EQ(emitter.m_angle, 44.0f);
