@@ -40,8 +40,13 @@ bool IsUserInput(QEvent::Type type)
 
 CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window) : m_window(&window)
 {
-    while (QWidget* popup = QApplication::activePopupWidget())
+    // Closing a popup makes the one it opened from the active one.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;)
+    {
         popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
     QCoreApplication::instance()->installEventFilter(this);
 }
 

@@ -82,6 +82,7 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
         m_drawing.BindAgain();
     };
     m_catchUpProgress.m_cancelled = [this](int frame) {
+        m_stopAfterCancelPending = true;
         QMetaObject::invokeMethod(this, [this, frame] { StopAtCancelledFrame(frame); }, Qt::QueuedConnection);
     };
     m_app.m_simulationWatcher = &m_catchUpProgress;
@@ -269,7 +270,8 @@ void CGlintmoteView::resizeGL(int, int)
 void CGlintmoteView::paintGL()
 {
     // Asked for by the events let through during this paint's simulation: its own frame follows.
-    if (m_painting)
+    // After a Cancel no frame is simulated until playback or output has stopped.
+    if (m_painting || m_stopAfterCancelPending)
         return;
     m_painting = true;
     {
@@ -524,19 +526,22 @@ void CGlintmoteView::RunStartupActions()
 
 void CGlintmoteView::StopAtCancelledFrame(int frame)
 {
-    m_state.m_savedShowParticles = false;
     // Playback and output stop where the work got to; stopped, the stage stays at the frame the
     // user chose.
     const bool moving = IsWritingOutput() || m_app.m_playing;
+    // Stopping re-arms the preloads and moves to the frame; with Show Particles on meanwhile that
+    // move places no emitter and so runs none of them, and no paint runs before the end.
+    m_state.m_savedShowParticles = true;
     if (IsWritingOutput())
         m_output->Stop();
     else if (m_app.m_playing)
         m_editorHost->TogglePlayback();
+    m_state.m_savedShowParticles = false;
     m_state.m_paint.showParticles = false;
-    // Stopping re-armed the preloads; moving to the frame must not run them again.
     for (auto& layer : m_state.m_content.m_layers)
         for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
             layer->m_emitters[i]->m_preloadDone = 1;
+    m_stopAfterCancelPending = false;
     // Show Particles is off now, so the move also places the objects at the frame: the work left
     // them where it got to.
     m_host->ShowFrameNumber(moving ? frame : m_app.m_currentFrame);

@@ -204,6 +204,8 @@ private:
     bool m_labelCursorShown = false;
     CCatchUpProgress m_catchUpProgress{m_app, *this};
     std::function<void()> m_afterStoppedWork;
+    // Long simulation work was cancelled; the stage has yet to stop at its frame.
+    bool m_stopAfterCancelPending = false;
     // A paint is under way; the events that long simulation work lets through may ask for another.
     bool m_painting = false;
 };

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "model/emitters/Emitter.h"
@@ -213,5 +214,43 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     EXPECT_EQ(m_app.m_currentFrame, 44);
     EXPECT_FLOAT_EQ(emitter.m_angle, 44.0f);
     EXPECT_EQ(m_app.m_playing, 0);
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+}
+
+// One Cancel stops the catch-up of every layer: neither the next layer's catch-up nor the preloads
+// that stopping playback arms again start anew under a dialog of their own.
+TEST_F(MainWindowCatchUpTest, OneCancelStopsEveryLayersCatchUpAndStoppingRunsNoPreloadAgain)
+{
+    AddPreloadingEmitterAtFrame40(3000);
+    m_view->Content().m_layers.push_back(std::make_unique<CLayer>());
+    CEmitter& second = AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0,
+                                         *m_view->Content().m_layers.back(), 160.0f, 120.0f);
+    second.m_preloadFrames = 3000;
+    CDataTrack& active = second.m_tracks[PROP_ACTIVE];
+    active.clear();
+    SetValueKey(active, 0, 0.0f);
+    SetValueKey(active, 20, 1.0f);
+    SetCurrentClock(&m_clock);
+    int dialogsShown = 0;
+    QProgressDialog* shown = nullptr;
+    QTimer count;
+    QObject::connect(&count, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = m_view->CatchUpDialog();
+        if (dialog != nullptr && dialog->isVisible() && dialog != shown)
+            ++dialogsShown;
+        shown = dialog;
+    });
+    count.start(0);
+    CancelTheDialogWhenItShows();
+
+    m_view->setFocus();
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && m_app.m_playing == 0; }, 20000));
+    QTest::qWait(200);
+    count.stop();
+    m_watch.stop();
+
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
     EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
 }
