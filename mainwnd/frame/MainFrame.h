@@ -104,6 +104,9 @@ struct CMainFrameHooks
     // Writes the emitter library; called at close when it was modified, before the settings are
     // saved. False when the close is to stop.
     std::function<bool()> saveLibrary;
+    // Stops long simulation work that the close came in during, as its Cancel does, and runs
+    // the given close again once the stage has stopped; false when none runs.
+    std::function<bool(std::function<void()> closeAgain)> stopSimulationWork;
     // Frees the OpenGL resources of the stage and the preview while their contexts still
     // exist; called at close after playback stops, before the views are destroyed.
     std::function<void()> releaseGraphics;

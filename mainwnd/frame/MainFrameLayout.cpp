@@ -152,6 +152,10 @@ void CMainFrame::SaveOnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_hooks.stopSimulationWork && m_hooks.stopSimulationWork([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     // A mouse edit half done is neither saved nor left running behind the question: it is
     // cancelled as a right click cancels it.
     RunHook(m_hooks.cancelMouseEdit);

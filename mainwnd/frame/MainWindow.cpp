@@ -186,6 +186,9 @@ CMainFrameHooks CMainWindow::Hooks()
     hooks.toggleShowParticles = [this] { view->ToggleShowParticles(); };
     hooks.showParticles = [this] { return view->State().m_paint.showParticles; };
     hooks.saveLibrary = [this] { return SaveLibrary(); };
+    hooks.stopSimulationWork = [this](std::function<void()> closeAgain) {
+        return view->StopSimulationWork(std::move(closeAgain));
+    };
     hooks.releaseGraphics = [this] { ReleaseGraphics(); };
     hooks.cancelMouseEdit = [this] { view->Editor().CancelMouseEdit(); };
     return hooks;

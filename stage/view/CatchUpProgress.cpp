@@ -32,6 +32,7 @@ void CCatchUpProgress::BeginWork()
     if (m_depth++ > 0)
         return;
     m_startMs = CurrentClock().Milliseconds();
+    m_stopRequested = false;
     m_stopped = false;
     m_reachedFrame = 0;
 }
@@ -40,16 +41,31 @@ void CCatchUpProgress::EndWork()
 {
     if (--m_depth > 0)
         return;
+    m_inputOnlyToDialog.reset();
     m_dialog.reset();
     m_waitCursor.reset();
     if (m_stopped && m_cancelled)
         m_cancelled(m_reachedFrame);
 }
 
+bool CCatchUpProgress::StopWork()
+{
+    if (m_depth == 0)
+        return false;
+    m_stopRequested = true;
+    return true;
+}
+
 bool CCatchUpProgress::ContinueWork(int frame)
 {
     if (m_stopped)
         return false;
+    if (m_stopRequested)
+    {
+        m_stopped = true;
+        m_reachedFrame = frame;
+        return false;
+    }
     const std::uint32_t now = CurrentClock().Milliseconds();
     const std::uint32_t elapsed = now - m_startMs;
     if (elapsed < kWaitCursorMs)
@@ -64,7 +80,6 @@ bool CCatchUpProgress::ContinueWork(int frame)
         m_dialog->setWindowTitle("Sparvane");
         m_dialog->setCancelButtonText("Cancel");
         m_dialog->setRange(0, 0);
-        m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
@@ -74,11 +89,18 @@ bool CCatchUpProgress::ContinueWork(int frame)
     {
         m_dialog->setLabelText(QString("Simulating the particles at frame %1...").arg(frame + 1));
         if (!m_dialog->isVisible())
+        {
             m_dialog->show();
+            m_inputOnlyToDialog.emplace(*m_dialog);
+            // The work may run inside a paint of the whole window, which has cleared the parts
+            // it had yet to draw after the stage (the menu bar among them): they are drawn again
+            // among the events, not left blank on the screen until the work ends.
+            m_window.window()->update();
+        }
         LetEventsThrough();
         m_lastEventsMs = CurrentClock().Milliseconds();
     }
-    if (m_dialog->wasCanceled())
+    if (m_dialog->wasCanceled() || m_stopRequested)
     {
         m_stopped = true;
         m_reachedFrame = frame;

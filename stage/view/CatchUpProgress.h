@@ -3,8 +3,8 @@
 // Keeps the window alive through long simulation work on the GUI thread (an emitter's preload
 // steps, the re-simulation of the layers after a jump, at play start or at an output's first
 // frame): the wait cursor once the work has run a tenth of a second, and from about a second on
-// an application-modal progress dialog, while the window keeps painting and answering. Its
-// Cancel stops the work at the frame reached.
+// a progress dialog that alone takes the user's input, while the windows keep painting and
+// answering. Its Cancel stops the work at the frame reached, and so does closing the window.
 //
 // The work goes on exactly as it would without the dialog: the events let through between its
 // steps run with the simulation's generators, current frame and motion-blur weight put aside
@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "model/emitters/SimulationWork.h"
+#include "platform/ui/InputOnlyToWindow.h"
 #include "platform/ui/WaitCursor.h"
 
 class CGlintmoteApp;
@@ -38,6 +39,10 @@ public:
 
     // While the dialog is shown: the dialog, else null.
     QProgressDialog* Dialog() const;
+    // Stops the work under way as Cancel does; false when none runs.
+    bool StopWork();
+    // Whether the last outermost work (or the one under way) was stopped before its end.
+    bool WasStopped() const { return m_stopped; }
 
     void BeginWork() override;
     void EndWork() override;
@@ -51,8 +56,10 @@ private:
     int m_depth = 0;
     std::uint32_t m_startMs = 0;
     std::uint32_t m_lastEventsMs = 0;
+    bool m_stopRequested = false;
     bool m_stopped = false;
     int m_reachedFrame = 0;
     std::optional<CWaitCursor> m_waitCursor;
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::optional<CInputOnlyToWindow> m_inputOnlyToDialog;
 };

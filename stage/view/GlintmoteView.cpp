@@ -12,7 +12,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
@@ -79,6 +82,7 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
         m_drawing.BindAgain();
     };
     m_catchUpProgress.m_cancelled = [this](int frame) {
+        m_stopAfterCancelPending = true;
         QMetaObject::invokeMethod(this, [this, frame] { StopAtCancelledFrame(frame); }, Qt::QueuedConnection);
     };
     m_app.m_simulationWatcher = &m_catchUpProgress;
@@ -266,7 +270,8 @@ void CGlintmoteView::resizeGL(int, int)
 void CGlintmoteView::paintGL()
 {
     // Asked for by the events let through during this paint's simulation: its own frame follows.
-    if (m_painting)
+    // After a Cancel no frame is simulated until playback or output has stopped.
+    if (m_painting || m_stopAfterCancelPending)
         return;
     m_painting = true;
     {
@@ -279,10 +284,16 @@ void CGlintmoteView::paintGL()
             const std::uint32_t start = CurrentClock().Milliseconds();
             // Set every paint: nothing that borrowed the context in between can leave it wrong.
             ApplyStageProjection(m_state.m_paint.placement, m_state.m_paint.scrollX, m_state.m_paint.scrollY);
-            CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
+            {
+                // One piece of work for all the layers: a Cancel stops the catch-up of every one.
+                CSimulationWork work(m_app);
+                CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
+            }
             m_state.FinishPaint(plan, start, *m_host);
-            // Save Output: the frame's images are written (the frame number has advanced).
-            m_output->CaptureFrame(plan);
+            // Save Output: the frame's images are written (the frame number has advanced), unless
+            // its simulation was cut short; the output then stops.
+            if (!m_catchUpProgress.WasStopped())
+                m_output->CaptureFrame(plan);
             Bind(PaintImage::Colour);
             MakeFramebufferOpaque();
         }
@@ -515,18 +526,36 @@ void CGlintmoteView::RunStartupActions()
 
 void CGlintmoteView::StopAtCancelledFrame(int frame)
 {
-    m_state.m_savedShowParticles = false;
+    // Playback and output stop where the work got to; stopped, the stage stays at the frame the
+    // user chose.
+    const bool moving = IsWritingOutput() || m_app.m_playing;
+    // Stopping re-arms the preloads and moves to the frame; with Show Particles on meanwhile that
+    // move places no emitter and so runs none of them, and no paint runs before the end.
+    m_state.m_savedShowParticles = true;
     if (IsWritingOutput())
         m_output->Stop();
     else if (m_app.m_playing)
         m_editorHost->TogglePlayback();
+    m_state.m_savedShowParticles = false;
     m_state.m_paint.showParticles = false;
-    // Stopping re-armed the preloads; moving to the frame must not run them again.
     for (auto& layer : m_state.m_content.m_layers)
         for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
             layer->m_emitters[i]->m_preloadDone = 1;
-    m_host->ShowFrameNumber(frame);
+    m_stopAfterCancelPending = false;
+    // Show Particles is off now, so the move also places the objects at the frame: the work left
+    // them where it got to.
+    m_host->ShowFrameNumber(moving ? frame : m_app.m_currentFrame);
     RequestFullRedraw();
+    if (auto afterwards = std::exchange(m_afterStoppedWork, nullptr))
+        afterwards();
+}
+
+bool CGlintmoteView::StopSimulationWork(std::function<void()> afterwards)
+{
+    if (!m_catchUpProgress.StopWork())
+        return false;
+    m_afterStoppedWork = std::move(afterwards);
+    return true;
 }
 
 void CGlintmoteView::ReleaseContextResources()

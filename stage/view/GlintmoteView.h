@@ -12,6 +12,7 @@
 
 #include <QOpenGLWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,9 @@ public:
 
     // Long simulation work: its progress dialog while one is shown (null otherwise).
     QProgressDialog* CatchUpDialog() const { return m_catchUpProgress.Dialog(); }
+    // Stops long simulation work under way as its Cancel does and runs `afterwards` once the
+    // stage has stopped at its frame; false (and nothing runs) when no such work runs.
+    bool StopSimulationWork(std::function<void()> afterwards);
 
 protected:
     void initializeGL() override;
@@ -199,6 +203,9 @@ private:
     std::optional<QCursor> m_labelCursor;
     bool m_labelCursorShown = false;
     CCatchUpProgress m_catchUpProgress{m_app, *this};
+    std::function<void()> m_afterStoppedWork;
+    // Long simulation work was cancelled; the stage has yet to stop at its frame.
+    bool m_stopAfterCancelPending = false;
     // A paint is under way; the events that long simulation work lets through may ask for another.
     bool m_painting = false;
 };

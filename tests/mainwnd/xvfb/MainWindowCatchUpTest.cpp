@@ -1,5 +1,6 @@
 // Long simulation work keeps the main window alive: the wait cursor and, past about a second, a
-// progress dialog whose Cancel stops playback at the frame the work had reached.
+// progress dialog, the one window that takes input meanwhile, whose Cancel stops playback at the
+// frame the work had reached and, while stopped, keeps the frame the user chose.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "model/emitters/Emitter.h"
@@ -57,7 +60,27 @@ protected:
         return emitter;
     }
 
+    // Clicks Cancel in the progress dialog once it shows, among the events that the work lets
+    // through; first runs `meanwhile` there.
+    void CancelTheDialogWhenItShows(const std::function<void()>& meanwhile = {})
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this, meanwhile] {
+            QProgressDialog* dialog = m_view->CatchUpDialog();
+            if (m_cancelled || dialog == nullptr || !dialog->isVisible())
+                return;
+            m_cancelled = true;
+            if (meanwhile)
+                meanwhile();
+            auto* cancel = dialog->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
+        });
+        m_watch.start(0);
+    }
+
     CTickingClock m_clock;
+    QTimer m_watch;
+    bool m_cancelled = false;
 };
 
 std::vector<std::pair<float, float>> LivePositions(const CEmitter& emitter)
@@ -148,4 +171,86 @@ TEST_F(MainWindowCatchUpTest, TheEventsLetThroughDuringACatchUpLeaveItsParticles
     m_app.m_simulationWatcher = nullptr;
     CatchUpLayer(*m_view->Content().m_layers.front(), m_app, CatchUpStride(m_app.m_previewAccuracy, false));
     EXPECT_EQ(shown, LivePositions(emitter));
+}
+
+// Stopped, a Cancel leaves the stage at the frame the user typed, with Show Particles off and the
+// objects placed at that frame, not at the frame the simulation had reached.
+TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlacesTheObjectsThere)
+{
+    CEmitter& emitter = AddPreloadingEmitterAtFrame40(3000);
+    CDataTrack& angle = emitter.m_tracks[PROP_ANGLE];
+    angle.clear();
+    SetValueKey(angle, 0, 0.0f);
+    SetValueKey(angle, 100, 100.0f);
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().m_needsFullRedraw; }, 20000));
+    SetCurrentClock(&m_clock);
+    // While the dialog is up the main window takes no input: keys and clicks there change neither
+    // the frame box nor the frame.
+    QString textUnderTheDialog;
+    CancelTheDialogWhenItShows([&] {
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Up);
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Delete);
+        QLineEdit* edit = m_frame->FrameEdit();
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_0);
+        textUnderTheDialog = edit->text();
+    });
+
+    // Typed into the frame box: the catch-up to frame 44 meets the preload at frame 32.
+    QLineEdit* edit = m_frame->FrameEdit();
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_4);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_5);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->State().m_paint.showParticles; }, 20000));
+    m_watch.stop();
+    QTest::qWait(200);
+
+    EXPECT_EQ(textUnderTheDialog.toStdString(), "45");
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "45");
+    EXPECT_EQ(m_app.m_currentFrame, 44);
+    EXPECT_FLOAT_EQ(emitter.m_angle, 44.0f);
+    EXPECT_EQ(m_app.m_playing, 0);
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+}
+
+// One Cancel stops the catch-up of every layer: neither the next layer's catch-up nor the preloads
+// that stopping playback arms again start anew under a dialog of their own.
+TEST_F(MainWindowCatchUpTest, OneCancelStopsEveryLayersCatchUpAndStoppingRunsNoPreloadAgain)
+{
+    AddPreloadingEmitterAtFrame40(3000);
+    m_view->Content().m_layers.push_back(std::make_unique<CLayer>());
+    CEmitter& second = AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0,
+                                         *m_view->Content().m_layers.back(), 160.0f, 120.0f);
+    second.m_preloadFrames = 3000;
+    CDataTrack& active = second.m_tracks[PROP_ACTIVE];
+    active.clear();
+    SetValueKey(active, 0, 0.0f);
+    SetValueKey(active, 20, 1.0f);
+    SetCurrentClock(&m_clock);
+    int dialogsShown = 0;
+    QProgressDialog* shown = nullptr;
+    QTimer count;
+    QObject::connect(&count, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = m_view->CatchUpDialog();
+        if (dialog != nullptr && dialog->isVisible() && dialog != shown)
+            ++dialogsShown;
+        shown = dialog;
+    });
+    count.start(0);
+    CancelTheDialogWhenItShows();
+
+    m_view->setFocus();
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && m_app.m_playing == 0; }, 20000));
+    QTest::qWait(200);
+    count.stop();
+    m_watch.stop();
+
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
+    EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
 }

@@ -11,8 +11,11 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -20,10 +23,13 @@
 #include <vector>
 
 #include "model/emitters/Emitter.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/clock/Clock.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
@@ -310,4 +316,64 @@ TEST_F(OutputCaptureTest, AMovieHoldsTheStagesFramesAndTheSoundOfTheLayersMovie)
         const std::uint8_t* corner = shown[1].At(x, y);
         EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{30, 90, 150})) << x << "," << y;
     }
+}
+
+namespace
+{
+
+// Moves on by 5 ms every time it is read: a few thousand steps of simulation take "seconds".
+class CTickingClock final : public CClock
+{
+public:
+    std::uint32_t Milliseconds() const override { return m_milliseconds += 5; }
+
+private:
+    mutable std::uint32_t m_milliseconds = 0;
+};
+
+} // namespace
+
+// The output's first frame re-simulates from frame 0; a Cancel in its progress dialog cuts that
+// short, and a frame so simulated is not written: the output stops with no file.
+TEST_F(OutputCaptureTest, ACancelDuringTheFirstFramesCatchUpWritesNoFrame)
+{
+    // Switched on at frame 2 with a long preload, which the catch-up to frame 5 meets.
+    CEmitter& emitter = *m_view.Content().m_layers.front()->m_emitters.back();
+    emitter.m_preloadFrames = 20000;
+    CDataTrack& active = emitter.m_tracks[PROP_ACTIVE];
+    active.clear();
+    SetValueKey(active, 0, 0.0f);
+    SetValueKey(active, 2, 1.0f);
+    CTickingClock clock;
+    SetCurrentClock(&clock);
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = m_view.CatchUpDialog();
+        if (cancelled || dialog == nullptr || !dialog->isVisible())
+            return;
+        cancelled = true;
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
+    });
+    watch.start(0);
+
+    // Without an alpha image each frame is written after its one paint.
+    m_ui.QueueFile(Path("fire.jpg"));
+    m_ui.QueueAnswer(Answer::Ok);
+    m_view.SaveOutput(true);
+    ASSERT_TRUE(m_view.IsWritingOutput());
+    for (int paint = 0; paint < 4 && m_view.IsWritingOutput(); ++paint)
+    {
+        m_view.RequestFullRedraw();
+        Paint();
+    }
+    watch.stop();
+    SetCurrentClock(nullptr);
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(m_view.IsWritingOutput());
+    EXPECT_EQ(m_app.m_playing, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.path().toStdString()));
 }

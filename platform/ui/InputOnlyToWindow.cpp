@@ -1,0 +1,76 @@
+#include "platform/ui/InputOnlyToWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace
+{
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type)
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window) : m_window(&window)
+{
+    // Closing a popup makes the one it opened from the active one.
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;)
+    {
+        popup->close();
+        QWidget* next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CInputOnlyToWindow::~CInputOnlyToWindow()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool CInputOnlyToWindow::eventFilter(QObject* receiver, QEvent* event)
+{
+    return IsUserInput(event->type()) && !IsInWindow(receiver);
+}
+
+bool CInputOnlyToWindow::IsInWindow(QObject* receiver) const
+{
+    if (!m_window)
+        return false;
+    // A shortcut belongs to the widget it was made for (the dialog's Escape is one).
+    for (QObject* object = receiver; object != nullptr; object = object->parent())
+    {
+        if (auto* window = qobject_cast<QWindow*>(object))
+            return window == m_window->windowHandle();
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return widget->window() == m_window;
+    }
+    return false;
+}

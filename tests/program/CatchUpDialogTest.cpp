@@ -1,0 +1,188 @@
+// The real binary with a project whose re-simulation takes minutes: while View > Show Particles
+// re-simulates it under its progress dialog, the menu bar stays drawn, and the window's close
+// box stops the work and closes the program as usual, asking first about unsaved changes.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProgramTest.h"
+#include "ScreenPictures.h"
+#include "model/emitters/Emitter.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
+#include "model/layers/Layer.h"
+#include "model/library/EmitterGroup.h"
+#include "model/project/GlintmoteApp.h"
+#include "model/project/GlintmoteDoc.h"
+#include "model/project/StageContent.h"
+#include "platform/settings/SettingsStore.h"
+#include "res/defaultlibrary/DefaultLibrary.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+
+constexpr const char* kSlowProjectName = "Slow catch-up.spf";
+// The height of the menu bar is more than this at every font size the tests meet.
+constexpr int kCatchUpMenuBarRows = 18;
+
+// A Fire emitter at the stage's centre that fills the particle cap and preloads a million frames:
+// every preload step moves a quarter of a million particles.
+std::vector<std::uint8_t> SlowProject()
+{
+    CGlintmoteApp app;
+    BuildDefaultLibrary(app);
+    CStageContent stage;
+    CGlintmoteDoc doc(app);
+    doc.AttachStage(&stage, nullptr);
+    doc.DeleteContents();
+    app.m_bgColor = kCampfireBackground;
+    const auto [folder, index] = FindLibraryEmitter(app, "Fire");
+    if (!folder)
+        return {};
+    CEmitter& emitter = AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
+    emitter.m_preloadFrames = 1000000;
+    CDataTrack& number = emitter.m_tracks[PROP_NUMBER];
+    number.clear();
+    SetValueKey(number, 0, 1.0e9f);
+    return doc.SaveToBytes();
+}
+
+// The centres of the words on the menu bar, left to right: its menu titles.
+std::vector<int> MenuTitleCentres(const QImage& menuBar, QRgb windowBackground)
+{
+    // Letters are far darker than the bar; the gap between two titles is wider than this.
+    constexpr int kTitleGap = 6;
+    std::vector<int> centres;
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < menuBar.width(); ++x) {
+        bool dark = false;
+        for (int y = 0; y < menuBar.height() && !dark; ++y)
+            dark = qGray(menuBar.pixel(x, y)) < qGray(windowBackground) - 80;
+        if (!dark)
+            continue;
+        if (first >= 0 && x - last > kTitleGap) {
+            centres.push_back((first + last) / 2);
+            first = -1;
+        }
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    if (first >= 0)
+        centres.push_back((first + last) / 2);
+    return centres;
+}
+
+class CatchUpDialogTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CSettingsStore settings(SettingsFile());
+        settings.WriteInt("Settings", "PreviewColorSel", 1);
+        settings.Sync();
+        const std::vector<std::uint8_t> project = SlowProject();
+        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
+        m_projectFile = WriteFile(kSlowProjectName, project);
+    }
+
+    // A viewable window of the program's other than `frame` and `besides`; the window manager's
+    // own is 1 x 1.
+    std::optional<xcb_window_t> OtherWindow(xcb_window_t frame, std::optional<xcb_window_t> besides = std::nullopt)
+    {
+        for (const xcb_window_t window : m_x.ViewableTopLevels())
+            if (window != frame && window != besides && m_x.ScreenRect(window).width() > 1)
+                return window;
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAndTheCloseBoxClosesAsUsual)
+{
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kSlowProjectName) + " - Sparvane");
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    const QRect menuBar(window.x(), window.y(), window.width() / 2, kCatchUpMenuBarRows);
+    const QRgb windowBackground = MostCommonColour(m_x.Grab(menuBar), QRect(QPoint(0, 0), menuBar.size()));
+    const QImage menuBarBefore = m_x.Grab(menuBar);
+    const int menuTextBefore = MeasureDrawnArea(menuBarBefore, menuBarBefore.rect(), windowBackground).darkPixels;
+    ASSERT_GT(menuTextBefore, 20) << "no menu titles on the menu bar\n" << Output();
+
+    // The stage's objects are chosen and nudged: the project has changes. Clicks
+    // that come while the window manager is still giving the window the focus may go astray,
+    // so each gesture is tried again until its effect shows.
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    QImage shown;
+    std::optional<QPoint> nudge;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            shown = m_x.Grab(window);
+            return (nudge = FindButtonPicture(shown, ButtonPicture::NudgeRight)).has_value();
+        },
+        kStepMs))
+        << "no Nudge Right button on the screen\n" << Output();
+    const QRect stage = StageCoverage(shown, background).stage;
+    ASSERT_GT(stage.width(), 100) << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    bool nudged = false;
+    for (int attempt = 0; attempt < 3 && !nudged; ++attempt) {
+        m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
+        ASSERT_TRUE(m_x.Key(XK_a, {XK_Control_L}));
+        m_x.Click(window.x() + nudge->x(), window.y() + nudge->y());
+        nudged = WaitFor([&] { return ChangedPixels(shown, m_x.Grab(window), stage) > 0; }, 2000);
+    }
+    ASSERT_TRUE(nudged) << "the emitter does not move\n" << Output();
+
+    const std::vector<int> titles = MenuTitleCentres(menuBarBefore, windowBackground);
+    ASSERT_GE(titles.size(), 3u) << "the menu bar shows no View menu";
+    std::optional<xcb_window_t> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        m_x.Click(menuBar.x() + titles[2], menuBar.y() + menuBar.height() / 2);
+        WaitFor([&] { return (menu = OtherWindow(*frame)).has_value(); }, 2000);
+    }
+    ASSERT_TRUE(menu) << "no View menu\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_h));
+    std::optional<xcb_window_t> progress;
+    ASSERT_TRUE(WaitFor([&] { return (progress = OtherWindow(*frame, menu)).has_value() && !m_x.IsViewable(*menu); },
+                        kStepMs))
+        << "no progress dialog\n" << Output();
+    EXPECT_EQ(m_x.Title(*progress), "Sparvane");
+
+    // The menu bar as it was, not blank, while the dialog is up.
+    QImage menuBarDuring;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            menuBarDuring = m_x.Grab(menuBar);
+            return ChangedPixels(menuBarBefore, menuBarDuring, menuBarBefore.rect()) == 0;
+        },
+        kStepMs))
+        << "the menu bar shows " << MeasureDrawnArea(menuBarDuring, menuBarDuring.rect(), windowBackground).darkPixels
+        << " dark pixels of " << menuTextBefore;
+
+    // The close box stops the work and asks about the changes; No ends the program.
+    m_x.RequestClose(*frame);
+    std::optional<xcb_window_t> question;
+    ASSERT_TRUE(WaitFor([&] { return (question = OtherWindow(*frame, progress)).has_value(); }, kStepMs))
+        << "the close asks nothing\n" << Output();
+    EXPECT_FALSE(m_x.IsViewable(*progress));
+    // A click gives it the focus, should the window manager have given it back to the main window.
+    const QRect asked = m_x.ScreenRect(*question);
+    m_x.Click(asked.x() + asked.width() / 2, asked.y() + 10);
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == question; }, kStepMs)) << "the question has no focus\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_n));
+    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << Output();
+    EXPECT_EQ(m_program.exitCode(), 0) << Output();
+}
