@@ -1,13 +1,25 @@
 // A second start of the program binary while it runs, on an X server of the test's own with a
 // window manager: it hands its project file to the running window, which opens it and comes to
 // the front from where it was minimised, and ends; without a file the window only comes to the
-// front. When the instance that holds the lock does not answer, the second start says so.
+// front. When the instance that holds the lock does not answer, the second start says so and
+// the file is not opened later.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ProgramTest.h"
 #include "platform/settings/SingleInstance.h"
@@ -28,6 +40,25 @@ protected:
         again.start(QString(SPARVANE_PROGRAM), arguments);
         ASSERT_TRUE(again.waitForFinished(kStepMs)) << "the second start does not end";
         exitCode = again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
+    }
+
+    // Starts the program a second time, from the test's folder, without waiting for it.
+    void StartAgainAside(QProcess& again, const QStringList& arguments)
+    {
+        again.setProcessEnvironment(ProgramEnvironment());
+        again.setWorkingDirectory(m_root.path());
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QString(SPARVANE_PROGRAM), arguments);
+        ASSERT_TRUE(again.waitForStarted(kStepMs));
+    }
+
+    // A viewable window titled `title` other than `except`.
+    std::optional<xcb_window_t> OtherWindowTitled(const std::string& title, xcb_window_t except)
+    {
+        for (const xcb_window_t window : m_x.ViewableTopLevels())
+            if (window != except && m_x.Title(window) == title)
+                return window;
+        return std::nullopt;
     }
 
     // Minimises the window as its minimise button does; false when it stays on the screen.
@@ -80,5 +111,106 @@ TEST_F(SecondStartTest, ASecondStartThatFindsNoAnswerSaysSo)
     EXPECT_FALSE(WindowTitled("Campfire.spf - Sparvane"));
     ASSERT_TRUE(m_x.Key(XK_Return));
     EXPECT_TRUE(WaitFor([&] { return !Running(); }, kExitMs)) << "the second start stays after its message";
-    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_EQ(m_program.exitCode(), 1) << "a second start that gave up ends as if it succeeded";
+}
+
+namespace
+{
+// Lets a stopped program run again however the test ends.
+struct CContinueAtEnd
+{
+    pid_t pid;
+    ~CContinueAtEnd() { kill(pid, SIGCONT); }
+};
+} // namespace
+
+// The first instance stops answering while its splash is still up (kill -STOP): the second
+// start's message shows above the splash, and the second start ends with a failure. Once the
+// first runs again (kill -CONT) it does not open the file the user was told it could not open.
+TEST_F(SecondStartTest, AFileGivenUpOnIsNotOpenedLaterAndTheMessageShowsAboveTheSplash)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("Late.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("First.spf"));
+    StartProgram({m_projectFile});
+    std::optional<xcb_window_t> frame;
+    std::optional<xcb_window_t> splash;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            frame = WindowTitled("First.spf - Sparvane");
+            splash = WindowTitled("Sparvane");
+            return frame && splash;
+        },
+        kStartUpMs))
+        << "no main window with its splash\n" << Output();
+
+    ASSERT_EQ(kill(m_program.processId(), SIGSTOP), 0);
+    CContinueAtEnd continueAtEnd{pid_t(m_program.processId())};
+    QProcess again;
+    ASSERT_NO_FATAL_FAILURE(StartAgainAside(again, {"Late.spf"}));
+    std::optional<xcb_window_t> message;
+    ASSERT_TRUE(WaitFor([&] { return (message = OtherWindowTitled("Sparvane", *splash)).has_value(); }, kStepMs))
+        << "the second start says nothing\n" << again.readAll().toStdString();
+    // Once the window manager has placed it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::vector<xcb_window_t> stack = m_x.ViewableTopLevels();
+    const auto height = [&](xcb_window_t window) { return std::find(stack.begin(), stack.end(), window) - stack.begin(); };
+    EXPECT_GT(height(*message), height(*splash)) << "the message lies under the splash";
+
+    m_x.RequestClose(*message);
+    ASSERT_TRUE(again.waitForFinished(kStepMs)) << "the second start stays after its message";
+    EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(again.exitCode(), 1) << "a second start that gave up ends as if it succeeded";
+
+    ASSERT_EQ(kill(m_program.processId(), SIGCONT), 0);
+    EXPECT_FALSE(WaitFor([&] { return m_x.Title(*frame) == "Late.spf - Sparvane"; }, 3000))
+        << "the file given up on opened after all";
+    EXPECT_TRUE(Running());
+}
+
+// About a thousand connections held open, under the usual limit of 1024 open files, once made
+// the running instance close its socket for good; it keeps listening, and a start after them
+// hands its file over as usual.
+TEST_F(SecondStartTest, AThousandConnectionsHeldOpenLeaveTheSocketAnswering)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("After.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("First.spf"));
+    m_program.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 1024;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("First.spf - Sparvane");
+    ASSERT_TRUE(frame);
+
+    const std::string socketPath = m_root.filePath("runtime/sparvane.socket").toStdString();
+    const pid_t clients = fork();
+    if (clients == 0)
+    {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        for (int i = 0; i < 1000; ++i)
+        {
+            const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+            usleep(500);
+        }
+        sleep(3);
+        _exit(0);
+    }
+    ASSERT_GT(clients, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(clients, &status, 0), clients);
+
+    int exitCode = -1;
+    ASSERT_NO_FATAL_FAILURE(StartAgain({"After.spf"}, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return m_x.Title(*frame) == "After.spf - Sparvane"; }, kStepMs))
+        << m_x.Title(*frame) << "\n" << Output();
 }
