@@ -2,7 +2,7 @@
 // window manager: it hands its project file to the running window, which opens it and comes to
 // the front from where it was minimised, and ends; without a file the window only comes to the
 // front. When the instance that holds the lock does not answer, the second start says so and
-// the file is not opened later.
+// the file is not opened later; while the first closes, the second waits and runs in its place.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -21,7 +21,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "ProgramTest.h"
+#include "ScreenPictures.h"
 #include "platform/settings/SingleInstance.h"
 
 namespace
@@ -167,6 +171,74 @@ TEST_F(SecondStartTest, AFileGivenUpOnIsNotOpenedLaterAndTheMessageShowsAboveThe
     EXPECT_TRUE(Running());
 }
 
+// A second start while the first asks a question at its close (here: its library edit cannot be
+// written) waits, rather than handing its file to a window that goes away; once the first has
+// ended it runs in its place and opens the file itself.
+TEST_F(SecondStartTest, ASecondStartDuringACloseWaitsAndOpensItsFileOnceTheFirstHasEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("Second.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("First.spf"));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("First.spf - Sparvane");
+    ASSERT_TRUE(frame);
+    // A new library folder, through the library pane's menu on its selected row.
+    const QRect window = m_x.ScreenRect(*frame);
+    std::optional<QRect> libraryRow;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QRect& bar : SelectionBars(m_x.Grab(window), 40))
+                if (bar.left() > window.width() / 2)
+                    libraryRow = bar;
+            return libraryRow.has_value();
+        },
+        kStepMs))
+        << "the library pane shows no selected row\n" << Output();
+    m_x.RightClick(window.x() + libraryRow->center().x(), window.y() + libraryRow->center().y());
+    std::optional<xcb_window_t> menu;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OtherWindowTitled("Sparvane", *frame)).has_value() ||
+                                     (menu = OtherWindowTitled("", *frame)).has_value(); },
+                        kStepMs))
+        << "the library pane shows no menu\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_n));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*menu); }, kStepMs));
+    std::optional<xcb_window_t> nameDialog;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const xcb_window_t other : m_x.ViewableTopLevels())
+                if (other != *frame && m_x.ScreenRect(other).width() > 1)
+                    nameDialog = other;
+            return nameDialog.has_value();
+        },
+        kStepMs))
+        << "New Folder asks no name\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*nameDialog); }, kStepMs)) << Output();
+    // Its file can no longer be written: the close asks what to do.
+    ASSERT_TRUE(QDir(m_root.path()).rename("library", "library-moved"));
+    WriteFile("library", {1});
+
+    m_x.RequestClose(*frame);
+    std::optional<xcb_window_t> question;
+    ASSERT_TRUE(WaitFor([&] { return (question = OtherWindowTitled("Sparvane", *frame)).has_value(); }, kStepMs))
+        << "the close asks nothing\n" << Output();
+    QProcess again;
+    ASSERT_NO_FATAL_FAILURE(StartAgainAside(again, {"Second.spf"}));
+    EXPECT_FALSE(again.waitForFinished(2000))
+        << "the second start ended while the first was closing: " << again.readAll().toStdString();
+
+    // The library is back for the second start; No: the first ends without its edit.
+    ASSERT_TRUE(QFile::remove(m_root.filePath("library")));
+    ASSERT_TRUE(QDir(m_root.path()).rename("library-moved", "library"));
+    ASSERT_TRUE(m_x.Key(XK_n));
+    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the first\n" << Output();
+    std::optional<xcb_window_t> second;
+    ASSERT_TRUE(WaitFor([&] { return (second = WindowTitled("Second.spf - Sparvane")).has_value(); }, kStartUpMs))
+        << "the second start does not open its file\n" << again.readAll().toStdString();
+    m_x.RequestClose(*second);
+    ASSERT_TRUE(again.waitForFinished(kExitMs)) << again.readAll().toStdString();
+    EXPECT_EQ(again.exitCode(), 0);
+}
+
 // About a thousand connections held open, under the usual limit of 1024 open files, once made
 // the running instance close its socket for good; it keeps listening, and a start after them
 // hands its file over as usual.
@@ -195,11 +267,17 @@ TEST_F(SecondStartTest, AThousandConnectionsHeldOpenLeaveTheSocketAnswering)
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
-        for (int i = 0; i < 1000; ++i)
+        // As many as a thousand connections, each tried again while the server lets it wait,
+        // for a few seconds.
+        int connected = 0;
+        for (int tries = 0; connected < 1000 && tries < 20000; ++tries)
         {
             const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-            usleep(500);
+            if (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+                ++connected;
+            else
+                close(client);
+            usleep(250);
         }
         sleep(3);
         _exit(0);
