@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include "model/library/EmitterGroup.h"
@@ -23,6 +24,10 @@
 namespace {
 
 CGlintmoteApp* g_runningApp = nullptr;
+
+// How long after its last "closing" answer a later start waits for the running instance to end:
+// taking itself down, it answers nothing.
+constexpr int kClosingGraceMs = 60000;
 
 }  // namespace
 
@@ -115,6 +120,7 @@ bool CGlintmoteApp::TakeInstanceLock(const CStartupContext& context)
     const std::string file = StartupFileFromArguments(context.arguments);
     const std::string path =
         file == "-" ? std::string() : QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
+    QDeadlineTimer closingEnds(0);
     for (;;)
     {
         switch (m_instanceLock->TryAcquire())
@@ -142,11 +148,17 @@ bool CGlintmoteApp::TakeInstanceLock(const CStartupContext& context)
             return false;
         case HandOverResult::Closing:
             // Once it has ended, this start takes its place and opens the file itself.
+            closingEnds.setRemainingTime(kClosingGraceMs);
             QThread::msleep(context.closingRetryMs);
             break;
         case HandOverResult::NoAnswer:
             if (!instanceRuns())
                 break;
+            if (!closingEnds.hasExpired())
+            {
+                QThread::msleep(context.closingRetryMs);
+                break;
+            }
             ReportNoAnswer(path);
             m_exitCode = 1;
             return false;
