@@ -122,10 +122,11 @@ int main(int argc, char** argv)
     };
 
     if (!app.InitInstance(context))
-        return 0;
+        return app.ExitCode();
     auto handedOverFiles = std::make_unique<CHandedOverFiles>(*mainWindow->frame, mainWindow->document);
     if (CInstanceServer* server = app.InstanceServer())
-        server->SetHandler([&handedOverFiles](const std::string& path) { return handedOverFiles->Take(path); });
+        server->SetHandler([&handedOverFiles] { return handedOverFiles->TakesRequests(); },
+                           [&handedOverFiles](const std::string& path) { handedOverFiles->Take(path); });
     const int result = QApplication::exec();
     app.StopInstanceServer();
     handedOverFiles.reset();

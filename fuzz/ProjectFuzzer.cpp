@@ -1,6 +1,6 @@
 // The project reader (.spf files), then a few frames of playing what it loaded, as the stage
 // plays them (without drawing), with long preloads stopped as a user would stop them and no
-// further frame once many particles have been stepped: a project that reads must also simulate.
+// further step once many particles have been stepped: a project that reads must also simulate.
 // A project that reads must write and read back to the same bytes; a refused one must leave the
 // open project (a new one) as it was.
 
@@ -25,26 +25,59 @@ constexpr int kPlayedFrames = 6;
 constexpr int kCatchUpStride = 16;
 // Steps of each long piece of work (an emitter's preload) before the harness stops it.
 constexpr int kStepsPerWork = 2;
-// Particle slots stepped over the played frames, past which the harness plays no further frame:
-// a project of a few KB may fill an emitter with a quarter million particles at its first frame,
-// and stepping those under the sanitizers for every frame would take most of an input's time limit.
-constexpr std::size_t kSlotStepBudget = 1'000'000;
+// Particle slots stepped, by preloads and played frames together, past which the harness steps
+// no further emitter: a project of a few KB may fill its emitters to their cap of slots in one
+// step, and every further step of those under the sanitizers takes a large part of a second on a
+// loaded machine. The seeds' emitters stay far below it over all their frames.
+constexpr std::size_t kSlotStepBudget = 50'000;
 
-// Stops long simulation work after a few steps, as the window's Cancel does: a project of a few
-// KB may ask for a thousand preload steps of a quarter million particles, which the user can stop
-// and which would hold the harness for minutes.
+std::size_t StageEmitterSlots(const CStageContent& stage)
+{
+    std::size_t count = 0;
+    for (const auto& layer : stage.m_layers)
+        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
+            count += layer->m_emitters[i]->m_particles.size();
+    return count;
+}
+
+// The particle slots stepped so far, against kSlotStepBudget; once a step was refused, every
+// later one is.
+class CSlotSteps
+{
+public:
+    // Whether a step of `slotCount` particle slots may run; counts it when it may.
+    bool Allow(std::size_t slotCount)
+    {
+        m_spent = m_spent || m_stepped + slotCount > kSlotStepBudget;
+        if (!m_spent)
+            m_stepped += slotCount;
+        return !m_spent;
+    }
+    bool Spent() const { return m_spent; }
+
+private:
+    std::size_t m_stepped = 0;
+    bool m_spent = false;
+};
+
+// Stops long simulation work after a few steps, as the window's Cancel does (a project of a few
+// KB may ask for a thousand preload steps), and once the slot budget is spent.
 class CStepBudget final : public CSimulationWatcher
 {
 public:
+    CStepBudget(const CStageContent& stage, CSlotSteps& slotSteps) : m_stage(stage), m_slots(slotSteps) {}
+
     void BeginWork() override
     {
         if (m_depth++ == 0)
             m_steps = 0;
     }
     void EndWork() override { --m_depth; }
-    bool ContinueWork(int) override { return ++m_steps <= kStepsPerWork; }
+    bool ContinueWork(int) override { return ++m_steps <= kStepsPerWork && m_slots.Allow(StageEmitterSlots(m_stage)); }
 
 private:
+    const CStageContent& m_stage;
+    CSlotSteps& m_slots;
     int m_depth = 0;
     int m_steps = 0;
 };
@@ -62,8 +95,8 @@ bool LoadProject(CGlintmoteDoc& doc, const std::vector<std::uint8_t>& bytes)
 }
 
 // One frame of every layer: offset and angle, the stage emitters (evaluated, then stepped by
-// `frames`), the deflectors, and the blockers with their images.
-void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames)
+// `frames` while the budget lasts), the deflectors, and the blockers with their images.
+void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames, CSlotSteps& slotSteps)
 {
     app.m_currentFrame = frame;
     for (auto& layer : stage.m_layers)
@@ -75,7 +108,8 @@ void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames)
             CEmitter& emitter = *layer->m_emitters[i];
             emitter.UpdatePreloadFrame(frame);
             emitter.EvaluateAtFrame(frame, 1, 1.0f);
-            emitter.StepParticles(frames);
+            if (slotSteps.Allow(emitter.m_particles.size()))
+                emitter.StepParticles(frames);
         }
         for (auto& deflector : layer->m_deflectors)
             deflector->EvaluateAtFrame(frame);
@@ -86,15 +120,6 @@ void PlayFrame(CGlintmoteApp& app, CStageContent& stage, int frame, int frames)
             blocker->m_needsRebuild = 0;
         }
     }
-}
-
-std::size_t StageEmitterSlots(const CStageContent& stage)
-{
-    std::size_t count = 0;
-    for (const auto& layer : stage.m_layers)
-        for (std::size_t i = layer->FirstStageEmitter(); i < layer->m_emitters.size(); ++i)
-            count += layer->m_emitters[i]->m_particles.size();
-    return count;
 }
 
 } // namespace
@@ -115,17 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<std::uint8_t> saved = doc.SaveToBytes();
 
-    CStepBudget budget;
+    CSlotSteps slotSteps;
+    CStepBudget budget(stage, slotSteps);
     environment.m_app.m_simulationWatcher = &budget;
-
-    std::size_t steppedSlots = 0;
-    for (int frame = 0; frame < kPlayedFrames && steppedSlots <= kSlotStepBudget; ++frame)
-    {
-        PlayFrame(environment.m_app, stage, frame, 1);
-        steppedSlots += StageEmitterSlots(stage);
-    }
-    if (steppedSlots + StageEmitterSlots(stage) * kCatchUpStride <= kSlotStepBudget)
-        PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride);
+    for (int frame = 0; frame < kPlayedFrames && !slotSteps.Spent(); ++frame)
+        PlayFrame(environment.m_app, stage, frame, 1, slotSteps);
+    if (!slotSteps.Spent())
+        PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride, slotSteps);
     environment.m_app.m_simulationWatcher = nullptr;
 
     FuzzCheck(LoadProject(doc, saved), "a project written after reading does not read back");

@@ -18,10 +18,13 @@ CHandedOverFiles::CHandedOverFiles(CMainFrame& frame, CDocumentController& docum
     connect(&m_retry, &QTimer::timeout, this, &CHandedOverFiles::OpenWaitingFile);
 }
 
-bool CHandedOverFiles::Take(const std::string& path)
+bool CHandedOverFiles::TakesRequests() const
 {
-    if (m_frame.isHidden())
-        return false;
+    return !m_frame.isHidden() && !m_frame.IsClosing();
+}
+
+void CHandedOverFiles::Take(const std::string& path)
+{
     BringWindowToFront();
     if (!path.empty())
     {
@@ -29,7 +32,6 @@ bool CHandedOverFiles::Take(const std::string& path)
         // Not from within the request's own handling: the open may ask questions.
         m_retry.start(0);
     }
-    return true;
 }
 
 void CHandedOverFiles::BringWindowToFront()

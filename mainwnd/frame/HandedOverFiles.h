@@ -3,7 +3,7 @@
 // The files that later starts of the program hand to the window: the window comes to the
 // front, then opens each file as File > Open does, asking first about unsaved changes. A file
 // waits while Open cannot run: until the stage has started, while a dialog or a menu is open
-// and while Open is grey. A window that was closed takes no more.
+// and while Open is grey. A window that is closing, or was closed, takes no more.
 
 #include <QObject>
 #include <QTimer>
@@ -21,9 +21,10 @@ class CHandedOverFiles : public QObject
 public:
     CHandedOverFiles(CMainFrame& frame, CDocumentController& document);
 
-    // A later start's request: the file to open, empty for none. False when the window was
-    // closed and takes no requests.
-    bool Take(const std::string& path);
+    // False while the window is closing or once it was closed.
+    bool TakesRequests() const;
+    // A later start's request: the file to open, empty for none.
+    void Take(const std::string& path);
 
 private:
     void BringWindowToFront();

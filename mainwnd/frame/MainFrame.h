@@ -175,6 +175,8 @@ public:
     // The stage's first paint: from now on a click closes the splash.
     void SetStageReady();
     bool IsStageReady() const { return m_stageReady != 0; }
+    // A close has begun (it may still ask about unsaved work) or has ended.
+    bool IsClosing() const { return m_closing; }
     CSplashScreen* Splash() const { return m_splash; }
 
     // The status bar's frame-rate display, every 2000 ms from the first show.
@@ -371,6 +373,7 @@ private:
     bool m_firstRun = false;
     int m_stageReady = 0;
     bool m_shown = false;
+    bool m_closing = false;
 
     CPlaybackTimer m_playback;
     QTimer m_frameRateTimer;

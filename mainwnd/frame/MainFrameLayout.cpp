@@ -160,13 +160,16 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     // cancelled as a right click cancels it.
     RunHook(m_hooks.cancelMouseEdit);
     // Nothing is saved or stopped until the close is certain: a Cancel leaves the window as it was.
+    m_closing = true;
     if (m_document && !m_document->SaveModified()) {
+        m_closing = false;
         event->ignore();
         return;
     }
     // The library goes before the settings: a Save Library As at this point gives them its new
     // name and folder.
     if (m_libraryModified && m_hooks.saveLibrary && !m_hooks.saveLibrary()) {
+        m_closing = false;
         event->ignore();
         return;
     }

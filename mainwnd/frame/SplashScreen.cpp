@@ -4,11 +4,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 CSplashScreen::CSplashScreen(QWidget* parent, std::function<bool()> stageReady,
                              std::function<void()> closed)
-    // Shown before the main window, it would lie behind it once that window comes up.
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // A window of the main window's, kept above that one only: above every window of the
+    // desktop it would hide the messages of other programs and of later starts of this one.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       m_picture(DrawPicture()),
       m_stageReady(std::move(stageReady)),
       m_closed(std::move(closed))
@@ -73,4 +76,19 @@ void CSplashScreen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     CentreOverParent();
     grabMouse();
+    // Kept above the main window, which the window manager may put above it when it maps or
+    // activates that window.
+    if (QWidget* owner = parentWidget())
+    {
+        owner->window()->installEventFilter(this);
+        if (QWindow* ownerWindow = owner->window()->windowHandle())
+            ownerWindow->installEventFilter(this);
+    }
+}
+
+bool CSplashScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose || event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, [this] { raise(); });
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The start-up splash window: a 460 x 280 picture centred over the main window. It holds the
-// mouse while it is up; a left click closes it, but only once the stage has painted, so an
-// early click cannot uncover a half-built window.
+// The start-up splash window: a 460 x 280 picture centred over the main window and kept above
+// that window only, not above other programs' windows. It holds the mouse while it is up; a left
+// click closes it, but only once the stage has painted, so an early click cannot uncover a
+// half-built window.
 
 #include <QPixmap>
 #include <QWidget>
@@ -23,6 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QPixmap DrawPicture();

@@ -23,7 +23,11 @@ public:
     // that a layer can show at a useful speed, it bounds the time and memory that values read
     // from a damaged or hostile file can ask for (a number of 3e10 would otherwise ask for a
     // billion births in one step).
+#ifdef SPARVANE_MAX_PARTICLE_SLOTS
+    static constexpr int kMaxSlots = SPARVANE_MAX_PARTICLE_SLOTS;
+#else
     static constexpr int kMaxSlots = 250000;
+#endif
 
     explicit CParticleSlots(CEmitter& emitter) : m_emitter(emitter) {}
 

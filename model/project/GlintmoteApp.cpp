@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
@@ -22,6 +24,10 @@
 namespace {
 
 CGlintmoteApp* g_runningApp = nullptr;
+
+// How long after its last "closing" answer a later start waits for the running instance to end:
+// taking itself down, it answers nothing.
+constexpr int kClosingGraceMs = 60000;
 
 }  // namespace
 
@@ -67,34 +73,8 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     // reports and recovers from, instead of ending the program and the user's unsaved work.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
-                                                : std::make_unique<CSingleInstanceLock>(context.lockFolder);
-    switch (m_instanceLock->TryAcquire())
-    {
-    case CSingleInstanceLock::Result::Acquired:
-        // Only a program with an event loop answers later starts.
-        if (QCoreApplication::instance())
-        {
-            m_instanceServer = std::make_unique<CInstanceServer>(m_instanceLock->Folder());
-            if (!m_instanceServer->Listen())
-            {
-                qWarning("Later starts of Sparvane cannot reach this one: %s",
-                         m_instanceServer->FailureReason().c_str());
-                m_instanceServer.reset();
-            }
-        }
-        break;
-    case CSingleInstanceLock::Result::HeldByAnotherInstance:
-        HandOverToRunningInstance(context);
+    if (!TakeInstanceLock(context))
         return false;
-    case CSingleInstanceLock::Result::Unavailable:
-        // Only a running instance ends start-up; a lock folder that cannot be used must not keep
-        // the program from running.
-        CurrentUi().ShowMessage("The lock file " + m_instanceLock->FilePath() + " could not be used: " +
-                                m_instanceLock->FailureReason() +
-                                ".\nSparvane starts without it, so a second copy is not kept from running.");
-        break;
-    }
 
     m_settings = context.settings;
     if (m_settings)
@@ -133,13 +113,74 @@ bool CGlintmoteApp::InitInstance(const CStartupContext& context)
     return true;
 }
 
-void CGlintmoteApp::HandOverToRunningInstance(const CStartupContext& context)
+bool CGlintmoteApp::TakeInstanceLock(const CStartupContext& context)
 {
+    m_instanceLock = context.lockFolder.empty() ? std::make_unique<CSingleInstanceLock>()
+                                                : std::make_unique<CSingleInstanceLock>(context.lockFolder);
     const std::string file = StartupFileFromArguments(context.arguments);
     const std::string path =
         file == "-" ? std::string() : QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString();
-    if (::HandOverToRunningInstance(m_instanceLock->Folder(), path, context.handOverTimeoutMs))
+    QDeadlineTimer closingEnds(0);
+    for (;;)
+    {
+        switch (m_instanceLock->TryAcquire())
+        {
+        case CSingleInstanceLock::Result::Acquired:
+            StartInstanceServer();
+            return true;
+        case CSingleInstanceLock::Result::Unavailable:
+            // Only a running instance ends start-up; a lock folder that cannot be used must not
+            // keep the program from running.
+            CurrentUi().ShowMessage("The lock file " + m_instanceLock->FilePath() + " could not be used: " +
+                                    m_instanceLock->FailureReason() +
+                                    ".\nSparvane starts without it, so a second copy is not kept from running.");
+            return true;
+        case CSingleInstanceLock::Result::HeldByAnotherInstance:
+            break;
+        }
+        // An instance that ends meanwhile leaves the lock to this start.
+        const auto instanceRuns = [this] {
+            return m_instanceLock->TryAcquire() == CSingleInstanceLock::Result::HeldByAnotherInstance;
+        };
+        switch (::HandOverToRunningInstance(m_instanceLock->Folder(), path, context.handOverTimeoutMs, instanceRuns))
+        {
+        case HandOverResult::Taken:
+            return false;
+        case HandOverResult::Closing:
+            // Once it has ended, this start takes its place and opens the file itself.
+            closingEnds.setRemainingTime(kClosingGraceMs);
+            QThread::msleep(context.closingRetryMs);
+            break;
+        case HandOverResult::NoAnswer:
+            if (!instanceRuns())
+                break;
+            if (!closingEnds.hasExpired())
+            {
+                QThread::msleep(context.closingRetryMs);
+                break;
+            }
+            ReportNoAnswer(path);
+            m_exitCode = 1;
+            return false;
+        }
+    }
+}
+
+void CGlintmoteApp::StartInstanceServer()
+{
+    // Only a program with an event loop answers later starts.
+    if (!QCoreApplication::instance())
         return;
+    m_instanceServer = std::make_unique<CInstanceServer>(m_instanceLock->Folder());
+    if (!m_instanceServer->Listen())
+    {
+        qWarning("Later starts of Sparvane cannot reach this one: %s", m_instanceServer->FailureReason().c_str());
+        m_instanceServer.reset();
+    }
+}
+
+void CGlintmoteApp::ReportNoAnswer(const std::string& path)
+{
     std::string text = "Sparvane is already running (process " + std::to_string(m_instanceLock->HolderProcessId()) +
                        ") but does not answer";
     text += path.empty() ? "." : ", so it could not open " + path + ".";

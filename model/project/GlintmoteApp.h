@@ -53,6 +53,8 @@ struct CStartupContext
     std::function<bool()> createMainWindow;
     // How long a later start waits for the running instance to take its file.
     int handOverTimeoutMs = 5000;
+    // How often a later start asks again while the running instance is closing.
+    int closingRetryMs = 200;
 };
 
 // What a save of the library wrote and what it could not.
@@ -76,9 +78,13 @@ public:
 
     // Start-up: true to run, false to end the program, after its message when it cannot run.
     // A later start while an instance runs hands its start-up file to that one, which opens
-    // it and comes to the front; it says so when that instance does not answer. From here on
-    // the process ignores SIGXFSZ.
+    // it and comes to the front; it says so when that instance does not answer. While that
+    // instance is closing, a later start waits for it to end and then starts in its place.
+    // From here on the process ignores SIGXFSZ.
     bool InitInstance(const CStartupContext& context);
+    // The program's exit status once InitInstance returned false: 1 when a later start gave up
+    // on a running instance that did not answer, else 0.
+    int ExitCode() const { return m_exitCode; }
     void ExitInstance();
     // Where later starts hand over their files: null in a later start, or when the socket
     // could not be made. It keeps what comes before the main window takes it.
@@ -238,13 +244,17 @@ private:
     // textures when it makes its context.
     void RebuildProjectTexturesIfReady();
 
-    // A later start: hands the start-up file to the running instance, or tells the user that
-    // it did not answer.
-    void HandOverToRunningInstance(const CStartupContext& context);
+    // Takes the single-instance lock, or hands the start-up file to the instance that holds
+    // it; false when this start ends here.
+    bool TakeInstanceLock(const CStartupContext& context);
+    void StartInstanceServer();
+    // Tells the user that the running instance did not answer.
+    void ReportNoAnswer(const std::string& path);
 
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
     std::unique_ptr<CInstanceServer> m_instanceServer;
     CSettingsStore* m_settings = nullptr;
+    int m_exitCode = 0;
 };
 
 // The running application object.

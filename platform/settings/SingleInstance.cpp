@@ -1,15 +1,20 @@
 #include "platform/settings/SingleInstance.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
+
+#include "platform/settings/InstanceHandOver.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
+// Without XDG_RUNTIME_DIR this is a folder of the user's own in the temporary folder, made
+// user-only; it is empty when no such folder can be had, never the shared temporary folder.
 QString RuntimeFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QDir::tempPath() : folder;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 QString LockFilePath(const QString& folder)
@@ -19,13 +24,31 @@ QString LockFilePath(const QString& folder)
 }
 
 CSingleInstanceLock::CSingleInstanceLock()
-    : m_lockFile(LockFilePath(RuntimeFolder()))
+    : m_folder(RuntimeFolder()), m_lockFile(LockFilePath(m_folder))
 {
 }
 
 CSingleInstanceLock::CSingleInstanceLock(const std::string& folder)
-    : m_lockFile(LockFilePath(QString::fromStdString(folder)))
+    : m_folder(QString::fromStdString(folder)), m_lockFile(LockFilePath(m_folder))
 {
+}
+
+std::string CSingleInstanceLock::FolderProblem() const
+{
+    if (m_folder.isEmpty())
+        return "the user has no runtime folder of their own";
+    // Not followed: a link may lead anywhere.
+    struct stat status {};
+    if (lstat(QFile::encodeName(m_folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return "its folder is missing or is no folder";
+    if (status.st_uid != geteuid())
+        return "its folder belongs to another user";
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return "other users can reach its folder";
+    if (InstanceSocketPath(m_folder.toStdString()).size() > MaxInstanceSocketPathBytes())
+        return "the path of its folder is too long for the socket beside it, whose path may have at most " +
+               std::to_string(MaxInstanceSocketPathBytes()) + " bytes";
+    return {};
 }
 
 CSingleInstanceLock::Result CSingleInstanceLock::TryAcquire()
@@ -33,6 +56,9 @@ CSingleInstanceLock::Result CSingleInstanceLock::TryAcquire()
     m_failureReason.clear();
     if (m_lockFile.isLocked())
         return Result::Acquired;
+    m_failureReason = FolderProblem();
+    if (!m_failureReason.empty())
+        return Result::Unavailable;
     // No age limit: a lock counts as stale only when the process that wrote it is gone, which
     // QLockFile checks by its process id.
     m_lockFile.setStaleLockTime(0);
@@ -64,7 +90,7 @@ std::string CSingleInstanceLock::FilePath() const
 
 std::string CSingleInstanceLock::Folder() const
 {
-    return QFileInfo(m_lockFile.fileName()).absolutePath().toStdString();
+    return m_folder.toStdString();
 }
 
 qint64 CSingleInstanceLock::HolderProcessId() const

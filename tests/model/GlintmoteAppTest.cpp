@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <future>
 
 #include "res/defaultlibrary/DefaultLibrary.h"
@@ -45,6 +46,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(m_dir.filePath("runtime"));
+        // A runtime folder is the user's alone.
+        QFile::setPermissions(m_dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(m_dir.filePath("bin"));
         WriteArchiveFile(Path("bin/Default.sel"), LibraryBytes());
     }
@@ -257,8 +260,9 @@ TEST_F(GlintmoteAppTest, AFailedMainWindowEndsStartUp)
 }
 
 // A later start while the first runs hands its file, made absolute, to the first one and ends
-// without a word; when the first does not answer, the later start names it. The later start
-// waits for the answer on a thread of its own while the first one's events are served here.
+// without a word; when the first does not answer, the later start names it and ends with a
+// failure. The later start waits for the answer on a thread of its own while the first one's
+// events are served here.
 TEST_F(GlintmoteAppTest, ALaterStartHandsItsFileToTheFirstOrSaysThatTheFirstDoesNotAnswer)
 {
     CSettingsStore store(Path("instances.ini"));
@@ -266,10 +270,8 @@ TEST_F(GlintmoteAppTest, ALaterStartHandsItsFileToTheFirstOrSaysThatTheFirstDoes
     ASSERT_TRUE(first.InitInstance(Context(store)));
     ASSERT_NE(first.InstanceServer(), nullptr);
     std::vector<std::string> taken;
-    first.InstanceServer()->SetHandler([&taken](const std::string& path) {
-        taken.push_back(path);
-        return true;
-    });
+    first.InstanceServer()->SetHandler([] { return true; },
+                                       [&taken](const std::string& path) { taken.push_back(path); });
 
     CStartupContext context = Context(store);
     context.arguments = {"effects/Glow.spf"};
@@ -279,6 +281,7 @@ TEST_F(GlintmoteAppTest, ALaterStartHandsItsFileToTheFirstOrSaysThatTheFirstDoes
     while (started.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents();
     EXPECT_FALSE(started.get());
+    EXPECT_EQ(later.ExitCode(), 0);
     EXPECT_EQ(taken, std::vector<std::string>{absolute});
     EXPECT_TRUE(m_ui.Shown().empty());
 
@@ -286,10 +289,71 @@ TEST_F(GlintmoteAppTest, ALaterStartHandsItsFileToTheFirstOrSaysThatTheFirstDoes
     context.handOverTimeoutMs = 300;
     CGlintmoteApp unanswered;
     EXPECT_FALSE(unanswered.InitInstance(context));
+    EXPECT_EQ(unanswered.ExitCode(), 1);
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Sparvane is already running (process " +
                                                      std::to_string(QCoreApplication::applicationPid()) +
                                                      ") but does not answer, so it could not open " + absolute + "."});
     first.ExitInstance();
+}
+
+// While the first is closing it takes no file, and a later start waits: when the close is
+// cancelled the first takes the file after all, and when the first ends the later start runs
+// in its place and opens the file itself.
+TEST_F(GlintmoteAppTest, ALaterStartWaitsWhileTheFirstClosesAndRunsInItsPlaceOnceItHasEnded)
+{
+    CSettingsStore store(Path("closing.ini"));
+    CGlintmoteApp first;
+    ASSERT_TRUE(first.InitInstance(Context(store)));
+    ASSERT_NE(first.InstanceServer(), nullptr);
+    int asked = 0;
+    bool closing = true;
+    std::vector<std::string> taken;
+    first.InstanceServer()->SetHandler(
+        [&] {
+            ++asked;
+            return !closing;
+        },
+        [&taken](const std::string& path) { taken.push_back(path); });
+    CStartupContext context = Context(store);
+    context.arguments = {"effects/Glow.spf"};
+    context.closingRetryMs = 20;
+    const std::string absolute = QDir::current().absoluteFilePath("effects/Glow.spf").toStdString();
+    // Runs a later start, calling `whileClosing` once the first has told it three times that it
+    // closes; whether the later start runs.
+    const auto startLater = [&](CGlintmoteApp& later, const std::function<void()>& whileClosing) {
+        asked = 0;
+        std::future<bool> started = std::async(std::launch::async, [&] {
+            const bool runs = later.InitInstance(context);
+            // The socket belongs to the thread that made it.
+            later.StopInstanceServer();
+            return runs;
+        });
+        bool called = false;
+        while (started.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        {
+            QCoreApplication::processEvents();
+            if (asked >= 3 && !called)
+            {
+                called = true;
+                whileClosing();
+            }
+        }
+        EXPECT_TRUE(called) << "the later start did not wait";
+        return started.get();
+    };
+
+    CGlintmoteApp afterCancel;
+    EXPECT_FALSE(startLater(afterCancel, [&] { closing = false; }));
+    EXPECT_EQ(afterCancel.ExitCode(), 0);
+    EXPECT_EQ(taken, std::vector<std::string>{absolute});
+
+    closing = true;
+    CGlintmoteApp afterEnd;
+    EXPECT_TRUE(startLater(afterEnd, [&] { first.ExitInstance(); }));
+    EXPECT_EQ(afterEnd.m_startupFile, "effects/Glow.spf");
+    EXPECT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(m_ui.Shown().empty());
+    afterEnd.ExitInstance();
 }
 
 // Start-up with a library that does not load: what the user is told and asked, in order.

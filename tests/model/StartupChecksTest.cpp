@@ -21,6 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("runtime")));
+        // A runtime folder is the user's alone.
+        ASSERT_TRUE(QFile::setPermissions(m_dir.filePath("runtime"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("bin")));
         CGlintmoteApp library;
         BuildDefaultLibrary(library);

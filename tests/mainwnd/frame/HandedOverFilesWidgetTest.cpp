@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ public:
     void DeleteContents() override {}
 
     std::vector<std::vector<std::uint8_t>> loads;
+};
+
+// Runs `duringQuestion` as each Yes/No/Cancel question is asked, while it is on the screen.
+class CWatchedUserInterface : public CScriptedUserInterface
+{
+public:
+    Answer AskYesNoCancel(const std::string& text, MessageIcon icon) override
+    {
+        if (duringQuestion)
+            duringQuestion();
+        return CScriptedUserInterface::AskYesNoCancel(text, icon);
+    }
+
+    std::function<void()> duringQuestion;
 };
 
 class HandedOverFilesTest : public ::testing::Test
@@ -65,7 +80,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    CScriptedUserInterface m_ui;
+    CWatchedUserInterface m_ui;
     CCurrentUiScope m_uiScope{m_ui};
     CManualClock m_clock;
     CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
@@ -85,7 +100,8 @@ TEST_F(HandedOverFilesTest, AFileWaitsWhileADialogIsOpenOrOpenIsGreyThenOpens)
     QDialog dialog(&m_frame);
     dialog.setModal(true);
     dialog.show();
-    EXPECT_TRUE(m_files.Take(first));
+    EXPECT_TRUE(m_files.TakesRequests());
+    m_files.Take(first);
     EXPECT_FALSE(OpensWithin(first, 500));
     dialog.hide();
     EXPECT_TRUE(OpensWithin(first));
@@ -94,7 +110,7 @@ TEST_F(HandedOverFilesTest, AFileWaitsWhileADialogIsOpenOrOpenIsGreyThenOpens)
     m_app.m_playing = 1;
     m_frame.UpdateCommandStates();
     ASSERT_FALSE(m_frame.IsNewOrOpenEnabled());
-    EXPECT_TRUE(m_files.Take(second));
+    m_files.Take(second);
     EXPECT_FALSE(OpensWithin(second, 500));
     m_app.m_playing = 0;
     m_frame.UpdateCommandStates();
@@ -108,7 +124,7 @@ TEST_F(HandedOverFilesTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheProject)
     const std::string file = ProjectFile("handed.spf", 3);
     m_document.SetModified(true);
     m_ui.QueueAnswer(Answer::Cancel);
-    EXPECT_TRUE(m_files.Take(file));
+    m_files.Take(file);
     QTest::qWait(300);
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Save changes to Untitled?"});
     EXPECT_TRUE(m_doc.loads.empty());
@@ -116,7 +132,7 @@ TEST_F(HandedOverFilesTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheProject)
     EXPECT_EQ(m_document.PathName(), "");
 
     m_ui.QueueAnswer(Answer::No);
-    EXPECT_TRUE(m_files.Take(file));
+    m_files.Take(file);
     EXPECT_TRUE(OpensWithin(file));
     EXPECT_FALSE(m_document.IsModified());
 }
@@ -124,12 +140,27 @@ TEST_F(HandedOverFilesTest, UnsavedChangesAreAskedAboutAndCancelKeepsTheProject)
 TEST_F(HandedOverFilesTest, AWindowMinimisedComesBackAndAClosedOneTakesNothing)
 {
     m_frame.showMinimized();
-    EXPECT_TRUE(m_files.Take(""));
+    m_files.Take("");
     EXPECT_FALSE(m_frame.isMinimized());
 
-    const std::string file = ProjectFile("late.spf", 4);
     m_frame.hide();
-    EXPECT_FALSE(m_files.Take(file));
-    QTest::qWait(300);
-    EXPECT_TRUE(m_doc.loads.empty());
+    EXPECT_FALSE(m_files.TakesRequests());
+}
+
+// From the first question of a close on, a later start is told that the window closes, and
+// opens its file itself once the program has ended; a cancelled close takes requests again.
+TEST_F(HandedOverFilesTest, NoRequestIsTakenOnceACloseHasBegunUnlessTheCloseIsCancelled)
+{
+    m_document.SetModified(true);
+    std::vector<bool> takesDuringQuestion;
+    m_ui.duringQuestion = [&] { takesDuringQuestion.push_back(m_files.TakesRequests()); };
+    m_ui.QueueAnswer(Answer::Cancel);
+    EXPECT_FALSE(m_frame.close());
+    EXPECT_EQ(takesDuringQuestion, std::vector<bool>{false});
+    EXPECT_TRUE(m_files.TakesRequests());
+
+    m_ui.QueueAnswer(Answer::No);
+    EXPECT_TRUE(m_frame.close());
+    EXPECT_EQ(takesDuringQuestion, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(m_files.TakesRequests());
 }
