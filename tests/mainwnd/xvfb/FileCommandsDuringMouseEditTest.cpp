@@ -251,7 +251,8 @@ protected:
         }
         case Command::HandedOverFile:
             m_ui.QueueAnswer(Answer::No);
-            EXPECT_TRUE(m_handedOver->Take(m_other));
+            EXPECT_TRUE(m_handedOver->TakesRequests());
+            m_handedOver->Take(m_other);
             break;
         }
         QTest::qWait(300);
