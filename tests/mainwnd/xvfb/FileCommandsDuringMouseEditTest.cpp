@@ -187,6 +187,9 @@ protected:
         MoveMouse(end);
         QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, end);
         ASSERT_FALSE(m_frame->MouseEditInProgress());
+        // A file that waited for the edit's end may already have replaced the project.
+        if (Document().PathName() != m_project)
+            return;
         if (edit != MouseEdit::DrawDeflector && edit != MouseEdit::DrawBlocker)
         {
             EXPECT_EQ(m_window->doc.SaveToBytes(), m_before) << "the cancel left the project changed";
@@ -397,13 +400,14 @@ TEST_P(CommandDuringMouseEditTest, IsGreyAndRefusedOrWaitsForTheEditsEnd)
     EXPECT_EQ(m_ui.FileDialogs().size(), m_fileDialogs);
 
     ASSERT_NO_FATAL_FAILURE(CancelEdit(edit));
-    EXPECT_EQ(m_app.m_currentFrame, kFrame);
+    // The waiting file may open, at its own frame, as soon as the cancel lets events through.
     if (command == Command::DroppedFile || command == Command::HandedOverFile)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return Document().PathName() == m_other; }, 2000))
             << "the waiting file did not open once the edit ended";
         return;
     }
+    EXPECT_EQ(m_app.m_currentFrame, kFrame);
     for (const auto& [name, enabled] : CommandsEnabled())
         EXPECT_TRUE(enabled) << name << " is still grey";
 }
