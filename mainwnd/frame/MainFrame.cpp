@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
@@ -62,6 +63,10 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
 
 CMainFrame::~CMainFrame()
 {
+    // The frame box loses the focus while the children go, after this frame is gone: its end of
+    // editing must not reach the frame then.
+    if (m_frameEdit)
+        m_frameEdit->disconnect(this);
     m_playback.Stop();
     m_frameRateTimer.stop();
     m_commandStateTimer.stop();
