@@ -259,6 +259,7 @@ void CMainFrame::OnProjectSettings()
 {
     if (m_app.m_playing)
         return;
+    SuspendPreview();
     RunHook(m_hooks.editProjectSettings);
 }
 

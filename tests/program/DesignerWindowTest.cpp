@@ -3,7 +3,8 @@
 // for an emitter of the stage, is drawn on the screen and takes the main window's clicks away
 // while it is open; an emitter dragged onto a folder of the library pane lands in that folder,
 // and the mouse works on after the drop. Both emitter previews show the stage's placing cursor,
-// and the library preview, paused, keeps its picture when its pane is resized.
+// and the library preview, paused, keeps its picture when its pane is resized; Project Settings
+// pauses it and leaves the stage's picture as it was.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -520,17 +521,69 @@ TEST_F(DesignerPreviewTest, APausedLibraryPreviewKeepsItsPictureWhenItsPaneIsRes
         m_x.MoveTo(x, splitter.y());
     m_x.Release(splitter.x() - kSplitterDrag, splitter.y());
 
+    // The pane may still be laid out after the preview first shows wider: the rectangle is
+    // taken once it stays where it is.
     std::optional<QRect> widened;
+    int quietGrabs = 0;
     ASSERT_TRUE(WaitFor(
         [&] {
-            widened = LibraryPreview();
-            return widened && widened->left() < preview->left() - kSplitterDrag / 2;
+            const std::optional<QRect> now = LibraryPreview();
+            const bool wider = now && now->left() < preview->left() - kSplitterDrag / 2;
+            quietGrabs = wider && now == widened ? quietGrabs + 1 : 0;
+            widened = now;
+            return quietGrabs >= kQuietGrabs;
         },
         kStepMs))
         << "the splitter drag did not widen the library preview\n" << Output();
     QImage after;
     ASSERT_TRUE(Settles(*widened, after)) << "the resized library preview does not stand still";
+    ASSERT_EQ(LibraryPreview(), widened) << "the library preview moved while it was read";
     EXPECT_EQ(ChangedPixels(paused, after, paused.rect()), 0)
         << "the resized preview does not show its paused frame at its top left: " << FlamePixels(after, after.rect())
         << " flame pixels where there were " << flames;
+}
+
+// Project Settings pauses the playing library preview, which stands still while the dialog is
+// open, and the stage beside the dialog keeps the picture it showed before.
+TEST_F(DesignerPreviewTest, WhileProjectSettingsIsOpenTheStageKeepsItsPictureAndThePreviewStandsStill)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    std::optional<QRect> preview;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            preview = LibraryPreview();
+            return preview && FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size())) >= kMinFlamePixels;
+        },
+        kStepMs))
+        << "the library preview plays no flames\n" << Output();
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    const QRect stage = StageCoverage(m_x.Grab(m_window), background).stage.translated(m_window.topLeft());
+    QImage stageBefore;
+    ASSERT_TRUE(Settles(stage, stageBefore)) << "the stopped stage does not stand still";
+
+    // A toolbar button takes no focus, which would pause the preview by itself.
+    const std::optional<QPoint> button = FindButtonPicture(m_x.Grab(m_window), ButtonPicture::ProjectSettings);
+    ASSERT_TRUE(button) << "no Project Settings button on the screen";
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == m_frame; }, kStepMs)) << Output();
+    m_x.Click(m_window.x() + button->x(), m_window.y() + button->y());
+    std::optional<xcb_window_t> dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = WindowTitled("Project Settings")).has_value(); }, kStepMs))
+        << "the Project Settings button opens no dialog\n" << Output();
+    ExpectDrawn(*dialog, "Project Settings");
+
+    // The dialog opens over the middle of the window: the stage's left part shows beside it.
+    const QRect dialogFrame = m_x.ScreenRect(*dialog).marginsAdded(m_x.FrameExtents(*dialog));
+    const QRect besideDialog(stage.left(), stage.top(), dialogFrame.left() - stage.left(), stage.height());
+    ASSERT_GT(besideDialog.width(), 0) << "the dialog covers the whole stage";
+    QImage stageUnderDialog;
+    ASSERT_TRUE(Settles(besideDialog, stageUnderDialog)) << "the stage does not stand still under the dialog";
+    EXPECT_EQ(ChangedPixels(stageBefore.copy(besideDialog.translated(-stage.topLeft())), stageUnderDialog,
+                            stageUnderDialog.rect()),
+              0)
+        << "the stage beside Project Settings does not show what it showed before";
+
+    ASSERT_FALSE(dialogFrame.intersects(*preview)) << "the dialog covers the library preview";
+    QImage pausedPreview;
+    EXPECT_TRUE(Settles(*preview, pausedPreview)) << "the library preview plays on behind Project Settings";
+    CloseDialog(*dialog, "Project Settings");
 }

@@ -1,8 +1,12 @@
 // The library preview is paused when the graph, the project tree or the layers pane takes the
-// keyboard focus, and the focus stays where it went.
+// keyboard focus, and the focus stays where it went; Project Settings pauses it before its
+// dialog opens.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +25,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/view/GlintmoteView.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -75,5 +80,35 @@ TEST_F(MainWindowPreviewPauseTest, FocusInAPanePausesThePreviewAndStaysThere)
         EXPECT_EQ(m_suspendCalls, ++calls) << pane->metaObject()->className();
         EXPECT_FALSE(m_previewRunning);
     }
+}
+
+// The dialog is modal: a preview still playing behind it would go on drawing and stepping its
+// simulation for as long as the dialog is open.
+TEST_F(MainWindowPreviewPauseTest, ProjectSettingsPausesThePreviewBeforeItsDialogOpens)
+{
+    QWidget* const button = m_window->frame->MainToolBar()->widgetForAction(m_window->frame->ProjectSettingsActions().front());
+    ASSERT_TRUE(button && button->isEnabled());
+    m_window->layers.Layers().setFocus();
+    m_previewRunning = true;
+
+    std::optional<bool> runningUnderDialog;
+    QWidget* focusUnderDialog = nullptr;
+    QTimer closeDialog;
+    QObject::connect(&closeDialog, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || runningUnderDialog)
+            return;
+        runningUnderDialog = m_previewRunning;
+        focusUnderDialog = m_window->frame->focusWidget();
+        dialog->reject();
+    });
+    closeDialog.start(50);
+    QWindow* const window = m_window->frame->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, button->mapTo(m_window->frame.get(), button->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runningUnderDialog.has_value(); }, kWindowWaitMs))
+        << "the Project Settings dialog did not open";
+    closeDialog.stop();
+    EXPECT_FALSE(*runningUnderDialog) << "the library preview plays on behind the dialog";
+    EXPECT_EQ(focusUnderDialog, m_window->view) << "the paused preview does not hand the focus to the stage";
 }
 } // namespace
