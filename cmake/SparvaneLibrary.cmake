@@ -16,20 +16,22 @@ endfunction()
 
 # sparvane_test(name LABEL label [ENVIRONMENT ...] [LAUNCHER command ...] SOURCES ... DEPENDS ...): a
 # GoogleTest program whose tests CTest runs with the given label. A launcher runs the program, for
-# its test discovery and for each test, as its first argument (as xvfb-run does); such tests run
-# one at a time.
+# its test discovery and for each test, as its first argument; each such test has an X server of
+# its own, so they run side by side as the others do.
 function(sparvane_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPENDS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  set(lock "")
   if(ARG_LAUNCHER)
     # gtest_discover_tests runs the program through the target's emulator.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
-    set(lock RESOURCE_LOCK "${ARG_LABEL}")
+  endif()
+  set(environment "")
+  if(ARG_ENVIRONMENT)
+    set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "${ARG_ENVIRONMENT}" ${lock})
+    PROPERTIES LABELS "${ARG_LABEL}" ${environment})
 endfunction()

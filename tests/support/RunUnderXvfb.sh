@@ -1,5 +1,18 @@
 #!/usr/bin/env bash
-# Runs a test program under an X server of its own (xvfb-run -a): QOpenGLWidget does not run on
-# Qt's offscreen platform. The search for a free display starts at a random number, so that test
-# programs started at the same moment elsewhere on the machine rarely race for one.
-exec xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1280x1024x24" "$@"
+# Runs a test program under an X server of its own: QOpenGLWidget does not run on Qt's offscreen
+# platform. The server takes a free display itself (-displayfd) and names it once it listens, so
+# test programs started at the same moment never end up on one display, as they could when each
+# looked for a free number first and started its server after.
+set -uo pipefail
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$display_file"' EXIT
+for _ in $(seq 300); do
+  [ -s "$display_file" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+display="$(head -n 1 "$display_file")"
+[ -n "$display" ] || { echo "Xvfb named no display" >&2; exit 1; }
+DISPLAY=":$display" "$@"

@@ -1,4 +1,4 @@
-// Test entry for the widgets that need a window system (run under xvfb-run): OpenGL prepared as
+// Test entry for the widgets that need a window system (run under Xvfb): OpenGL prepared as
 // the program prepares it, in software, a QApplication on the X server, and the archived classes
 // registered and dialogs kept as wide as their titles.
 #include <QApplication>
