@@ -5,11 +5,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
-#include <QToolBar>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <memory>
 #include <optional>
@@ -86,7 +86,8 @@ TEST_F(MainWindowPreviewPauseTest, FocusInAPanePausesThePreviewAndStaysThere)
 // simulation for as long as the dialog is open.
 TEST_F(MainWindowPreviewPauseTest, ProjectSettingsPausesThePreviewBeforeItsDialogOpens)
 {
-    QWidget* const button = m_window->frame->MainToolBar()->widgetForAction(m_window->frame->ProjectSettingsActions().front());
+    CMainFrame& frame = *m_window->frame;
+    QWidget* const button = frame.MainToolBar()->widgetForAction(frame.ProjectSettingsActions().front());
     ASSERT_TRUE(button && button->isEnabled());
     m_window->layers.Layers().setFocus();
     m_previewRunning = true;
@@ -99,12 +100,11 @@ TEST_F(MainWindowPreviewPauseTest, ProjectSettingsPausesThePreviewBeforeItsDialo
         if (!dialog || runningUnderDialog)
             return;
         runningUnderDialog = m_previewRunning;
-        focusUnderDialog = m_window->frame->focusWidget();
+        focusUnderDialog = frame.focusWidget();
         dialog->reject();
     });
     closeDialog.start(50);
-    QWindow* const window = m_window->frame->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, {}, button->mapTo(m_window->frame.get(), button->rect().center()));
+    QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, button->mapTo(&frame, button->rect().center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return runningUnderDialog.has_value(); }, kWindowWaitMs))
         << "the Project Settings dialog did not open";
     closeDialog.stop();
