@@ -10,7 +10,7 @@ PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev libqt6opengl6-dev libqt6svg6
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  xvfb xauth openbox x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
+  xvfb openbox x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev
   libx11-dev libxfixes-dev
   libmagick++-6.q16-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
