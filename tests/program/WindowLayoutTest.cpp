@@ -22,6 +22,8 @@
 namespace
 {
 constexpr const char* kLayoutProjectFileName = "Campfire.spf";
+// Polls in a row, 50 ms apart, that find a window's place and size unchanged before they count.
+constexpr int kQuietPolls = 6;
 
 // A session closed maximised: its normal window is 800 x 600, which none of the pane sizes fit;
 // the maximised window on the test's screen holds them all.
@@ -333,11 +335,16 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
     // two buttons a row.
     const QPoint corner(before.right() + frame.right() - 4, before.bottom() + frame.bottom() - 2);
     SlowDrag(corner, corner - QPoint(step * 3 / 2, 0));
+    // The window manager may still apply the drag's last steps: the size is taken once it stays.
     QRect after;
+    int quietPolls = 0;
     const bool resized = WaitFor(
         [&] {
-            after = m_x.ScreenRect(*m_bar);
-            return after.width() < before.width() && after.height() > before.height();
+            const QRect now = m_x.ScreenRect(*m_bar);
+            const bool narrowedAndHigher = now.width() < before.width() && now.height() > before.height();
+            quietPolls = narrowedAndHigher && now == after ? quietPolls + 1 : 0;
+            after = now;
+            return quietPolls >= kQuietPolls;
         },
         kStepMs);
     ASSERT_TRUE(resized)

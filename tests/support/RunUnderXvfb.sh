@@ -15,4 +15,13 @@ for _ in $(seq 300); do
 done
 display="$(head -n 1 "$display_file")"
 [ -n "$display" ] || { echo "Xvfb named no display" >&2; exit 1; }
-DISPLAY=":$display" "$@"
+export DISPLAY=":$display"
+# A server just named can still lose a client for a moment: one that used the same display number
+# and is still ending holds its abstract socket, which clients try first.
+for _ in $(seq 300); do
+  xprop -root >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || { echo "Xvfb ended before it took a client" >&2; exit 1; }
+  sleep 0.1
+done
+xprop -root >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY takes no client" >&2; exit 1; }
+"$@"

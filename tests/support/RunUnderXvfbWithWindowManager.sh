@@ -7,14 +7,33 @@ if [ -z "${SPARVANE_UNDER_XVFB:-}" ]; then
   exec "$(dirname "$0")/RunUnderXvfb.sh" env SPARVANE_UNDER_XVFB=1 "$0" "$@"
 fi
 
-openbox --sm-disable >/dev/null 2>&1 &
-manager=$!
-trap 'kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null || true' EXIT
-# A window manager announces itself on the root window once it manages windows.
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  kill -0 "$manager" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
-  sleep 0.1
+manager_log="$(mktemp)"
+manager=""
+trap '[ -z "$manager" ] || kill "$manager" 2>/dev/null; wait 2>/dev/null || true; rm -f "$manager_log"' EXIT
+
+# Whether openbox, just started, announces itself on the root window, as a window manager does
+# once it manages windows.
+start_manager() {
+  openbox --sm-disable >"$manager_log" 2>&1 &
+  manager=$!
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$manager" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+started=""
+for attempt in 1 2 3; do
+  if start_manager; then
+    started=1
+    break
+  fi
+  echo "openbox did not start (attempt $attempt):" >&2
+  cat "$manager_log" >&2
+  kill "$manager" 2>/dev/null || true
+  wait "$manager" 2>/dev/null || true
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "openbox did not claim the screen" >&2; exit 1; }
+[ -n "$started" ] || exit 1
 "$@"
