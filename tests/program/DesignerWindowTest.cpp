@@ -404,6 +404,21 @@ protected:
         return area ? std::optional<QRect>(area->translated(m_window.topLeft())) : std::nullopt;
     }
 
+    // Starts the designer and waits until the library preview plays flames; `preview` is where
+    // it shows.
+    void StartDesignerWithPreviewPlaying(std::optional<QRect>& preview)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartDesigner());
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                preview = LibraryPreview();
+                return preview &&
+                       FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size())) >= kMinFlamePixels;
+            },
+            kStepMs))
+            << "the library preview plays no flames\n" << Output();
+    }
+
     // The cursor shown once the pointer rests at `at`: the first that differs from `before`,
     // or the one shown when none does within kCursorMs.
     std::optional<CCursorPicture> CursorAt(const QPoint& at, const std::optional<CCursorPicture>& before)
@@ -495,15 +510,8 @@ TEST_F(DesignerPreviewTest, BothPreviewsShowTheStagePlacingCursor)
 // still; widened by the splitter, it shows the same frame at its top left, on grey.
 TEST_F(DesignerPreviewTest, APausedLibraryPreviewKeepsItsPictureWhenItsPaneIsResized)
 {
-    ASSERT_NO_FATAL_FAILURE(StartDesigner());
     std::optional<QRect> preview;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            preview = LibraryPreview();
-            return preview && FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size())) >= kMinFlamePixels;
-        },
-        kStepMs))
-        << "the library preview plays no flames\n" << Output();
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
 
     const QPoint angle = m_project.At(kAngleRow);
     m_x.Click(angle.x(), angle.y());
@@ -547,15 +555,8 @@ TEST_F(DesignerPreviewTest, APausedLibraryPreviewKeepsItsPictureWhenItsPaneIsRes
 // open, and the stage beside the dialog keeps the picture it showed before.
 TEST_F(DesignerPreviewTest, WhileProjectSettingsIsOpenTheStageKeepsItsPictureAndThePreviewStandsStill)
 {
-    ASSERT_NO_FATAL_FAILURE(StartDesigner());
     std::optional<QRect> preview;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            preview = LibraryPreview();
-            return preview && FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size())) >= kMinFlamePixels;
-        },
-        kStepMs))
-        << "the library preview plays no flames\n" << Output();
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
     const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
     const QRect stage = StageCoverage(m_x.Grab(m_window), background).stage.translated(m_window.topLeft());
     QImage stageBefore;
