@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "model/library/EmitterGroup.h"
@@ -134,10 +135,10 @@ bool CGlintmoteApp::LoadEmitterLibrary()
 
 bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason)
 {
-    std::vector<std::uint8_t> bytes;
+    std::optional<CArchive> ar;
     try
     {
-        bytes = ReadArchiveFile(LibraryFilePath(), CheckLibraryHeader);
+        ar.emplace(OpenArchiveFile(LibraryFilePath(), CheckLibraryHeader));
     }
     catch (const CArchiveError& error)
     {
@@ -149,8 +150,7 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
 
     try
     {
-        CArchive ar = CArchive::ForLoading(std::move(bytes));
-        SerializeLibrary(ar);
+        SerializeLibrary(*ar);
     }
     catch (const CArchiveError& error)
     {

@@ -359,9 +359,15 @@ std::vector<std::uint8_t> CGlintmoteDoc::SaveToBytes()
 
 CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<std::uint8_t>& bytes)
 {
+    CArchive ar = CArchive::ForLoadingInPlace(bytes);
+    return LoadFromArchive(ar);
+}
+
+CControlledDocument::LoadResult CGlintmoteDoc::LoadFromArchive(CArchive& ar)
+{
     try
     {
-        RestoreProjectSnapshot(bytes);
+        Serialize(ar);
     }
     catch (const CNotAProjectFileError&)
     {

@@ -71,10 +71,11 @@ public:
     // is set, no undo history.
     void DeleteContents() override;
 
-    // The document in its file layout, and loading it back; a wrong magic is reported with
-    // "Not a valid Sparvane Project file!" and refused.
+    // The document in its file layout, and loading it back from an archive or from a file's
+    // bytes; a wrong magic is reported with "Not a valid Sparvane Project file!" and refused.
     std::vector<std::uint8_t> SaveToBytes() override;
-    LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) override;
+    LoadResult LoadFromArchive(CArchive& ar) override;
+    LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes);
     // A project file starts with its magic; a file that does not is refused with the same text.
     bool AcceptsFileHeader(const std::vector<std::uint8_t>& header) const override;
     void RefuseFile() override;

@@ -23,6 +23,9 @@ constexpr std::uint16_t kWordLengthMark = 0xFFFF;
 
 constexpr std::uint16_t kWordCountLimit = 0xFFFF;
 
+// How much an archive with a reader reads at a time; a longer run is read as one piece.
+constexpr std::uint64_t kReadAhead = 64 * 1024;
+
 std::map<std::string, const CClassInfo*>& ClassRegistry()
 {
     static std::map<std::string, const CClassInfo*> registry;
@@ -92,11 +95,11 @@ const CClassInfo* CClassInfo::Find(const std::string& name)
 }
 
 CArchive::CArchive(bool loading, std::vector<std::uint8_t> bytes)
-    : m_loading(loading), m_bytes(std::move(bytes)), m_data(m_bytes)
+    : m_loading(loading), m_bytes(std::move(bytes)), m_data(m_bytes), m_size(m_data.size())
 {
 }
 
-CArchive::CArchive(std::span<const std::uint8_t> bytes) : m_loading(true), m_data(bytes)
+CArchive::CArchive(std::span<const std::uint8_t> bytes) : m_loading(true), m_data(bytes), m_size(bytes.size())
 {
 }
 
@@ -108,6 +111,15 @@ CArchive CArchive::ForLoading(std::vector<std::uint8_t> bytes)
 CArchive CArchive::ForLoadingInPlace(std::span<const std::uint8_t> bytes)
 {
     return CArchive(bytes);
+}
+
+CArchive CArchive::ForLoadingFrom(std::vector<std::uint8_t> firstBytes, std::unique_ptr<CArchiveReader> reader,
+                                  std::uint64_t size)
+{
+    CArchive ar(true, std::move(firstBytes));
+    ar.m_reader = std::move(reader);
+    ar.m_size = std::max<std::uint64_t>(size, ar.m_data.size());
+    return ar;
 }
 
 CArchive CArchive::ForStoring()
@@ -134,6 +146,54 @@ void CArchive::Need(std::uint64_t size) const
     }
 }
 
+const std::uint8_t* CArchive::Take(std::uint64_t size)
+{
+    Need(size);
+    if (m_pos + size > WindowEnd())
+        Refill(size);
+    const std::uint8_t* bytes = m_data.data() + (m_pos - m_windowStart);
+    m_pos += size;
+    return bytes;
+}
+
+void CArchive::TakeInto(std::uint8_t* out, std::uint64_t size)
+{
+    Need(size);
+    const std::uint64_t atHand = std::min(size, WindowEnd() - m_pos);
+    if (atHand > 0)
+        std::memcpy(out, m_data.data() + (m_pos - m_windowStart), static_cast<std::size_t>(atHand));
+    m_pos += atHand;
+    out += atHand;
+    size -= atHand;
+    if (size == 0)
+        return;
+    if (size < kReadAhead)
+    {
+        std::memcpy(out, Take(size), static_cast<std::size_t>(size));
+        return;
+    }
+    m_data = {};
+    m_windowStart = m_pos;
+    m_reader->Read(out, static_cast<std::size_t>(size));
+    m_pos += size;
+    m_windowStart = m_pos;
+}
+
+void CArchive::Refill(std::uint64_t size)
+{
+    // Only an archive with a reader gets here: Need has found the bytes, and without a reader
+    // the window holds them all.
+    const std::uint64_t kept = WindowEnd() - m_pos;
+    const std::uint64_t wanted = std::min(std::max(size, kReadAhead), BytesLeft());
+    if (kept > 0)
+        std::memmove(m_bytes.data(), m_data.data() + (m_pos - m_windowStart), static_cast<std::size_t>(kept));
+    m_data = {};
+    m_windowStart = m_pos;
+    m_bytes.resize(static_cast<std::size_t>(wanted));
+    m_reader->Read(m_bytes.data() + kept, static_cast<std::size_t>(wanted - kept));
+    m_data = m_bytes;
+}
+
 // Scalars ---------------------------------------------------------------------------------
 
 void CArchive::WriteBytes(const std::uint8_t* data, std::size_t size)
@@ -145,9 +205,8 @@ void CArchive::WriteBytes(const std::uint8_t* data, std::size_t size)
 std::vector<std::uint8_t> CArchive::ReadBytes(std::uint64_t size)
 {
     Need(size);
-    const auto first = m_data.begin() + static_cast<std::ptrdiff_t>(m_pos);
-    std::vector<std::uint8_t> bytes(first, first + static_cast<std::ptrdiff_t>(size));
-    m_pos += size;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    TakeInto(bytes.data(), size);
     return bytes;
 }
 
@@ -196,25 +255,21 @@ void CArchive::WriteDouble(double v)
 
 std::uint8_t CArchive::ReadByte()
 {
-    Need(1);
-    return m_data[m_pos++];
+    return *Take(1);
 }
 
 std::uint16_t CArchive::ReadWord()
 {
-    Need(2);
-    const std::uint16_t v = static_cast<std::uint16_t>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
+    const std::uint8_t* bytes = Take(2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 std::uint32_t CArchive::ReadDword()
 {
-    Need(4);
+    const std::uint8_t* bytes = Take(4);
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
-        v = (v << 8) | m_data[m_pos + static_cast<std::uint64_t>(i)];
-    m_pos += 4;
+        v = (v << 8) | bytes[i];
     return v;
 }
 
@@ -297,9 +352,7 @@ std::string CArchive::ReadString()
     bool wide = false;
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t size = wide ? length * 2 : length;
-    Need(size);
-    const auto text = m_data.subspan(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(size));
-    m_pos += size;
+    const std::span<const std::uint8_t> text(Take(size), static_cast<std::size_t>(size));
     if (wide)
         return Utf16LeToUtf8(text);
     return NarrowTextToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
@@ -388,9 +441,7 @@ const CClassInfo& CArchive::ReadNewClass(std::uint64_t tagOffset, std::uint16_t&
 {
     schema = ReadWord();
     const std::uint16_t nameLength = ReadWord();
-    Need(nameLength);
-    const std::string name(reinterpret_cast<const char*>(m_data.data() + m_pos), nameLength);
-    m_pos += nameLength;
+    const std::string name(reinterpret_cast<const char*>(Take(nameLength)), nameLength);
 
     const CClassInfo* info = CClassInfo::Find(name);
     if (!info)

@@ -12,6 +12,7 @@
 //   refers to an object already written. 0x7FFF announces a DWORD tag (class bit 0x80000000).
 //   Classes and objects share one running index starting at 1.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -128,18 +129,35 @@ private:
         []() -> std::unique_ptr<CSerializable> { return std::make_unique<ClassName>(); },        \
         &BaseName::classInfo)
 
+// Where a loading archive takes the bytes it has not read yet, in order, when they are not all
+// in memory (a file read as far as its records go).
+class CArchiveReader
+{
+public:
+    virtual ~CArchiveReader() = default;
+    // Reads exactly the next `size` bytes; raises CArchiveError (ReadFailed) when it cannot.
+    virtual void Read(std::uint8_t* data, std::size_t size) = 0;
+};
+
 class CArchive
 {
 public:
     // Objects nested deeper than this are refused on reading, so hostile data cannot exhaust
     // the stack.
     static constexpr int kMaxObjectDepth = 256;
+    // The most elements that reading reserves room for before it has read them.
+    static constexpr std::uint64_t kCountReservedAhead = 4096;
 
     // A loading archive over bytes (the archive keeps its own copy).
     static CArchive ForLoading(std::vector<std::uint8_t> bytes);
     // A loading archive that reads the caller's bytes where they are, without a copy of a
     // whole file; the bytes must outlive the archive.
     static CArchive ForLoadingInPlace(std::span<const std::uint8_t> bytes);
+    // A loading archive over `size` bytes, of which `firstBytes` are the start and `reader`
+    // gives the rest, a piece at a time as the records need them: memory and time follow what
+    // is read, not `size`, which only bounds the counts and lengths that reading accepts.
+    static CArchive ForLoadingFrom(std::vector<std::uint8_t> firstBytes, std::unique_ptr<CArchiveReader> reader,
+                                   std::uint64_t size);
     // A storing archive that collects bytes in memory; Bytes() gives them.
     static CArchive ForStoring();
 
@@ -155,7 +173,7 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
     // Loading: the offset of the next byte to read; storing: the number of bytes written.
     std::uint64_t Position() const { return m_pos; }
-    std::uint64_t BytesLeft() const { return m_loading ? m_data.size() - m_pos : 0; }
+    std::uint64_t BytesLeft() const { return m_loading ? m_size - m_pos : 0; }
 
     // Scalars.
     void WriteByte(std::uint8_t v);
@@ -226,7 +244,8 @@ public:
     {
         const std::uint64_t count = ReadCount(2);
         std::vector<std::unique_ptr<T>> items;
-        items.reserve(count);
+        // The count is believed only as far as the elements read so far bear it out.
+        items.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, kCountReservedAhead)));
         for (std::uint64_t i = 0; i < count; ++i)
         {
             const std::uint64_t at = Position();
@@ -267,6 +286,13 @@ private:
     explicit CArchive(std::span<const std::uint8_t> bytes);
 
     void Need(std::uint64_t size) const;
+    // The next `size` bytes, in the window until the next read; reading moves past them.
+    const std::uint8_t* Take(std::uint64_t size);
+    // Copies the next `size` bytes out; a long run bypasses the window.
+    void TakeInto(std::uint8_t* out, std::uint64_t size);
+    std::uint64_t WindowEnd() const { return m_windowStart + m_data.size(); }
+    // Makes the window start at the current position and hold at least `size` bytes.
+    void Refill(std::uint64_t size);
     std::uint32_t ReadStringLength(bool& wide);
     std::unique_ptr<CSerializable> ReadObjectOf(const CClassInfo& expected);
     // The class record of a 0xFFFF tag; the class takes the next index.
@@ -279,10 +305,16 @@ private:
     void WriteClass(const CClassInfo& info);
 
     bool m_loading;
-    // Storing: the bytes written. Loading: the archive's own copy, if it has one.
+    // Storing: the bytes written. Loading: the archive's own copy or the window read from
+    // m_reader, if it has either.
     std::vector<std::uint8_t> m_bytes;
-    // Loading: the bytes read (m_bytes or the caller's).
+    // Loading: the bytes at hand (m_bytes or the caller's), which start at m_windowStart. Without
+    // a reader they are all the bytes.
     std::span<const std::uint8_t> m_data;
+    std::uint64_t m_windowStart = 0;
+    std::unique_ptr<CArchiveReader> m_reader;
+    // Loading: the number of bytes in all.
+    std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;
     std::uint16_t m_objectSchema = 0;
 
@@ -298,9 +330,7 @@ private:
     int m_depth = 0;
 };
 
-// The largest project or library file. A file is read whole into memory, and loading it takes
-// about as much again for what it holds, so the bound keeps a file that is no archive from
-// taking all the memory; every file that writing allows, reading accepts.
+// The largest project or library file: every file that writing allows, reading accepts.
 constexpr std::uint64_t kMaxArchiveFileSize = std::uint64_t(4) << 30;
 
 // The most bytes of a file's start that are read before the rest, for a header check. Each
@@ -311,16 +341,17 @@ constexpr std::size_t kArchiveHeaderSize = 64;
 // the rest is read; it throws to refuse the file, and what it throws reaches the caller.
 using CArchiveHeaderCheck = std::function<void(const std::vector<std::uint8_t>& header)>;
 
-// Whole-file helpers. Reading returns the file's bytes; writing goes through CSafeFileWriter
-// (platform/files/SafeFileWriter.h), so a failed save leaves the old file as it was. Both
-// raise CArchiveError (ReadFailed, WriteFailed) with the system's error text on failure.
-// Reading opens regular files only (platform/files/RegularFile.h), so a pipe or a device is
+// Whole-file helpers. Opening gives a loading archive that reads the file as far as its records
+// go, never more: a file of any size whose records end early, or run past its end, is read no
+// further than that. Writing goes through CSafeFileWriter (platform/files/SafeFileWriter.h), so
+// a failed save leaves the old file as it was. Both raise CArchiveError (ReadFailed,
+// WriteFailed) with the system's error text on failure, also while the archive reads.
+// Opening takes regular files only (platform/files/RegularFile.h), so a pipe or a device is
 // refused without waiting on it; with a header check, a file of another kind is refused
-// whatever its size, before its size is even looked at. Reading refuses a file larger than
+// whatever its size, before its size is even looked at. Opening refuses a file larger than
 // `maxSize`, and writing refuses such a file before it writes anything; tests pass a smaller
 // bound.
-std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t maxSize = kMaxArchiveFileSize);
-std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader,
-                                          std::uint64_t maxSize = kMaxArchiveFileSize);
+CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader = {},
+                         std::uint64_t maxSize = kMaxArchiveFileSize);
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                       std::uint64_t maxSize = kMaxArchiveFileSize);

@@ -4,8 +4,7 @@
 #include "platform/files/SafeFileWriter.h"
 
 #include <algorithm>
-#include <new>
-#include <optional>
+#include <memory>
 
 namespace
 {
@@ -36,21 +35,30 @@ void ReadArchiveBytes(CRegularFile& file, const std::string& path, std::uint8_t*
     }
 }
 
+class CArchiveFileReader : public CArchiveReader
+{
+public:
+    CArchiveFileReader(std::unique_ptr<CRegularFile> file, std::string path)
+        : m_file(std::move(file)), m_path(std::move(path))
+    {
+    }
+
+    void Read(std::uint8_t* data, std::size_t size) override { ReadArchiveBytes(*m_file, m_path, data, size); }
+
+private:
+    std::unique_ptr<CRegularFile> m_file;
+    std::string m_path;
+};
+
 } // namespace
 
-std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, std::uint64_t maxSize)
-{
-    return ReadArchiveFile(path, CArchiveHeaderCheck(), maxSize);
-}
-
-std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader,
-                                          std::uint64_t maxSize)
+CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader, std::uint64_t maxSize)
 {
     using Kind = CArchiveError::Kind;
-    std::optional<CRegularFile> file;
+    std::unique_ptr<CRegularFile> file;
     try
     {
-        file.emplace(path);
+        file = std::make_unique<CRegularFile>(path);
     }
     catch (const CFileReadError& error)
     {
@@ -58,26 +66,14 @@ std::vector<std::uint8_t> ReadArchiveFile(const std::string& path, const CArchiv
     }
     const std::uint64_t size = file->Size();
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, kArchiveHeaderSize)));
-    ReadArchiveBytes(*file, path, bytes.data(), bytes.size());
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(std::min<std::uint64_t>(size, kArchiveHeaderSize)));
+    ReadArchiveBytes(*file, path, header.data(), header.size());
     if (checkHeader)
-        checkHeader(bytes);
+        checkHeader(header);
     if (size > maxSize)
         throw CArchiveError(Kind::ReadFailed,
                             "cannot read " + Quoted(path) + ": the file is larger than " + SizeText(maxSize));
-
-    const std::size_t headerSize = bytes.size();
-    try
-    {
-        bytes.resize(static_cast<std::size_t>(size));
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw CArchiveError(Kind::ReadFailed, "cannot read " + Quoted(path) + ": there is not enough memory for its " +
-                                                  std::to_string(size) + " bytes");
-    }
-    ReadArchiveBytes(*file, path, bytes.data() + headerSize, bytes.size() - headerSize);
-    return bytes;
+    return CArchive::ForLoadingFrom(std::move(header), std::make_unique<CArchiveFileReader>(std::move(file), path), size);
 }
 
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint64_t maxSize)

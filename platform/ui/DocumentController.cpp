@@ -1,6 +1,7 @@
 #include "platform/ui/DocumentController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QFileInfo>
 #include <QString>
@@ -97,16 +98,16 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     try
     {
         const CDocumentReadScope reading(absolutePath);
-        std::vector<std::uint8_t> bytes;
+        std::optional<CArchive> ar;
         {
-            // Loading may ask the user things; only the read itself is under the wait cursor.
+            // Loading may ask the user things; only opening the file is under the wait cursor.
             CWaitCursor wait;
-            bytes = ReadArchiveFile(absolutePath, [this](const std::vector<std::uint8_t>& header) {
+            ar.emplace(OpenArchiveFile(absolutePath, [this](const std::vector<std::uint8_t>& header) {
                 if (!m_document.AcceptsFileHeader(header))
                     throw CRefusedHeader();
-            });
+            }));
         }
-        result = m_document.LoadFromBytes(bytes);
+        result = m_document.LoadFromArchive(*ar);
     }
     catch (const CRefusedHeader&)
     {

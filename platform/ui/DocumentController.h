@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CSettingsStore;
 
 class CControlledDocument
@@ -30,14 +31,14 @@ public:
 
     // The whole document in its file layout. Raises CArchiveError when it cannot be stored.
     virtual std::vector<std::uint8_t> SaveToBytes() = 0;
-    // Replaces the document with the one in `bytes`. A damaged file raises CArchiveError; then,
-    // as after Refused, the document is exactly as it was.
-    virtual LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) = 0;
+    // Replaces the document with the one that `ar` reads. A damaged file raises CArchiveError;
+    // then, as after Refused, the document is exactly as it was.
+    virtual LoadResult LoadFromArchive(CArchive& ar) = 0;
     // Clears to a new, empty document.
     virtual void DeleteContents() = 0;
     // Whether a file that starts with `header` (the first kArchiveHeaderSize bytes, or the
     // whole of a shorter file) may hold a document of this kind. A file that may not is not
-    // read further, and RefuseFile tells the user, as LoadFromBytes does when it refuses.
+    // read further, and RefuseFile tells the user, as LoadFromArchive does when it refuses.
     virtual bool AcceptsFileHeader(const std::vector<std::uint8_t>& /*header*/) const { return true; }
     virtual void RefuseFile() {}
 };

@@ -13,6 +13,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 #include <sys/stat.h>
 
@@ -250,7 +251,7 @@ TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeStoredIsReportedAndWritesNoth
     EXPECT_FALSE(saved);
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error saving library: Default"});
     EXPECT_EQ(m_app.m_libraryBusy, 0);
-    EXPECT_EQ(ReadArchiveFile(m_dir.filePath("Default.sel").toStdString()), m_library);
+    EXPECT_EQ(ReadBytes(m_dir.filePath("Default.sel").toStdString()), m_library);
     EXPECT_TRUE(QDir(m_dir.filePath("library_backups")).entryList(QDir::Files).isEmpty());
 }
 

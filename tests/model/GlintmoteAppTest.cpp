@@ -18,6 +18,7 @@
 #include "platform/settings/InstanceHandOver.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/FileBytes.h"
 
 namespace {
 
@@ -196,19 +197,19 @@ TEST_F(GlintmoteAppTest, StartUpFindsTheProgramFolderAndTheLibraryFolder)
 // user's library and its backups in the data folder, seeded from the build's library once.
 TEST_F(GlintmoteAppTest, TheLibraryBesideTheExecutableOnlySeedsTheUsersLibrary)
 {
-    const std::vector<std::uint8_t> built = ReadArchiveFile(Path("bin/Default.sel"));
+    const std::vector<std::uint8_t> built = ReadBytes(Path("bin/Default.sel"));
     CSettingsStore store(Path("seed.ini"));
     {
         CGlintmoteApp app;
         ASSERT_TRUE(app.InitInstance(Context(store)));
         EXPECT_EQ(app.m_programFolder, Path("data") + "/");
         ASSERT_EQ(app.LibraryFilePath(), Path("data/Default.sel"));
-        EXPECT_EQ(ReadArchiveFile(Path("data/Default.sel")), built);
+        EXPECT_EQ(ReadBytes(Path("data/Default.sel")), built);
         app.m_emitterFolders.front()->m_name = "Mine";
         ASSERT_TRUE(app.SaveEmitterLibrary());
         app.ExitInstance();
     }
-    EXPECT_EQ(ReadArchiveFile(Path("bin/Default.sel")), built);
+    EXPECT_EQ(ReadBytes(Path("bin/Default.sel")), built);
     EXPECT_FALSE(QDir(m_dir.filePath("bin/library_backups")).exists());
     EXPECT_EQ(QDir(m_dir.filePath("data/library_backups")).entryList({"Default_*.bak"}).size(), 1);
 

@@ -9,6 +9,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 #include <sys/stat.h>
@@ -20,7 +21,7 @@ namespace {
 
 std::vector<std::uint8_t> FileBytes(const QString& path)
 {
-    return ReadArchiveFile(path.toStdString());
+    return ReadBytes(path.toStdString());
 }
 
 class LibraryBackupsTest : public ::testing::Test

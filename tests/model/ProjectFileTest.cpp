@@ -32,6 +32,7 @@
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 
 #include <sys/stat.h>
 
@@ -609,7 +610,7 @@ TEST_F(ProjectFileTest, AStageEmitterWithoutAProjectTypeFailsTheSaveAndLeavesThe
         controller.SetModified(true);
         EXPECT_FALSE(controller.Save());
         EXPECT_TRUE(controller.IsModified());
-        EXPECT_EQ(ReadArchiveFile(path), saved);
+        EXPECT_EQ(ReadBytes(path), saved);
     }
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>(2, "Failed to save document.\nthe emitter \"Stars\" of layer "
                                                         "\"Sky\" has no emitter type of the project"));

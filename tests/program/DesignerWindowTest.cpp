@@ -363,7 +363,7 @@ TEST_F(DesignerWindowTest, AnEmitterDraggedOntoALibraryFolderMovesThereAndTheMou
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
     CGlintmoteApp saved;
     try {
-        CArchive archive = CArchive::ForLoading(ReadArchiveFile(LibraryFile()));
+        CArchive archive = OpenArchiveFile(LibraryFile());
         saved.SerializeLibrary(archive);
     }
     catch (const std::exception& error) {

@@ -147,7 +147,7 @@ namespace
 std::size_t LibraryFolderCount(const QString& path)
 {
     CGlintmoteApp library;
-    CArchive ar = CArchive::ForLoading(ReadArchiveFile(path.toStdString()));
+    CArchive ar = OpenArchiveFile(path.toStdString());
     library.SerializeLibrary(ar);
     return library.m_emitterFolders.size();
 }

@@ -24,6 +24,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "support/FileBytes.h"
 
 namespace
 {
@@ -152,7 +153,7 @@ TEST_F(LibraryEditorTest, OkWritesTheLibraryUnderItsOwnNameWithItsBackup)
 
     EXPECT_EQ(m_libraryModified, 0);
     EXPECT_EQ(FilesUnder(m_libraryDir), std::vector<std::string>{"Sparks.sel"});
-    EXPECT_EQ(ReadArchiveFile(m_libraryDir.filePath("Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
+    EXPECT_EQ(ReadBytes(m_libraryDir.filePath("Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
     EXPECT_EQ(m_app.m_emitterFolders.back()->m_name, "New Folder");
     const std::vector<std::string> programFiles = FilesUnder(m_programDir);
     ASSERT_EQ(programFiles.size(), 1u);

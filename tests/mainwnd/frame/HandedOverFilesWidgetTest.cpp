@@ -12,6 +12,7 @@
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/playback/FakeStageView.h"
 #include "model/project/GlintmoteApp.h"
+#include "platform/archive/Archive.h"
 #include "platform/clock/Clock.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/DocumentController.h"
@@ -26,9 +27,9 @@ class CLoadedDocument : public CControlledDocument
 {
 public:
     std::vector<std::uint8_t> SaveToBytes() override { return {}; }
-    LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) override
+    LoadResult LoadFromArchive(CArchive& ar) override
     {
-        loads.push_back(bytes);
+        loads.push_back(ar.ReadBytes(ar.BytesLeft()));
         return LoadResult::Loaded;
     }
     void DeleteContents() override {}

@@ -96,7 +96,7 @@ TEST_F(LibraryCloseSaveTest, TheCloseGoesOnOrStopsAsTheUserChooses)
                   Question(NotADirectory(), "The changes are kept in the backup " + BackupPath() + "."));
         // The backup named holds the library as it is now.
         CGlintmoteApp reread;
-        CArchive ar = CArchive::ForLoading(ReadArchiveFile(BackupPath()));
+        CArchive ar = OpenArchiveFile(BackupPath());
         reread.SerializeLibrary(ar);
         EXPECT_EQ(reread.m_libraryCounter, 4711u);
     }

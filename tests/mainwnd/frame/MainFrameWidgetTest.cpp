@@ -32,7 +32,7 @@ class CEmptyDocument : public CControlledDocument
 {
 public:
     std::vector<std::uint8_t> SaveToBytes() override { return {}; }
-    LoadResult LoadFromBytes(const std::vector<std::uint8_t>&) override { return LoadResult::Loaded; }
+    LoadResult LoadFromArchive(CArchive&) override { return LoadResult::Loaded; }
     void DeleteContents() override {}
 };
 

@@ -1,11 +1,16 @@
-// The heap that loading a project takes beyond what the loaded project keeps. This program
-// counts every allocation through its own operator new and delete, so it runs on its own.
+// The heap that loading a project or a library takes beyond what it keeps. This program counts
+// every allocation through its own operator new and delete, so it runs on its own; a test can
+// also set a ceiling that the heap may not pass.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <new>
 
 #include "model/EmitterFixture.h"
@@ -13,7 +18,9 @@
 #include "model/keys/ColorPoint.h"
 #include "model/project/GlintmoteDoc.h"
 #include "model/project/StageContent.h"
+#include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
+#include "support/FileBytes.h"
 
 namespace
 {
@@ -21,9 +28,13 @@ namespace
 // Bytes of the heap in use, and the most in use since the last reset of the peak.
 std::size_t g_inUse = 0;
 std::size_t g_peak = 0;
+// An allocation that would take the heap past this fails.
+std::size_t g_ceiling = std::numeric_limits<std::size_t>::max();
 
 void* Allocate(std::size_t size)
 {
+    if (size > g_ceiling - std::min(g_inUse, g_ceiling))
+        throw std::bad_alloc();
     void* block = std::malloc(size == 0 ? 1 : size);
     if (block == nullptr)
         throw std::bad_alloc();
@@ -98,6 +109,18 @@ protected:
         }
     }
 
+    // The heap may grow by `bytes` from now on, and its peak is counted from here.
+    void LimitHeapGrowth(std::size_t bytes)
+    {
+        g_ceiling = g_inUse + bytes;
+        g_peak = g_inUse;
+    }
+    void TearDown() override
+    {
+        g_ceiling = std::numeric_limits<std::size_t>::max();
+        EmitterFixture::TearDown();
+    }
+
     CScriptedUserInterface m_ui;
     CCurrentUiScope m_uiScope{m_ui};
     CStageContent m_stage;
@@ -124,4 +147,52 @@ TEST_F(ProjectLoadMemoryTest, LoadingHoldsNoCopyOfTheFileNorATableOfItsObjects)
     // A copy of the file alone would pass the whole file size; a table of the objects read, 16
     // bytes for each key record of 10 bytes or so, more than that.
     EXPECT_LT(passing, file.size() / 4) << "kept " << kept << " of a file of " << file.size();
+}
+
+// A file of 3 GiB of zeros (sparse, so it takes no disk) holds a few records and then ends or
+// fails them; reading it takes the memory of those records, not of the file.
+constexpr std::uintmax_t kZerosSize = std::uintmax_t(3) << 30;
+constexpr std::size_t kHeapForRecords = std::size_t(1) << 20;
+
+// Read as a library, zeros are an empty magic string, no shape folder, no emitter folder and a
+// counter of 0: an empty library.
+TEST_F(ProjectLoadMemoryTest, ALibraryOfZerosIsReadAsFarAsItsRecordsGo)
+{
+    QTemporaryDir folder;
+    m_app.m_libraryPath = folder.path().toStdString() + "/";
+    m_app.m_libraryName = "Zeros";
+    const std::string path = m_app.m_libraryPath + "Zeros.sel";
+    PutBytes(path, {});
+    std::filesystem::resize_file(path, kZerosSize);
+    AddFolder(2);
+    m_app.m_libraryCounter = 77;
+
+    LimitHeapGrowth(kHeapForRecords);
+    EXPECT_TRUE(m_app.LoadEmitterLibrary());
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{});
+    EXPECT_TRUE(m_app.m_emitterFolders.empty());
+    EXPECT_TRUE(m_app.m_shapeFolders.empty());
+    EXPECT_EQ(m_app.m_libraryCounter, 0u);
+}
+
+// A project's magic followed by zeros: empty notes, no shapes, no emitter types, and a layer
+// array of none at offset 20 + 1 + 2 + 2, which a project may not have.
+TEST_F(ProjectLoadMemoryTest, AProjectOfZerosAfterItsMagicIsRefusedAtItsFirstBadRecord)
+{
+    m_doc.AttachStage(&m_stage, nullptr);
+    m_doc.DeleteContents();
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("zeros.spf").toStdString();
+    const std::string magic = CGlintmoteDoc::kMagic;
+    std::vector<std::uint8_t> header{static_cast<std::uint8_t>(magic.size())};
+    header.insert(header.end(), magic.begin(), magic.end());
+    ASSERT_EQ(header.size(), 20u);
+    PutBytes(path, header);
+    std::filesystem::resize_file(path, header.size() + kZerosSize);
+    CDocumentController controller(m_doc, nullptr, 4);
+
+    LimitHeapGrowth(kHeapForRecords);
+    EXPECT_FALSE(controller.Open(path));
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document.\nthe project has no layer at offset 25"});
+    EXPECT_EQ(m_stage.m_layers.size(), 1u);
 }

@@ -12,10 +12,19 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace
 {
+
+// The file's bytes, read through the archive that opening it gives.
+std::vector<std::uint8_t> ReadThroughArchive(const std::string& path, const CArchiveHeaderCheck& checkHeader = {},
+                                             std::uint64_t maxSize = kMaxArchiveFileSize)
+{
+    CArchive ar = OpenArchiveFile(path, checkHeader, maxSize);
+    return ar.ReadBytes(ar.BytesLeft());
+}
 
 class ArchiveFile : public ::testing::Test
 {
@@ -30,11 +39,11 @@ TEST_F(ArchiveFile, WritingReplacesTheFileAndReadingGivesItsBytes)
     const std::string path = PathOf("project.spf");
     WriteArchiveFile(path, {1, 2, 3, 4, 5});
     WriteArchiveFile(path, {9, 0xFF});
-    EXPECT_EQ(ReadArchiveFile(path), (std::vector<std::uint8_t>{9, 0xFF}));
+    EXPECT_EQ(ReadThroughArchive(path), (std::vector<std::uint8_t>{9, 0xFF}));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"project.spf"});
 
     WriteArchiveFile(path, {});
-    EXPECT_TRUE(ReadArchiveFile(path).empty());
+    EXPECT_TRUE(ReadThroughArchive(path).empty());
 }
 
 TEST_F(ArchiveFile, MissingFileIsAReadError)
@@ -42,7 +51,7 @@ TEST_F(ArchiveFile, MissingFileIsAReadError)
     const std::string path = PathOf("missing.sel");
     try
     {
-        ReadArchiveFile(path);
+        ReadThroughArchive(path);
         FAIL() << "no error";
     }
     catch (const CArchiveError& error)
@@ -66,9 +75,9 @@ TEST_F(ArchiveFile, TheWriterWritesOnlyWhatTheReaderReads)
         for (std::size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<std::uint8_t>(i * 31 + size);
         WriteArchiveFile(path, bytes, kLimit);
-        EXPECT_EQ(ReadArchiveFile(path, kLimit), bytes) << size;
+        EXPECT_EQ(ReadThroughArchive(path, {}, kLimit), bytes) << size;
     }
-    const std::vector<std::uint8_t> written = ReadArchiveFile(path);
+    const std::vector<std::uint8_t> written = ReadThroughArchive(path);
 
     try
     {
@@ -81,13 +90,13 @@ TEST_F(ArchiveFile, TheWriterWritesOnlyWhatTheReaderReads)
         EXPECT_EQ(error.message(),
                   "cannot write '" + path + "': it would be larger than 1000 bytes, the most that can be opened again");
     }
-    EXPECT_EQ(ReadArchiveFile(path), written);
+    EXPECT_EQ(ReadThroughArchive(path), written);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.spf"});
 
     WriteArchiveFile(path, std::vector<std::uint8_t>(1001, 0x5A));
     try
     {
-        ReadArchiveFile(path, kLimit);
+        ReadThroughArchive(path, {}, kLimit);
         ADD_FAILURE() << "no error";
     }
     catch (const CArchiveError& error)
@@ -107,7 +116,7 @@ TEST_F(ArchiveFile, AFileLargerThanFourGibibytesIsRefusedUnread)
     huge.close();
     try
     {
-        ReadArchiveFile(path);
+        ReadThroughArchive(path);
         FAIL() << "no error";
     }
     catch (const CArchiveError& error)
@@ -134,17 +143,78 @@ TEST_F(ArchiveFile, TheHeaderCheckSeesTheFirstBytesBeforeTheRestIsRead)
         seen = header;
         throw CRefused();
     };
-    EXPECT_THROW(ReadArchiveFile(path, refuse, 1000), CRefused);
+    EXPECT_THROW(ReadThroughArchive(path, refuse, 1000), CRefused);
     EXPECT_EQ(seen, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64));
 
     const auto accept = [&](const std::vector<std::uint8_t>& header) { seen = header; };
-    EXPECT_EQ(ReadArchiveFile(path, accept), bytes);
+    EXPECT_EQ(ReadThroughArchive(path, accept), bytes);
     EXPECT_EQ(seen, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 64));
 
     const std::vector<std::uint8_t> shortFile{9, 8, 7};
     WriteArchiveFile(path, shortFile);
-    EXPECT_EQ(ReadArchiveFile(path, accept), shortFile);
+    EXPECT_EQ(ReadThroughArchive(path, accept), shortFile);
     EXPECT_EQ(seen, shortFile);
+}
+
+// An opened file is read a piece at a time: records that straddle the pieces, a block longer
+// than a piece and a string longer than one read as they were written.
+TEST_F(ArchiveFile, RecordsAcrossThePiecesOfTheReadComeBackAsWritten)
+{
+    std::vector<std::uint32_t> words(20000);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    std::vector<std::uint8_t> block(150000);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    std::string shortText(300, ' ');
+    std::string longText(70000, ' ');
+    for (std::size_t i = 0; i < longText.size(); ++i)
+        longText[i] = static_cast<char>('a' + i % 26);
+    for (std::size_t i = 0; i < shortText.size(); ++i)
+        shortText[i] = static_cast<char>('A' + i % 23);
+
+    CArchive out = CArchive::ForStoring();
+    out.WriteByte(0x5C);
+    for (const std::uint32_t word : words)
+        out.WriteDword(word);
+    out.WriteString(shortText);
+    out.WriteBytes(block.data(), block.size());
+    out.WriteWord(0xBEEF);
+    out.WriteString(longText);
+    out.WriteDouble(-1234.5625);
+    const std::string path = PathOf("pieces.spf");
+    WriteArchiveFile(path, out.Bytes());
+
+    CArchive in = OpenArchiveFile(path);
+    EXPECT_EQ(in.ReadByte(), 0x5C);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        ASSERT_EQ(in.ReadDword(), words[i]) << i;
+    EXPECT_EQ(in.ReadString(), shortText);
+    EXPECT_EQ(in.ReadBytes(block.size()), block);
+    EXPECT_EQ(in.ReadWord(), 0xBEEF);
+    EXPECT_EQ(in.ReadString(), longText);
+    EXPECT_EQ(in.ReadDouble(), -1234.5625);
+    EXPECT_EQ(in.BytesLeft(), 0u);
+}
+
+// The file stays open while its records are read; one cut short meanwhile says so.
+TEST_F(ArchiveFile, AFileCutShortWhileItIsReadIsAReadError)
+{
+    const std::string path = PathOf("shrinking.spf");
+    WriteArchiveFile(path, std::vector<std::uint8_t>(200000, 0x33));
+    CArchive in = OpenArchiveFile(path);
+    EXPECT_EQ(in.ReadBytes(10), std::vector<std::uint8_t>(10, 0x33));
+    std::filesystem::resize_file(path, 100);
+    try
+    {
+        in.ReadBytes(in.BytesLeft());
+        FAIL() << "no error";
+    }
+    catch (const CArchiveError& error)
+    {
+        EXPECT_EQ(error.kind(), CArchiveError::Kind::ReadFailed);
+        EXPECT_EQ(error.message(), "cannot read '" + path + "': the file ended early");
+    }
 }
 
 // A pipe with no writer is refused at once instead of holding the reader in open() (a child
@@ -163,7 +233,7 @@ TEST_F(ArchiveFile, APipeOrAFolderIsRefusedWithoutWaiting)
         EXPECT_TRUE(RunInChildProcessWithin(5s, [&] {
             try
             {
-                ReadArchiveFile(path);
+                ReadThroughArchive(path);
             }
             catch (const CArchiveError& error)
             {
@@ -213,7 +283,7 @@ TEST_F(ArchiveFile, AWriteThatFindsTheDiskFullKeepsTheOldFileAndSaysWhy)
         EXPECT_EQ(error.kind(), CArchiveError::Kind::WriteFailed);
         EXPECT_EQ(error.message(), "cannot write '" + path + "': File too large");
     }
-    EXPECT_EQ(ReadArchiveFile(path), old);
+    EXPECT_EQ(ReadThroughArchive(path), old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.spf"});
 }
 

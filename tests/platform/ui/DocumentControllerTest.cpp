@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/StoredFileLookup.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
 namespace
@@ -26,8 +27,9 @@ class FakeDocument : public CControlledDocument
 {
 public:
     std::vector<std::uint8_t> SaveToBytes() override { return m_content; }
-    LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes) override
+    LoadResult LoadFromArchive(CArchive& ar) override
     {
+        const std::vector<std::uint8_t> bytes = ar.ReadBytes(ar.BytesLeft());
         if (!bytes.empty() && bytes[0] == 'X')
             return LoadResult::Refused;
         if (!bytes.empty() && bytes[0] == '!')
@@ -66,7 +68,7 @@ protected:
 
     std::string ReadFile(const std::string& path) const
     {
-        const auto bytes = ReadArchiveFile(path);
+        const auto bytes = ReadBytes(path);
         return {bytes.begin(), bytes.end()};
     }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "stage/view/GlintmoteView.h"
+#include "support/FileBytes.h"
 #include "support/WindowWaits.h"
 
 namespace
@@ -166,7 +167,7 @@ TEST_F(LibraryEditorWindowTest, CancelGivesBackTheLibraryAndTheStageImageAndOkWr
     EditInTheDialog(true);
     ASSERT_EQ(static_cast<int>(m_app.m_emitterFolders.size()), folders + 1);
     EXPECT_EQ(m_pane->Tree().topLevelItemCount(), folders + 1);
-    EXPECT_EQ(ReadArchiveFile(m_dir.filePath("library/Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
+    EXPECT_EQ(ReadBytes(m_dir.filePath("library/Sparks.sel").toStdString()), SaveLibrarySnapshot(m_app));
     EXPECT_EQ(m_window->frame->m_libraryModified, 0);
 }
 

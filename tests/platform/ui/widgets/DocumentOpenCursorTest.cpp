@@ -29,7 +29,7 @@ class CCursorNotingDocument : public CControlledDocument
 {
 public:
     std::vector<std::uint8_t> SaveToBytes() override { return {}; }
-    LoadResult LoadFromBytes(const std::vector<std::uint8_t>&) override
+    LoadResult LoadFromArchive(CArchive&) override
     {
         m_cursorWhileLoading = OverrideCursorShape();
         return LoadResult::Loaded;
