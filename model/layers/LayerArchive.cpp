@@ -210,7 +210,7 @@ void CLayer::ExchangeImageFiles(CArchive& ar)
     // Each name takes at least its length byte.
     const std::uint64_t count = ar.ReadCount(1);
     m_imageFiles.clear();
-    m_imageFiles.reserve(count);
+    m_imageFiles.reserve(static_cast<std::size_t>(std::min(count, CArchive::kCountReservedAhead)));
     for (std::uint64_t i = 0; i < count; ++i)
         m_imageFiles.push_back(ReadPathName(ar, "background file name"));
 }

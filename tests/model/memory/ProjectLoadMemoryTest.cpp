@@ -154,6 +154,15 @@ TEST_F(ProjectLoadMemoryTest, LoadingHoldsNoCopyOfTheFileNorATableOfItsObjects)
 constexpr std::uintmax_t kZerosSize = std::uintmax_t(3) << 30;
 constexpr std::size_t kHeapForRecords = std::size_t(1) << 20;
 
+// The 20 bytes that start a project file: its magic string.
+std::vector<std::uint8_t> ProjectMagic()
+{
+    const std::string magic = CGlintmoteDoc::kMagic;
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(magic.size())};
+    bytes.insert(bytes.end(), magic.begin(), magic.end());
+    return bytes;
+}
+
 // Read as a library, zeros are an empty magic string, no shape folder, no emitter folder and a
 // counter of 0: an empty library.
 TEST_F(ProjectLoadMemoryTest, ALibraryOfZerosIsReadAsFarAsItsRecordsGo)
@@ -183,9 +192,7 @@ TEST_F(ProjectLoadMemoryTest, AProjectOfZerosAfterItsMagicIsRefusedAtItsFirstBad
     m_doc.DeleteContents();
     QTemporaryDir folder;
     const std::string path = folder.filePath("zeros.spf").toStdString();
-    const std::string magic = CGlintmoteDoc::kMagic;
-    std::vector<std::uint8_t> header{static_cast<std::uint8_t>(magic.size())};
-    header.insert(header.end(), magic.begin(), magic.end());
+    const std::vector<std::uint8_t> header = ProjectMagic();
     ASSERT_EQ(header.size(), 20u);
     PutBytes(path, header);
     std::filesystem::resize_file(path, header.size() + kZerosSize);
@@ -195,4 +202,47 @@ TEST_F(ProjectLoadMemoryTest, AProjectOfZerosAfterItsMagicIsRefusedAtItsFirstBad
     EXPECT_FALSE(controller.Open(path));
     EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document.\nthe project has no layer at offset 25"});
     EXPECT_EQ(m_stage.m_layers.size(), 1u);
+}
+
+// A count that 3 GiB could hold, followed by an element that fails: the file is refused at that
+// element, without room made first for all the elements the count announces.
+TEST_F(ProjectLoadMemoryTest, ACountIsNotBelievedAheadOfTheElementsThatBearItOut)
+{
+    m_doc.AttachStage(&m_stage, nullptr);
+    m_doc.DeleteContents();
+    m_stage.m_layers[0]->m_imageFiles = {"QQQQQQQ"};
+    const std::vector<std::uint8_t> saved = m_doc.SaveToBytes();
+    m_doc.DeleteContents();
+    const std::vector<std::uint8_t> oneName{1, 0, 7, 'Q', 'Q', 'Q', 'Q', 'Q', 'Q', 'Q'};
+    const auto namesAt = std::search(saved.begin(), saved.end(), oneName.begin(), oneName.end());
+    ASSERT_NE(namesAt, saved.end());
+    const std::size_t namesOffset = static_cast<std::size_t>(namesAt - saved.begin());
+
+    // 2^30 emitter types after empty notes and no shapes, or 2^31 names: a count of 0xFFFF and a
+    // DWORD, then a null element or a name of one NUL character.
+    std::vector<std::uint8_t> typesFile = ProjectMagic();
+    typesFile.insert(typesFile.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00});
+    std::vector<std::uint8_t> namesFile(saved.begin(), namesAt);
+    namesFile.insert(namesFile.end(), {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0x01, 0x00});
+    const struct
+    {
+        std::vector<std::uint8_t> start;
+        std::string error;
+    } cases[] = {
+        {typesFile, "null element in an object array at offset 29"},
+        {namesFile, "background file name holds a NUL character at offset " + std::to_string(namesOffset + 6)},
+    };
+    QTemporaryDir folder;
+    CDocumentController controller(m_doc, nullptr, 4);
+    std::vector<std::string> messages;
+    for (const auto& c : cases)
+    {
+        const std::string path = folder.filePath("counted.spf").toStdString();
+        PutBytes(path, c.start);
+        std::filesystem::resize_file(path, kZerosSize);
+        LimitHeapGrowth(kHeapForRecords);
+        EXPECT_FALSE(controller.Open(path)) << c.error;
+        messages.push_back("Failed to open document.\n" + c.error);
+        EXPECT_EQ(m_ui.Texts(), messages);
+    }
 }
