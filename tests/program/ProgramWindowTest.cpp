@@ -67,6 +67,18 @@ bool IgnoresSignal(qint64 processId, int signal)
     return false;
 }
 
+// The most memory the process has held in RAM so far, in kilobytes; -1 when unknown.
+long PeakResidentKilobytesOf(qint64 processId)
+{
+    QFile status(QString("/proc/%1/status").arg(processId));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
 } // namespace
 
 TEST_F(ProgramWindowTest, StartedWithAProjectItPlaysItsParticlesAndClosesCleanlyWhilePlaying)
@@ -218,4 +230,28 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
                          QDirIterator::Subdirectories);
     ASSERT_TRUE(backups.hasNext()) << "no backup of the library";
     EXPECT_EQ(LibraryFolderCount(backups.next()), folders + 1);
+}
+
+// A library of 3 GiB of zeros (sparse: it takes no disk) reads as an empty library, so the
+// program says it has no emitter types and ends when the message is closed; it reads the few
+// bytes that the library's records take, not the file.
+TEST_F(ProgramWindowTest, ALibraryOfZerosIsTakenAsEmptyWithoutBeingReadWhole)
+{
+    constexpr qint64 kZerosSize = qint64(3) << 30;
+    constexpr long kFarBelowTheFileKilobytes = 1 << 20;
+    QFile library(QString::fromStdString(LibraryFile()));
+    ASSERT_TRUE(library.resize(0));
+    ASSERT_TRUE(library.resize(kZerosSize));
+
+    StartProgram({});
+    std::optional<xcb_window_t> message;
+    ASSERT_TRUE(WaitFor([&] { return (message = WindowTitled("Sparvane")).has_value() || !Running(); }, kStartUpMs))
+        << Output();
+    ASSERT_TRUE(message) << "the program ended without a word\n" << Output();
+    const long peak = PeakResidentKilobytesOf(m_program.processId());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kFarBelowTheFileKilobytes) << "kilobytes at the peak while the message shows";
+
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    EXPECT_TRUE(WaitFor([&] { return !Running(); }, kExitMs)) << "the program stays after its message";
 }
