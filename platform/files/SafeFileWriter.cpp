@@ -158,6 +158,8 @@ public:
     CDescriptorGuard(const CDescriptorGuard&) = delete;
     CDescriptorGuard& operator=(const CDescriptorGuard&) = delete;
 
+    int Descriptor() const { return m_fd; }
+
 private:
     int m_fd;
 };
@@ -195,23 +197,53 @@ CSafeFileWriter::CSafeFileWriter(const std::string& path)
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     const std::string stem = TemporaryStem(target.filename().string());
     RemoveLeftTemporaries(folder, stem);
-    std::string temporaryName;
+    if (!CreateUnnamedTemporary(folder, stem))
+        CreateNamedTemporary(folder, stem);
+    m_replacing = replacing;
+    m_finalMode = replacing ? existing.st_mode & 0777 : ModeUnderUmask(kNewFileMode);
+}
+
+bool CSafeFileWriter::CreateUnnamedTemporary(const std::filesystem::path& folder, const std::string& stem)
+{
+    m_fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kTemporaryMode);
+    if (m_fd < 0)
+        return false;
+    flock(m_fd, LOCK_EX | LOCK_NB);
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt <= kTemporaryNameAttempts; ++attempt)
+    {
+        const std::string name = stem + kTemporaryMark + RandomSuffix();
+        m_marked = fsetxattr(m_fd, kTemporaryAttribute, name.data(), name.size(), 0) == 0;
+        const std::filesystem::path temporary = folder / name;
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            m_temporaryPath = temporary.string();
+            return true;
+        }
+        if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+    // Where a file cannot get its name later (no /proc), it gets one at its creation.
+    close(std::exchange(m_fd, -1));
+    m_marked = false;
+    return false;
+}
+
+void CSafeFileWriter::CreateNamedTemporary(const std::filesystem::path& folder, const std::string& stem)
+{
+    std::string name;
     for (int attempt = 0; m_fd < 0; ++attempt)
     {
-        temporaryName = stem + kTemporaryMark + RandomSuffix();
-        const std::filesystem::path temporary = folder / temporaryName;
+        name = stem + kTemporaryMark + RandomSuffix();
+        const std::filesystem::path temporary = folder / name;
         m_fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryMode);
         if (m_fd >= 0)
             m_temporaryPath = temporary.string();
         else if ((errno != EEXIST && errno != EINTR) || attempt == kTemporaryNameAttempts)
             throw ErrorOf(errno);
     }
-    // The lock tells a later save that this temporary is being written; it lasts as long as the
-    // file stays open here, and a file system without locks only loses that protection.
     flock(m_fd, LOCK_EX | LOCK_NB);
-    m_marked = fsetxattr(m_fd, kTemporaryAttribute, temporaryName.data(), temporaryName.size(), 0) == 0;
-    m_replacing = replacing;
-    m_finalMode = replacing ? existing.st_mode & 0777 : ModeUnderUmask(kNewFileMode);
+    m_marked = fsetxattr(m_fd, kTemporaryAttribute, name.data(), name.size(), 0) == 0;
 }
 
 CSafeFileWriter::~CSafeFileWriter()
@@ -274,9 +306,6 @@ void CSafeFileWriter::Commit()
 {
     if (m_failure != 0 || m_fd < 0)
         throw ErrorOf(m_failure != 0 ? m_failure : EBADF);
-    // The mark must not stay on the file that takes the target's place.
-    if (m_marked && fremovexattr(m_fd, kTemporaryAttribute) != 0)
-        Fail(errno);
     // A replaced file keeps its bits or is not replaced; a new file on a file system that
     // fixes the bits itself (FAT) gets what that gives.
     if (fchmod(m_fd, m_finalMode) != 0 && m_replacing)
@@ -290,6 +319,11 @@ void CSafeFileWriter::Commit()
     if (rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
         Fail(errno);
     m_committed = true;
+    // The mark stays until the file has the target's name, so that a save killed before leaves
+    // a temporary the next save knows. Left on the target by a kill now, it names another file
+    // and marks nothing.
+    if (m_marked)
+        fremovexattr(lockHolder.Descriptor(), kTemporaryAttribute);
     const std::filesystem::path target(m_targetPath);
     SyncFolder(target.has_parent_path() ? target.parent_path() : ".");
 }

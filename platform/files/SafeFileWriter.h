@@ -7,8 +7,9 @@
 //
 // The temporary is named after the target: its name, ".sparvane-save-" and six letters or
 // digits (a name too long for that is cut and given a digest of the whole). It carries its own
-// name in an extended attribute, and only the user may open it until it is committed, when it
-// gets the target's permission bits. A save that was killed leaves its temporary behind; the
+// name in an extended attribute from before it gets that name until it has taken the target's
+// place, and only the user may open it until it is committed, when it gets the target's
+// permission bits. A save that was killed leaves its temporary behind; the
 // next save of the same target removes such leftovers, by their name and their attribute
 // together, so a file of the user's that only looks like one stays; a temporary that another
 // save is still writing stays too (it holds a lock on it).
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +65,11 @@ public:
     const std::string& TargetPath() const { return m_targetPath; }
 
 private:
+    // The temporary gets its name only once it is marked and locked, so that a save killed at
+    // any step leaves nothing or a temporary that the next save knows. False where the file
+    // system cannot do that; then the temporary is named at its creation.
+    bool CreateUnnamedTemporary(const std::filesystem::path& folder, const std::string& stem);
+    void CreateNamedTemporary(const std::filesystem::path& folder, const std::string& stem);
     [[noreturn]] void Fail(int errorNumber);
     void RemoveTemporary();
 

@@ -6,8 +6,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +70,44 @@ bool KillSaveWhileWriting(const fs::path& path)
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A save in a child process that the kernel kills as it makes its first call of any of
+// `syscalls`, before the call has any effect, and where each of `refused` fails with ENOENT
+// (as linkat does without /proc); true when it died so, false when it ended without making such
+// a call.
+bool KillSaveAtCall(const fs::path& path, const CBytes& bytes, std::initializer_list<int> syscalls,
+                    std::initializer_list<int> refused)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        std::vector<sock_filter> filter{
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        };
+        for (const auto& [calls, action] : {std::pair{syscalls, SECCOMP_RET_KILL_PROCESS},
+                                            std::pair{refused, SECCOMP_RET_ERRNO | ENOENT}})
+        {
+            for (const int call : calls)
+            {
+                filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+                filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+            }
+        }
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+            _exit(2);
+        WriteFileSafely(path, bytes);
+        _exit(0);
+    }
+    int status = 0;
+    EXPECT_TRUE(child > 0 && waitpid(child, &status, 0) == child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "no system call filter";
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
 }
 
 CNames Without(CNames names, const CNames& gone)
@@ -309,6 +352,53 @@ TEST_F(SafeFileWriter, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeftAndNoth
         unfinished.Write(last.data(), last.size());
         unfinished.Commit();
         EXPECT_EQ(ReadBytes(path), last) << c.name;
+    }
+}
+
+// A save killed at any of its steps leaves the file as it was or as it was to be, and the next
+// save removes whatever the killed one left; a file of the user's that only looks like a
+// temporary stays. So also where the temporary cannot be named after its creation.
+TEST_F(SafeFileWriter, ASaveKilledAtAnyStepLeavesNothingTheNextSaveDoesNotRemove)
+{
+    const std::initializer_list<int> renames{SYS_rename, SYS_renameat, SYS_renameat2};
+    const std::initializer_list<int> noLinking{SYS_linkat};
+    const struct
+    {
+        const char* step;
+        std::initializer_list<int> syscalls;
+        std::initializer_list<int> refused;
+    } steps[] = {
+        {"lock", {SYS_flock}, {}},
+        {"mark", {SYS_fsetxattr}, {}},
+        {"name", {SYS_linkat}, {}},
+        {"write", {SYS_write}, {}},
+        {"permissions", {SYS_fchmod}, {}},
+        {"flush", {SYS_fsync}, {}},
+        {"rename", renames, {}},
+        {"unmark", {SYS_fremovexattr}, {}},
+        {"write, named at creation", {SYS_write}, noLinking},
+        {"flush, named at creation", {SYS_fsync}, noLinking},
+        {"rename, named at creation", renames, noLinking},
+        {"not killed, named at creation", {}, noLinking},
+    };
+    const fs::path path = PathOf("project.spf");
+    const fs::path lookAlike = PathOf("project.spf.sparvane-save-Ab12Cd");
+    for (const auto& step : steps)
+    {
+        fs::remove_all(Folder());
+        fs::create_directory(Folder());
+        WriteFileSafely(path, Pattern(3700, 20));
+        PutBytes(lookAlike, Pattern(10, 21));
+
+        const bool killed = KillSaveAtCall(path, Pattern(900, 22), step.syscalls, step.refused);
+        const CBytes left = ReadBytes(path);
+        EXPECT_TRUE(left == Pattern(3700, 20) || (left == Pattern(900, 22))) << step.step;
+        EXPECT_TRUE(killed || left == Pattern(900, 22)) << step.step;
+
+        WriteFileSafely(path, Pattern(50, 23));
+        EXPECT_EQ(ReadBytes(path), Pattern(50, 23)) << step.step;
+        EXPECT_EQ(ReadBytes(lookAlike), Pattern(10, 21)) << step.step;
+        EXPECT_EQ(EntriesOf(Folder()), (CNames{path.filename(), lookAlike.filename()})) << step.step;
     }
 }
 
