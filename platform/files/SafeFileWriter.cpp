@@ -208,6 +208,8 @@ bool CSafeFileWriter::CreateUnnamedTemporary(const std::filesystem::path& folder
     m_fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kTemporaryMode);
     if (m_fd < 0)
         return false;
+    // The lock tells a later save that this temporary is being written; it lasts as long as the
+    // file stays open here, and a file system without locks only loses that protection.
     flock(m_fd, LOCK_EX | LOCK_NB);
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     for (int attempt = 0; attempt <= kTemporaryNameAttempts; ++attempt)
@@ -242,6 +244,7 @@ void CSafeFileWriter::CreateNamedTemporary(const std::filesystem::path& folder, 
         else if ((errno != EEXIST && errno != EINTR) || attempt == kTemporaryNameAttempts)
             throw ErrorOf(errno);
     }
+    // Locked and marked as an unnamed temporary is, but only once it has its name.
     flock(m_fd, LOCK_EX | LOCK_NB);
     m_marked = fsetxattr(m_fd, kTemporaryAttribute, name.data(), name.size(), 0) == 0;
 }
