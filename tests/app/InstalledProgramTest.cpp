@@ -36,7 +36,8 @@ protected:
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.setProcessEnvironment(environment);
         install.start(QStringLiteral(SPARVANE_CMAKE_COMMAND),
-                      {QStringLiteral("--install"), QStringLiteral(SPARVANE_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+                      {QStringLiteral("--install"), QStringLiteral(SPARVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                       prefix});
         ASSERT_TRUE(install.waitForFinished(120000));
         ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     }

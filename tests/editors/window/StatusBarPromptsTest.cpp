@@ -384,7 +384,8 @@ TEST_F(StatusBarPromptsTest, EveryMenuEntryShowsItsPromptGreyOrNot)
     }
     for (const char* entry : {"Edit > Undo", "Edit > Paste", "Playback > Previous Frame", "layers > Delete Layer",
                               "layers > Move Up", "stage > Paste", "tree > Move Up"})
-        EXPECT_TRUE(grey.contains(QString::fromUtf8(entry))) << entry << " is not grey here: " << grey.join(", ").toStdString();
+        EXPECT_TRUE(grey.contains(QString::fromUtf8(entry)))
+            << entry << " is not grey here: " << grey.join(", ").toStdString();
     // Delete in the Edit menu deletes the graph's chosen key while the graph has the focus.
     const auto del = std::find_if(shown.begin(), shown.end(), [](const CShownPrompt& entry) {
         return QString(entry.where).remove('&').startsWith("Edit > Delete");
