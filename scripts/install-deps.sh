@@ -15,7 +15,7 @@ PACKAGES=(
   libmagick++-6.q16-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   googletest libgtest-dev libbenchmark-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream shared-mime-info gtk-update-icon-cache
 )
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 

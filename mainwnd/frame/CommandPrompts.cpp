@@ -29,7 +29,7 @@ const QHash<QString, QString>& Prompts()
         {"Cut", "Moves the selected objects to the stage clipboard"},
         {"Copy", "Copies the selected objects to the stage clipboard"},
         {"Paste", "Puts the objects of the stage clipboard on the current layer"},
-        {"Delete", "Deletes the selected objects, or the selected point"},
+        {"Delete", "Deletes the selected objects or the selected point; while the graph has the focus, its chosen key"},
         {"Select All", "Selects every object of the current layer"},
         // View
         {"Main", "Shows or hides the main toolbar"},

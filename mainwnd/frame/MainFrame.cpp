@@ -19,6 +19,7 @@
 #include "mainwnd/frame/StageViewLink.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
+#include "platform/ui/GreyMenuEntries.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace
@@ -75,6 +76,8 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create(bool showSplash)
 {
+    // A grey command's prompt shows from its menu entry as from its toolbar button.
+    LetGreyMenuEntriesBeHighlighted();
     CreateToolBars();
     CreateFrameEdit();
     m_floatingBars = new CFloatingToolBars(*this, {m_mainToolBar, m_playbackBar, m_nudgeBar});

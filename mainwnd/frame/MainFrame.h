@@ -162,6 +162,8 @@ public:
     // Shows the 0-based frame as frame + 1 and moves the project there (or, while playing,
     // refreshes the particle count), even when the edit already shows that number.
     void SetFrameNumber(int frame);
+    // The live particles of the project on the stage, in the status bar's particle-count pane.
+    void ShowParticleCount();
     bool MouseEditInProgress() const;
     int GetFrameNumber() const;
     void OnFrameNumberChange();

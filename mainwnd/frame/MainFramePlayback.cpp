@@ -44,7 +44,7 @@ void CMainFrame::MoveToEditFrame(bool typed)
     if (!m_stage)
         return;
     if (m_app.m_playing) {
-        m_particleCountPane->setText(QString::number(m_stage->CountLiveParticles()));
+        ShowParticleCount();
         return;
     }
     if (typed)
@@ -59,6 +59,12 @@ void CMainFrame::MoveToEditFrame(bool typed)
     if (m_hooks.redrawGraph)
         m_hooks.redrawGraph();
     UpdateCommandStates();
+}
+
+void CMainFrame::ShowParticleCount()
+{
+    if (m_stage)
+        m_particleCountPane->setText(QString::number(m_stage->CountLiveParticles()));
 }
 
 void CMainFrame::SuspendPreview()

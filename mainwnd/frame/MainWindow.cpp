@@ -139,8 +139,10 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
     doc.DeleteContents();
     views.SetProjectReplaced([this] {
         panes.ProjectReplaced();
-        // The frame box shows the new project's frame; what it showed before belongs to the old one.
+        // The frame box and the particle count show the new project's; what they showed before
+        // belongs to the old one.
         frame->SetFrameNumber(m_app.m_currentFrame);
+        frame->ShowParticleCount();
     });
     stage.SetPanes(&panes);
     frame->SetDocumentController(&document);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "editors/library/EmitterTypeView.h"
@@ -48,6 +51,18 @@ struct CEntry
     QString where;
     QString prompt;
 };
+
+// A menu entry under the pointer: its prompt and what the status bar showed.
+struct CShownPrompt
+{
+    QString where;
+    bool enabled;
+    QString prompt;
+    QString shown;
+};
+
+// A prompt shows at once; a wait this long only ends an entry that shows none.
+constexpr int kPromptWaitMs = 1000;
 
 void CollectEntries(const QString& where, const QMenu& menu, std::vector<CEntry>& entries)
 {
@@ -143,6 +158,45 @@ protected:
     }
 
     QPoint InFrame(const QWidget* widget, QPoint point) const { return widget->mapTo(m_frame, point); }
+
+    // Rests the pointer on each entry of the open menu, grey or not (sub-menus aside), and notes
+    // what the status bar shows meanwhile, by the entry's place.
+    void HoverEntries(QMenu& menu, const QString& where, std::vector<CShownPrompt>& shown)
+    {
+        for (QAction* action : menu.actions())
+        {
+            if (action->isSeparator() || action->menu() || !action->isVisible())
+                continue;
+            QTest::mouseMove(menu.windowHandle(), menu.actionGeometry(action).center());
+            (void)QTest::qWaitFor([&] { return Message() == action->statusTip(); }, kPromptWaitMs);
+            shown.push_back({where + " > " + action->text(), action->isEnabled(), action->statusTip(), Message()});
+        }
+    }
+
+    // Right-clicks the window at `point` and hovers the entries of the menu that opens.
+    void RightClickAndHover(QPoint point, const QString& where, std::vector<CShownPrompt>& shown)
+    {
+        QTimer hover;
+        hover.setSingleShot(true);
+        QObject::connect(&hover, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            {
+                HoverEntries(*menu, where, shown);
+                menu->close();
+            }
+        });
+        hover.start(0);
+        QTest::mouseClick(m_frame->windowHandle(), Qt::RightButton, {}, point);
+    }
+
+    void CloseMenus()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+        {
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != popup; }, kWindowWaitMs));
+        }
+    }
 
     QString Message() const { return m_frame->statusBar()->currentMessage(); }
 
@@ -292,4 +346,87 @@ TEST_F(StatusBarPromptsTest, AContextMenuEntryShowsItsPromptInTheWindowsStatusBa
     QTest::mouseClick(window, Qt::RightButton, {}, InFrame(layers, QPoint(20, 10)));
     EXPECT_EQ(shown, "Adds a new layer after the last one");
     EXPECT_TRUE(QTest::qWaitFor([&] { return Message().isEmpty(); }, kWindowWaitMs)) << Message().toStdString();
+}
+
+TEST_F(StatusBarPromptsTest, EveryMenuEntryShowsItsPromptGreyOrNot)
+{
+    // One layer with one emitter, nothing to undo or on the clipboard, at frame 1.
+    ASSERT_NO_FATAL_FAILURE(LoadProject());
+    QWindow* window = m_frame->windowHandle();
+    std::vector<CShownPrompt> shown;
+    QMenuBar* bar = m_frame->menuBar();
+    for (QAction* top : bar->actions())
+    {
+        QTest::mouseClick(window, Qt::LeftButton, {}, InFrame(bar, bar->actionGeometry(top).center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, kWindowWaitMs))
+            << top->text().toStdString();
+        HoverEntries(*top->menu(), top->text(), shown);
+        ASSERT_NO_FATAL_FAILURE(CloseMenus());
+    }
+    QWidget* layers = m_frame->PaneWidget(FramePane::Layers);
+    RightClickAndHover(InFrame(layers, QPoint(20, 10)), "layers", shown);
+    RightClickAndHover(InFrame(m_view, QPoint(5, 5)), "stage", shown);
+    QTreeWidget& tree = static_cast<CHierarchyView*>(m_frame->PaneWidget(FramePane::Hierarchy))->Tree();
+    tree.expandAll();
+    const QList<QTreeWidgetItem*> emitterItems = tree.findItems("Fire", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(emitterItems.size(), 1);
+    const QRect emitterItem = tree.visualItemRect(emitterItems.front());
+    const QPoint onEmitterItem = InFrame(tree.viewport(), QPoint(emitterItem.left() + 4, emitterItem.center().y()));
+    QTest::mouseClick(window, Qt::LeftButton, {}, onEmitterItem);
+    RightClickAndHover(onEmitterItem, "tree", shown);
+
+    QStringList grey;
+    for (const CShownPrompt& entry : shown)
+    {
+        EXPECT_EQ(entry.shown.toStdString(), entry.prompt.toStdString()) << entry.where.toStdString();
+        if (!entry.enabled)
+            grey.append(QString(entry.where).remove('&'));
+    }
+    for (const char* entry : {"Edit > Undo", "Edit > Paste", "Playback > Previous Frame", "layers > Delete Layer",
+                              "layers > Move Up", "stage > Paste", "tree > Move Up"})
+        EXPECT_TRUE(grey.contains(QString::fromUtf8(entry)))
+            << entry << " is not grey here: " << grey.join(", ").toStdString();
+    // Delete in the Edit menu deletes the graph's chosen key while the graph has the focus.
+    const auto del = std::find_if(shown.begin(), shown.end(), [](const CShownPrompt& entry) {
+        return QString(entry.where).remove('&').startsWith("Edit > Delete");
+    });
+    ASSERT_NE(del, shown.end());
+    EXPECT_TRUE(del->shown.contains("graph") && del->shown.contains("chosen key")) << del->shown.toStdString();
+}
+
+TEST_F(StatusBarPromptsTest, AfterNewOrOpenTheParticleCountIsTheNewProjects)
+{
+    const QString emptyProject = m_dir.path() + "/empty.spf";
+    {
+        QFile file(emptyProject);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::vector<std::uint8_t> bytes = m_window->doc.SaveToBytes();
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    QWindow* window = m_frame->windowHandle();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"New", [&] { QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier); }},
+        {"Open",
+         [&] {
+             m_ui.QueueFile(emptyProject.toStdString());
+             QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& [name, command] : commands)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadProject());
+        m_frame->PlayAction()->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->ParticleCountPane()->text().toInt() > 0; }, kWindowWaitMs))
+            << name;
+        m_frame->PlayAction()->trigger();
+        ASSERT_EQ(m_app.m_playing, 0);
+        m_window->document.SetModified(false);
+        command();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->Content().m_layers.front()->m_emitters.size() <= 1; },
+                                    kWindowWaitMs))
+            << name;
+        // The new project has no emitter that makes particles.
+        EXPECT_EQ(m_frame->ParticleCountPane()->text(), "0") << name;
+    }
+    EXPECT_TRUE(m_ui.ScriptUsedUp());
 }
