@@ -357,6 +357,8 @@ void CMainFrame::OnPlay()
 {
     if (!CommandEnables().play)
         return;
+    // The stage frees the library textures as it starts: the preview must not draw on without them.
+    SuspendPreview();
     if (!m_app.m_playing)
         RunHook(m_hooks.rememberGraphPlayOrigin);
     emit PlayToggled();

@@ -130,6 +130,8 @@ constexpr int kMinFlamePixels = 200;
 constexpr int kSplitterDrag = 80;
 // Long enough for a cursor to follow the pointer into another window.
 constexpr int kCursorMs = 3000;
+// From the Play button's centre into the frame box beside it.
+constexpr int kFrameBoxOffset = 40;
 
 // The preview inside `within`, in the coordinates of `shot`: the most rows that show the
 // preview grey from one column to another, at least kMinPreviewRun pixels wide; rows crossed by
@@ -429,6 +431,40 @@ protected:
         return shown;
     }
 
+    // Whether `area` shows another picture from one grab to the next.
+    bool Plays(const QRect& area)
+    {
+        QImage before = m_x.Grab(area);
+        return WaitFor(
+            [&] {
+                const QImage now = m_x.Grab(area);
+                const bool changed = ChangedPixels(before, now, now.rect()) > 0;
+                before = now;
+                return changed;
+            },
+            kStepMs);
+    }
+
+    // A click on the library pane's Fire emitter, after which the library preview plays again.
+    void ChooseFireAndWaitUntilThePreviewPlays(const QRect& preview)
+    {
+        const QPoint fire = m_library.At(kFireEmitterRow);
+        m_x.Click(fire.x(), fire.y());
+        ASSERT_TRUE(Plays(preview)) << "the library preview does not play after a click on Fire\n" << Output();
+        ASSERT_TRUE(WaitFor([&] { return FlamePixels(m_x.Grab(preview), QRect(QPoint(0, 0), preview.size())) >= kMinFlamePixels; },
+                            kStepMs))
+            << "the library preview plays no flames after a click on Fire\n" << Output();
+    }
+
+    // Expects the library preview to stand still showing flames.
+    void ExpectPausedWithFlames(const QRect& preview, const std::string& when)
+    {
+        QImage paused;
+        ASSERT_TRUE(Settles(preview, paused)) << "the library preview keeps playing " << when;
+        EXPECT_GE(FlamePixels(paused, paused.rect()), kMinFlamePixels)
+            << "the paused library preview shows no flames " << when;
+    }
+
     // Whether `area` keeps showing the same picture for kQuietGrabs grabs in a row; `picture`
     // is that picture.
     bool Settles(const QRect& area, QImage& picture)
@@ -587,4 +623,50 @@ TEST_F(DesignerPreviewTest, WhileProjectSettingsIsOpenTheStageKeepsItsPictureAnd
     QImage pausedPreview;
     EXPECT_TRUE(Settles(*preview, pausedPreview)) << "the library preview plays on behind Project Settings";
     CloseDialog(*dialog, "Project Settings");
+}
+
+// Play pauses the library preview on the last frame it drew, whichever way Play comes and
+// wherever the focus was: the preview stands still showing flames while the project plays and
+// after Stop.
+TEST_F(DesignerPreviewTest, PlayPausesTheLibraryPreviewOnItsLastFrame)
+{
+    std::optional<QRect> preview;
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
+    const std::optional<QPoint> playButton = FindButtonPicture(m_x.Grab(m_window), ButtonPicture::Play);
+    ASSERT_TRUE(playButton) << "no Play button on the screen";
+    const QPoint play = m_window.topLeft() + *playButton;
+    // The frame box follows the Play button on the Playback bar, past a separator.
+    const QPoint frameBox = play + QPoint(kFrameBoxOffset, 0);
+
+    enum class Way { Space, CtrlSpace, Button };
+    const auto press = [&](Way way) {
+        switch (way) {
+        case Way::Space: return m_x.Key(XK_space);
+        case Way::CtrlSpace: return m_x.Key(XK_space, {XK_Control_L});
+        case Way::Button: m_x.Click(play.x(), play.y()); return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        const char* name;
+        bool clickFrameBox;
+        Way way;
+    } cases[] = {
+        {"Space", false, Way::Space},
+        {"Ctrl+Space", false, Way::CtrlSpace},
+        {"the Play button", false, Way::Button},
+        {"Ctrl+Space from the frame box", true, Way::CtrlSpace},
+        {"the Play button after a click into the frame box", true, Way::Button},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
+        if (each.clickFrameBox)
+            m_x.Click(frameBox.x(), frameBox.y());
+        ASSERT_TRUE(press(each.way)) << "the keyboard has no Space or Ctrl key";
+        ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "while the project plays"));
+        ASSERT_TRUE(press(each.way));
+        ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "after Stop"));
+    }
 }
