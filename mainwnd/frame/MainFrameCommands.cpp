@@ -135,6 +135,7 @@ void CMainFrame::CreateToolBars()
     for (QAction* mode : {m_selectAction, m_addDeflectorAction, m_addBlockerAction})
         mode->setCheckable(true);
     connect(m_selectAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
         RunHook(m_hooks.toggleSelectMode);
         UpdateCommandStates();
     });

@@ -4,7 +4,8 @@
 // while it is open; an emitter dragged onto a folder of the library pane lands in that folder,
 // and the mouse works on after the drop. Both emitter previews show the stage's placing cursor,
 // and the library preview, paused, keeps its picture when its pane is resized; Project Settings
-// pauses it and leaves the stage's picture as it was.
+// pauses it and leaves the stage's picture as it was; Play pauses it on its last frame, and so
+// do a menu of the menu bar and Select Mode.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <utility>
 #include <optional>
@@ -132,6 +134,8 @@ constexpr int kSplitterDrag = 80;
 constexpr int kCursorMs = 3000;
 // From the Play button's centre into the frame box beside it.
 constexpr int kFrameBoxOffset = 40;
+// A point on the menu bar's first title, "File", from the window's top left.
+constexpr QPoint kFileMenuTitle{16, 10};
 
 // The preview inside `within`, in the coordinates of `shot`: the most rows that show the
 // preview grey from one column to another, at least kMinPreviewRun pixels wide; rows crossed by
@@ -668,5 +672,37 @@ TEST_F(DesignerPreviewTest, PlayPausesTheLibraryPreviewOnItsLastFrame)
         ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "while the project plays"));
         ASSERT_TRUE(press(each.way));
         ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "after Stop"));
+    }
+}
+
+// Opening a menu of the menu bar and Select Mode, by its key or its button, pause the library
+// preview.
+TEST_F(DesignerPreviewTest, AMenuOfTheMenuBarAndSelectModePauseTheLibraryPreview)
+{
+    std::optional<QRect> preview;
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
+    const QImage window = m_x.Grab(m_window);
+    // The Select Mode button follows the Project Settings button; the arrow of its picture would
+    // match within other pictures further left.
+    const std::optional<QPoint> projectSettings = FindButtonPicture(window, ButtonPicture::ProjectSettings);
+    ASSERT_TRUE(projectSettings) << "no Project Settings button on the screen";
+    const std::optional<QPoint> selectButton = FindButtonPicture(
+        window, ButtonPicture::Select, QRect(projectSettings->x() + 1, 0, window.width(), window.height()));
+    ASSERT_TRUE(selectButton) << "no Select Mode button on the screen";
+    const QPoint select = m_window.topLeft() + *selectButton;
+    const QPoint fileMenu = m_window.topLeft() + kFileMenuTitle;
+
+    // The menu comes last: it stays open.
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"the A key", [&] { m_x.Key(XK_a); }},
+        {"the Select Mode button", [&] { m_x.Click(select.x(), select.y()); }},
+        {"the File menu", [&] { m_x.Click(fileMenu.x(), fileMenu.y()); }},
+    };
+    for (const auto& [name, begin] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
+        begin();
+        QImage paused;
+        EXPECT_TRUE(Settles(*preview, paused)) << "the library preview plays on after " << name;
     }
 }
