@@ -449,15 +449,21 @@ protected:
             kStepMs);
     }
 
-    // A click on the library pane's Fire emitter, after which the library preview plays again.
+    // Smoke, then Fire, chosen in the library pane; once the selection shows on Fire, the library
+    // preview plays Fire from its start, and the test waits for its flames.
     void ChooseFireAndWaitUntilThePreviewPlays(const QRect& preview)
     {
-        const QPoint fire = m_library.At(kFireEmitterRow);
-        m_x.Click(fire.x(), fire.y());
-        ASSERT_TRUE(Plays(preview)) << "the library preview does not play after a click on Fire\n" << Output();
-        ASSERT_TRUE(WaitFor([&] { return FlamePixels(m_x.Grab(preview), QRect(QPoint(0, 0), preview.size())) >= kMinFlamePixels; },
-                            kStepMs))
+        for (const int row : {kSmokeEmitterRow, kFireEmitterRow}) {
+            const QPoint at = m_library.At(row);
+            m_x.Click(at.x(), at.y());
+            ASSERT_TRUE(WaitFor([&] { return LibrarySelectionOn(row); }, kStepMs))
+                << "a click on a library emitter does not select it\n" << Output();
+        }
+        ASSERT_TRUE(WaitFor(
+            [&] { return FlamePixels(m_x.Grab(preview), QRect(QPoint(0, 0), preview.size())) >= kMinFlamePixels; },
+            kStepMs))
             << "the library preview plays no flames after a click on Fire\n" << Output();
+        ASSERT_TRUE(Plays(preview)) << "the library preview does not play after a click on Fire\n" << Output();
     }
 
     // Expects the library preview to stand still showing flames.
