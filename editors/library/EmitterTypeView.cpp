@@ -64,6 +64,9 @@ CEmitterTypeView::CEmitterTypeView(CGlintmoteApp& app, CLibraryPaneLinks links, 
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     m_tree->SetCanDrag([this](QTreeWidgetItem* item) { return CanDrag(item); });
     m_tree->SetDrop([this](QTreeWidgetItem* source, QTreeWidgetItem* target) { OnDrop(source, target); });
+    // A click chooses what it selects even in a window that is not active yet, whose activation,
+    // and with it the pane's first focus, comes after the click.
+    m_tree->SetPressed([this] { m_filling = 0; });
     m_tree->SetDoubleClick([this] {
         if (!m_app.m_playing)
             OnProperties();

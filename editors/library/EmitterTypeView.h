@@ -45,7 +45,8 @@ public:
 
     CLibraryTreeCtrl& Tree() { return *m_tree; }
 
-    // Selection changes of the tree are ignored while set; the pane's first focus clears it.
+    // Selection changes of the tree are ignored while set; the pane's first focus, or a press on
+    // its tree, clears it.
     int m_filling = 1;
     // While set, gaining the focus does not resume the library preview.
     int m_holdPreview = 0;

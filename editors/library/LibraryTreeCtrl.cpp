@@ -23,6 +23,8 @@ CLibraryTreeCtrl::CLibraryTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 
 void CLibraryTreeCtrl::mousePressEvent(QMouseEvent* event)
 {
+    if (m_pressed)
+        m_pressed();
     const QPoint position = event->position().toPoint();
     if (event->button() == Qt::RightButton)
     {

@@ -25,6 +25,8 @@ public:
     void SetCanDrag(std::function<bool(QTreeWidgetItem*)> canDrag) { m_canDrag = std::move(canDrag); }
     // Called on a drop on another item than the dragged one.
     void SetDrop(std::function<void(QTreeWidgetItem* source, QTreeWidgetItem* target)> drop) { m_drop = std::move(drop); }
+    // Called on a press of either button, before the tree moves its selection.
+    void SetPressed(std::function<void()> pressed) { m_pressed = std::move(pressed); }
     // Called on a double click.
     void SetDoubleClick(std::function<void()> doubleClick) { m_doubleClick = std::move(doubleClick); }
 
@@ -52,6 +54,7 @@ private:
 
     std::function<bool(QTreeWidgetItem*)> m_canDrag;
     std::function<void(QTreeWidgetItem*, QTreeWidgetItem*)> m_drop;
+    std::function<void()> m_pressed;
     std::function<void()> m_doubleClick;
     bool m_dragging = false;
     QTreeWidgetItem* m_pressedItem = nullptr;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
@@ -89,6 +90,10 @@ bool CMainFrame::Create(bool showSplash)
     CreatePlaybackMenu();
     CreateObjectMenu();
     CreateHelpMenu();
+    // A menu that opens is a command begun: the library preview stands still meanwhile.
+    for (QAction* entry : menuBar()->actions())
+        if (QMenu* menu = entry->menu())
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::SuspendPreview);
     SetMainFramePrompts(*this);
     qApp->installEventFilter(this);
     UpdateCommandStates();

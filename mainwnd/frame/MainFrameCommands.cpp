@@ -135,6 +135,7 @@ void CMainFrame::CreateToolBars()
     for (QAction* mode : {m_selectAction, m_addDeflectorAction, m_addBlockerAction})
         mode->setCheckable(true);
     connect(m_selectAction, &QAction::triggered, this, [this] {
+        SuspendPreview();
         RunHook(m_hooks.toggleSelectMode);
         UpdateCommandStates();
     });
@@ -357,6 +358,8 @@ void CMainFrame::OnPlay()
 {
     if (!CommandEnables().play)
         return;
+    // The stage frees the library textures as it starts: the preview must not draw on without them.
+    SuspendPreview();
     if (!m_app.m_playing)
         RunHook(m_hooks.rememberGraphPlayOrigin);
     emit PlayToggled();

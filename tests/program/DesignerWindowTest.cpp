@@ -4,7 +4,8 @@
 // while it is open; an emitter dragged onto a folder of the library pane lands in that folder,
 // and the mouse works on after the drop. Both emitter previews show the stage's placing cursor,
 // and the library preview, paused, keeps its picture when its pane is resized; Project Settings
-// pauses it and leaves the stage's picture as it was.
+// pauses it and leaves the stage's picture as it was; Play pauses it on its last frame, and so
+// do a menu of the menu bar and Select Mode.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <utility>
 #include <optional>
@@ -130,6 +132,10 @@ constexpr int kMinFlamePixels = 200;
 constexpr int kSplitterDrag = 80;
 // Long enough for a cursor to follow the pointer into another window.
 constexpr int kCursorMs = 3000;
+// From the Play button's centre into the frame box beside it.
+constexpr int kFrameBoxOffset = 40;
+// A point on the menu bar's first title, "File", from the window's top left.
+constexpr QPoint kFileMenuTitle{16, 10};
 
 // The preview inside `within`, in the coordinates of `shot`: the most rows that show the
 // preview grey from one column to another, at least kMinPreviewRun pixels wide; rows crossed by
@@ -429,6 +435,46 @@ protected:
         return shown;
     }
 
+    // Whether `area` shows another picture from one grab to the next.
+    bool Plays(const QRect& area)
+    {
+        QImage before = m_x.Grab(area);
+        return WaitFor(
+            [&] {
+                const QImage now = m_x.Grab(area);
+                const bool changed = ChangedPixels(before, now, now.rect()) > 0;
+                before = now;
+                return changed;
+            },
+            kStepMs);
+    }
+
+    // Smoke, then Fire, chosen in the library pane; once the selection shows on Fire, the library
+    // preview plays Fire from its start, and the test waits for its flames.
+    void ChooseFireAndWaitUntilThePreviewPlays(const QRect& preview)
+    {
+        for (const int row : {kSmokeEmitterRow, kFireEmitterRow}) {
+            const QPoint at = m_library.At(row);
+            m_x.Click(at.x(), at.y());
+            ASSERT_TRUE(WaitFor([&] { return LibrarySelectionOn(row); }, kStepMs))
+                << "a click on a library emitter does not select it\n" << Output();
+        }
+        ASSERT_TRUE(WaitFor(
+            [&] { return FlamePixels(m_x.Grab(preview), QRect(QPoint(0, 0), preview.size())) >= kMinFlamePixels; },
+            kStepMs))
+            << "the library preview plays no flames after a click on Fire\n" << Output();
+        ASSERT_TRUE(Plays(preview)) << "the library preview does not play after a click on Fire\n" << Output();
+    }
+
+    // Expects the library preview to stand still showing flames.
+    void ExpectPausedWithFlames(const QRect& preview, const std::string& when)
+    {
+        QImage paused;
+        ASSERT_TRUE(Settles(preview, paused)) << "the library preview keeps playing " << when;
+        EXPECT_GE(FlamePixels(paused, paused.rect()), kMinFlamePixels)
+            << "the paused library preview shows no flames " << when;
+    }
+
     // Whether `area` keeps showing the same picture for kQuietGrabs grabs in a row; `picture`
     // is that picture.
     bool Settles(const QRect& area, QImage& picture)
@@ -587,4 +633,82 @@ TEST_F(DesignerPreviewTest, WhileProjectSettingsIsOpenTheStageKeepsItsPictureAnd
     QImage pausedPreview;
     EXPECT_TRUE(Settles(*preview, pausedPreview)) << "the library preview plays on behind Project Settings";
     CloseDialog(*dialog, "Project Settings");
+}
+
+// Play pauses the library preview on the last frame it drew, whichever way Play comes and
+// wherever the focus was: the preview stands still showing flames while the project plays and
+// after Stop.
+TEST_F(DesignerPreviewTest, PlayPausesTheLibraryPreviewOnItsLastFrame)
+{
+    std::optional<QRect> preview;
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
+    const std::optional<QPoint> playButton = FindButtonPicture(m_x.Grab(m_window), ButtonPicture::Play);
+    ASSERT_TRUE(playButton) << "no Play button on the screen";
+    const QPoint play = m_window.topLeft() + *playButton;
+    // The frame box follows the Play button on the Playback bar, past a separator.
+    const QPoint frameBox = play + QPoint(kFrameBoxOffset, 0);
+
+    enum class Way { Space, CtrlSpace, Button };
+    const auto press = [&](Way way) {
+        switch (way) {
+        case Way::Space: return m_x.Key(XK_space);
+        case Way::CtrlSpace: return m_x.Key(XK_space, {XK_Control_L});
+        case Way::Button: m_x.Click(play.x(), play.y()); return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        const char* name;
+        bool clickFrameBox;
+        Way way;
+    } cases[] = {
+        {"Space", false, Way::Space},
+        {"Ctrl+Space", false, Way::CtrlSpace},
+        {"the Play button", false, Way::Button},
+        {"Ctrl+Space from the frame box", true, Way::CtrlSpace},
+        {"the Play button after a click into the frame box", true, Way::Button},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
+        if (each.clickFrameBox)
+            m_x.Click(frameBox.x(), frameBox.y());
+        ASSERT_TRUE(press(each.way)) << "the keyboard has no Space or Ctrl key";
+        ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "while the project plays"));
+        ASSERT_TRUE(press(each.way));
+        ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "after Stop"));
+    }
+}
+
+// Opening a menu of the menu bar and Select Mode, by its key or its button, pause the library
+// preview.
+TEST_F(DesignerPreviewTest, AMenuOfTheMenuBarAndSelectModePauseTheLibraryPreview)
+{
+    std::optional<QRect> preview;
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
+    const QImage window = m_x.Grab(m_window);
+    // The Select Mode button follows the Project Settings button; the arrow of its picture would
+    // match within other pictures further left.
+    const std::optional<QPoint> projectSettings = FindButtonPicture(window, ButtonPicture::ProjectSettings);
+    ASSERT_TRUE(projectSettings) << "no Project Settings button on the screen";
+    const std::optional<QPoint> selectButton = FindButtonPicture(
+        window, ButtonPicture::Select, QRect(projectSettings->x() + 1, 0, window.width(), window.height()));
+    ASSERT_TRUE(selectButton) << "no Select Mode button on the screen";
+    const QPoint select = m_window.topLeft() + *selectButton;
+    const QPoint fileMenu = m_window.topLeft() + kFileMenuTitle;
+
+    // The menu comes last: it stays open.
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"the A key", [&] { m_x.Key(XK_a); }},
+        {"the Select Mode button", [&] { m_x.Click(select.x(), select.y()); }},
+        {"the File menu", [&] { m_x.Click(fileMenu.x(), fileMenu.y()); }},
+    };
+    for (const auto& [name, begin] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
+        begin();
+        QImage paused;
+        EXPECT_TRUE(Settles(*preview, paused)) << "the library preview plays on after " << name;
+    }
 }

@@ -517,6 +517,45 @@ TEST_F(EmitterTypeViewTest, DoubleClickOpensTheLibraryEditorOnlyWhileStopped)
     EXPECT_EQ(opened, 1);
 }
 
+// In a window that is not active yet the pane's first focus comes after the clicks: a click
+// chooses the row it selects all the same, and a double click opens the library editor on the
+// double-clicked row, a folder's row on the folder's first type.
+TEST_F(EmitterTypeViewTest, BeforeThePanesFirstFocusAClickChoosesItsRowAndADoubleClickOpensTheEditorOnIt)
+{
+    MakeLibrary(m_app, {2, 1});
+    m_app.m_selectedLibraryFolder = 0;
+    m_app.m_selectedLibraryEmitter = 0;
+    Pane();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pane->windowHandle()));
+    QWidget other;
+    other.show();
+    std::vector<std::string> openedOn;
+    m_pane->SetLibraryEditor([this, &openedOn] { openedOn.push_back(m_preview.Selection()); });
+
+    const struct
+    {
+        QTreeWidgetItem* row;
+        bool doubleClick;
+        const char* selection;
+    } cases[] = {{TypeItem(0, 1), false, "0,1"}, {FolderItem(1), true, "1,0"}};
+    for (const auto& [row, doubleClick, selection] : cases)
+    {
+        SCOPED_TRACE(selection);
+        // A click activates the pane's window, and the activation comes after it.
+        QApplication::setActiveWindow(&other);
+        QCoreApplication::processEvents();
+        m_pane->m_filling = 1;
+        m_preview.m_calls.clear();
+        openedOn.clear();
+        if (doubleClick)
+            QTest::mouseDClick(m_pane->windowHandle(), Qt::LeftButton, {}, InWindow(At(row)));
+        else
+            QTest::mouseClick(m_pane->windowHandle(), Qt::LeftButton, {}, InWindow(At(row)));
+        EXPECT_EQ(m_preview.m_calls, std::vector<std::string>{std::string("load ") + selection});
+        EXPECT_EQ(openedOn, doubleClick ? std::vector<std::string>{selection} : std::vector<std::string>{});
+    }
+}
+
 // A release of either button drops; hiding the pane or activating another window ends the drag
 // without a drop. However the drag ends, the mouse is free again: the next click selects the
 // item under it.
