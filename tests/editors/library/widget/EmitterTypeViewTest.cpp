@@ -213,13 +213,13 @@ TEST_F(EmitterTypeViewTest, FillSelectsTheCurrentTypeAndAFolderSelectsAType)
     EXPECT_EQ(m_preview.m_calls, std::vector<std::string>{"load 2,0"});
 }
 
-TEST_F(EmitterTypeViewTest, DragMovesTheDraggedTypeEvenWhenTheSelectionDidNotFollow)
+TEST_F(EmitterTypeViewTest, DragBeforeThePanesFirstFocusMovesTheDraggedType)
 {
     MakeLibrary(m_app, {4, 1});
     m_app.m_selectedLibraryFolder = 0;
     m_app.m_selectedLibraryEmitter = 0;
     CEmitterTypeView& pane = Pane();
-    // Before the pane's first focus the selection handler is skipped: a0 stays selected.
+    // Before the pane's first focus the press itself hands the dragged type to the preview.
     pane.m_filling = 1;
     Drag(TypeItem(0, 1), {At(TypeItem(0, 2)), At(TypeItem(0, 3))});
     EXPECT_EQ(Describe(m_app), "Folder a:a0,a2,a3,a1|Folder b:b0");
