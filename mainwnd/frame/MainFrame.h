@@ -290,6 +290,8 @@ private:
     bool IsGreyCommandKey(const QKeySequence& key) const;
     // The commands of the menu bar, the toolbars (docked or floating) and the keys.
     std::vector<QAction*> WindowActions() const;
+    // An action of the window or of one of its panes.
+    bool IsWindowCommand(const QObject* object) const;
     // The command runs while unfinished work does.
     bool StaysOpen(const QAction* action) const;
     void OnNudge(int dx, int dy);

@@ -4,6 +4,8 @@
 
 #include "mainwnd/frame/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
@@ -203,6 +205,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         ShowMessagePane();
         return true;
     }
+    // A key's command is refused while unfinished work runs, even when the key comes before its
+    // command turned grey.
+    if (event->type() == QEvent::Shortcut && IsWindowCommand(watched) && UnfinishedWorkRuns() &&
+        !StaysOpen(static_cast<QAction*>(watched)))
+    {
+        UpdateCommandStates();
+        return true;
+    }
     // A key, a click or a menu finds its command enabled or grey as the state is now: between the
     // window's show and its close the buttons follow the state on a timer, and unfinished work may
     // have begun since. A menu of the window or of one of its panes opens with every command
@@ -234,6 +244,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         IsGreyCommandKey(PressedKeys(*static_cast<QKeyEvent*>(event))))
         return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::IsWindowCommand(const QObject* object) const
+{
+    const auto* action = qobject_cast<const QAction*>(object);
+    if (!action)
+        return false;
+    const QList<QObject*> users = action->associatedObjects();
+    return std::any_of(users.begin(), users.end(), [this](const QObject* user) {
+        return user->isWidgetType() && IsPartOfWindow(static_cast<const QWidget*>(user));
+    });
 }
 
 bool CMainFrame::IsGreyCommandKey(const QKeySequence& key) const
