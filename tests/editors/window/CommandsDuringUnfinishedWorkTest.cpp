@@ -21,6 +21,7 @@
 
 #include "ProgramWindowTest.h"
 #include "editors/library/LibraryTreeCtrl.h"
+#include "mainwnd/frame/HandedOverFiles.h"
 #include "mainwnd/graph/GraphAxes.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
@@ -442,3 +443,27 @@ INSTANTIATE_TEST_SUITE_P(EveryKindOfWork, CommandsDuringUnfinishedWorkTest,
                                            Work::DrawDeflector, Work::DrawBlocker, Work::StageDrag, Work::GraphDrag,
                                            Work::CatchUp),
                          WorkName);
+
+// A later start hands its file over while the catch-up lets the events through: the file waits
+// for the catch-up's end, and only then replaces the project.
+TEST_F(CommandsDuringUnfinishedWorkTest, AFileHandedOverDuringTheCatchUpWaitsForItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject());
+    const std::string other = m_dir.filePath("other.spf").toStdString();
+    m_ui.QueueFile(other);
+    ASSERT_TRUE(m_window->document.SaveAs());
+    m_ui.QueueFile(m_dir.filePath("project.spf").toStdString());
+    ASSERT_TRUE(m_window->document.SaveAs());
+    CHandedOverFiles handedOver(*m_frame, m_window->document);
+    Layer().m_emitters[1]->m_name = "Renamed";
+    const std::vector<std::uint8_t> project = m_window->doc.SaveToBytes();
+    ASSERT_NO_FATAL_FAILURE(StartWork(Work::CatchUp));
+
+    handedOver.Take(other);
+    QTest::qWait(600);
+    EXPECT_EQ(m_window->doc.SaveToBytes(), project) << "the handed-over file replaced the project";
+    ASSERT_NO_FATAL_FAILURE(EndWork(Work::CatchUp));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->doc.SaveToBytes() != project; }, 3000))
+        << "the waiting file did not open once the catch-up ended";
+    EXPECT_EQ(m_window->document.PathName(), other);
+}
