@@ -302,16 +302,16 @@ bool CLayerCommands::HasBackgroundFiles(const CLayer& layer)
 CLayersMenuState CLayerCommands::MenuState() const
 {
     CLayersMenuState state;
-    const bool mouseEdit = m_host->UnfinishedWorkRuns();
-    state.canAddLayer = Content() != nullptr && !mouseEdit;
+    const bool unfinished = m_host->UnfinishedWorkRuns();
+    state.canAddLayer = Content() != nullptr && !unfinished;
     const CLayer* current = CurrentLayer();
     if (!current)
         return state;
     const int index = CurrentLayerIndex();
     const int count = static_cast<int>(Content()->m_layers.size());
-    state.canMoveDown = index > 0 && !mouseEdit;
-    state.canMoveUp = index < count - 1 && !mouseEdit;
-    state.canDelete = count > 1 && !mouseEdit;
+    state.canMoveDown = index > 0 && !unfinished;
+    state.canMoveUp = index < count - 1 && !unfinished;
+    state.canDelete = count > 1 && !unfinished;
     state.backgroundLoaded = current->m_imageLoaded != 0;
     state.canEditTransparency = state.backgroundLoaded && m_host->CanEditTransparency();
     return state;
