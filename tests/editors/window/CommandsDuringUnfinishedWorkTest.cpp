@@ -1,8 +1,8 @@
 // The window's commands while work the user has not finished runs: a mouse edit waiting for its
 // closing click, a drag with a button held on the stage or in the graph, the catch-up. Every
-// command of the menus, the toolbars, the keys and the context menus is grey and refused, but the
-// few on a written list; the work goes on untouched, and once it is cancelled Undo is as it was
-// before it.
+// command of the menus, the toolbars (docked and floating), the keys and the context menus is grey
+// and refused, but the few on a written list; the work goes on untouched, and once it is cancelled
+// Undo is as it was before it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "ProgramWindowTest.h"
 #include "editors/library/LibraryTreeCtrl.h"
+#include "mainwnd/frame/FloatingBarWindow.h"
 #include "mainwnd/frame/HandedOverFiles.h"
 #include "mainwnd/graph/GraphAxes.h"
 #include "mainwnd/graph/GraphCtrl.h"
@@ -156,6 +158,9 @@ protected:
         m_view->setFocus();
         Key(Qt::Key_A);
         ASSERT_TRUE(m_view->State().m_selectMode);
+        ASSERT_NO_FATAL_FAILURE(FloatBars());
+        m_frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
         m_frame->UpdateCommandStates();
         ASSERT_TRUE(m_frame->UndoAction()->isEnabled());
         ASSERT_FALSE(m_frame->RedoAction()->isEnabled());
@@ -264,6 +269,37 @@ protected:
                 m_ui.FileDialogs().size()};
     }
 
+    // The buttons of the toolbars docked in the window and of the same bars floating in windows
+    // of their own.
+    std::vector<QToolButton*> ToolbarButtons()
+    {
+        std::vector<QToolButton*> buttons;
+        for (QToolBar* bar : {m_frame->MainToolBar(), m_frame->PlaybackBar(), m_frame->NudgeBar()})
+            for (QAction* action : bar->actions())
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->isVisible())
+                    buttons.push_back(button);
+        for (CFloatingBarWindow* floating : m_floatingBars)
+            for (QToolButton* button : floating->findChildren<QToolButton*>())
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    // The Main and Nudge bars float besides, below the main window, in the windows the program
+    // gives a floating bar.
+    void FloatBars()
+    {
+        int top = m_frame->frameGeometry().bottom() + 10;
+        for (QToolBar* bar : {m_frame->MainToolBar(), m_frame->NudgeBar()})
+        {
+            auto* floating = new CFloatingBarWindow(*bar, m_frame);
+            floating->Place(QRect(10, top, 600, 40));
+            floating->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(floating, kWindowWaitMs));
+            top = floating->frameGeometry().bottom() + 10;
+            m_floatingBars.push_back(floating);
+        }
+    }
+
     // Every key of every command of the window, pressed through the window; Tab and Shift+Tab
     // last, since a grey one moves the keyboard to the next control.
     std::vector<QKeySequence> CommandKeys()
@@ -365,6 +401,8 @@ protected:
     }
 
     CManualClock m_clock;
+    // Owned by the main window.
+    std::vector<CFloatingBarWindow*> m_floatingBars;
     QTimer m_dialogWatch;
     std::vector<std::string> m_dialogsOpened;
     std::vector<std::uint8_t> m_before;
@@ -398,14 +436,14 @@ TEST_P(CommandsDuringUnfinishedWorkTest, EveryCommandButAFewOpenOnesIsGreyAndRef
     std::vector<CCommandEntry> entries = WindowCommands(*m_frame);
     // A button held elsewhere keeps the pointer from the toolbars.
     if (work != Work::StageDrag && work != Work::GraphDrag)
-        for (QToolBar* bar : {m_frame->MainToolBar(), m_frame->PlaybackBar(), m_frame->NudgeBar()})
-            for (QAction* action : bar->actions())
-                if (QWidget* button = bar->widgetForAction(action);
-                    button && button->isVisible() && !qobject_cast<QWidgetAction*>(action))
-                {
-                    Click(InFrame(button, button->rect().center()));
-                    EXPECT_TRUE(Mark() == started) << action->text().toStdString() << " ran from its button";
-                }
+        for (QToolButton* button : ToolbarButtons())
+        {
+            QWidget* window = button->window();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              button->mapTo(window, button->rect().center()));
+            EXPECT_TRUE(Mark() == started) << button->defaultAction()->text().toStdString() << " ran from its button in "
+                                           << window->windowTitle().toStdString();
+        }
     for (const CCommandEntry& entry : entries)
         if (!kOpenCommands.contains(entry.where))
         {
