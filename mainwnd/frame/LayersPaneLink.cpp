@@ -53,9 +53,9 @@ void CLayersPaneLink::SelectLayerInHierarchy(int layer)
     m_panes.Hierarchy().SelectObjectItem(layer, -1);
 }
 
-bool CLayersPaneLink::MouseEditInProgress() const
+bool CLayersPaneLink::UnfinishedWorkRuns() const
 {
-    return m_frame.MouseEditInProgress();
+    return m_frame.UnfinishedWorkRuns();
 }
 
 void CLayersPaneLink::SuspendPreview()

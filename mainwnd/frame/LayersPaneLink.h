@@ -33,7 +33,7 @@ public:
     void MarkModified() override;
     void RebuildHierarchy() override;
     void SelectLayerInHierarchy(int layer) override;
-    bool MouseEditInProgress() const override;
+    bool UnfinishedWorkRuns() const override;
     void SuspendPreview() override;
     bool UsesBackgroundTiles() const override;
     void BuildBackgroundTextures(CLayer& layer) override;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "mainwnd/frame/CommandGate.h"
 #include "mainwnd/frame/FrameCommandRules.h"
 #include "mainwnd/frame/PaneLayout.h"
 #include "mainwnd/frame/StatusMessagePane.h"
@@ -165,6 +166,9 @@ public:
     // The live particles of the project on the stage, in the status bar's particle-count pane.
     void ShowParticleCount();
     bool MouseEditInProgress() const;
+    // A mouse edit, a drag with a button held on the stage or in the graph, or the catch-up
+    // runs: the window's commands are grey and refused, those that change only its look aside.
+    bool UnfinishedWorkRuns() const;
     int GetFrameNumber() const;
     void OnFrameNumberChange();
     // Pauses the library preview before a command changes the frame, the selection or the
@@ -286,6 +290,12 @@ private:
     CFrameCommandEnables CommandEnables() const;
     // The key is a shortcut of a command that is grey now.
     bool IsGreyCommandKey(const QKeySequence& key) const;
+    // The commands of the menu bar, the toolbars (docked or floating) and the keys.
+    std::vector<QAction*> WindowActions() const;
+    // An action of the window or of one of its panes.
+    bool IsWindowCommand(const QObject* object) const;
+    // The command runs while unfinished work does.
+    bool StaysOpen(const QAction* action) const;
     void OnNudge(int dx, int dy);
     // A window-wide key that runs the hook.
     QAction* AddKeyCommand(const QString& text, const QKeySequence& key, const std::function<void()>& hook);
@@ -346,6 +356,11 @@ private:
     QAction* m_smallButtonsAction = nullptr;
     QAction* m_largeButtonsAction = nullptr;
     std::array<QAction*, 4> m_nudgeActions{};
+    // The commands that run while unfinished work does: the toolbar and status bar switches and
+    // the button sizes, which change only the window's look, and Exit, whose close ends the work
+    // first as its cancel does.
+    std::vector<QAction*> m_openActions;
+    CCommandGate m_gate{[this](const QAction* action) { return StaysOpen(action); }};
     QLineEdit* m_frameEdit = nullptr;
     QToolButton* m_frameUp = nullptr;
     QToolButton* m_frameDown = nullptr;

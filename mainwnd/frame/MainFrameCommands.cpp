@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,10 +43,13 @@ bool IsStageCommandEnabled(FrameStageCommand command, const CFrameCommandEnables
         return enables.keyJumps;
     case FrameStageCommand::Move:
         return enables.move;
+    // They arm a drag of the view, which the held button or the edit's closing click would start,
+    // ending the edit without its records.
     case FrameStageCommand::Zoom:
     case FrameStageCommand::Scroll:
+        return enables.others;
     case FrameStageCommand::DeleteKey:
-        return true;
+        return enables.deleteKey;
     }
     return false;
 }
@@ -135,6 +139,8 @@ void CMainFrame::CreateToolBars()
     for (QAction* mode : {m_selectAction, m_addDeflectorAction, m_addBlockerAction})
         mode->setCheckable(true);
     connect(m_selectAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().others)
+            return;
         SuspendPreview();
         RunHook(m_hooks.toggleSelectMode);
         UpdateCommandStates();
@@ -144,6 +150,8 @@ void CMainFrame::CreateToolBars()
     m_showParticlesAction = AddButton(m_mainToolBar, ButtonPicture::ParticlesHidden, "S&how Particles");
     m_showParticlesAction->setCheckable(true);
     connect(m_showParticlesAction, &QAction::triggered, this, [this] {
+        if (!CommandEnables().stoppedOnly)
+            return;
         SuspendPreview();
         RunHook(m_hooks.toggleShowParticles);
         UpdateCommandStates();
@@ -258,7 +266,7 @@ void CMainFrame::CreateFrameEdit()
 
 void CMainFrame::OnProjectSettings()
 {
-    if (m_app.m_playing)
+    if (!CommandEnables().stoppedOnly)
         return;
     SuspendPreview();
     RunHook(m_hooks.editProjectSettings);
@@ -319,6 +327,8 @@ void CMainFrame::RunStageCommand(FrameStageCommand command)
 
 void CMainFrame::OnNudge(int dx, int dy)
 {
+    if (!CommandEnables().nudge)
+        return;
     SuspendPreview();
     // Ctrl held with the click or the key that triggered the command moves the whole path.
     const bool wholePath = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
@@ -384,6 +394,7 @@ CFrameCommandState CMainFrame::CommandState() const
     state.recording = m_stage && m_stage->IsRecording();
     state.writingOutput = m_stage && m_stage->IsWritingOutput();
     state.currentFrame = m_app.m_currentFrame;
+    state.catchingUp = m_stage && m_stage->IsCatchingUp();
     if (m_hooks.readStageState)
         m_hooks.readStageState(state);
     return state;
@@ -392,6 +403,31 @@ CFrameCommandState CMainFrame::CommandState() const
 bool CMainFrame::MouseEditInProgress() const
 {
     return ::MouseEditInProgress(CommandState());
+}
+
+bool CMainFrame::UnfinishedWorkRuns() const
+{
+    return ::UnfinishedWorkRuns(CommandState());
+}
+
+std::vector<QAction*> CMainFrame::WindowActions() const
+{
+    std::vector<QAction*> actions;
+    for (QAction* top : menuBar()->actions())
+        if (const QMenu* menu = top->menu())
+            for (QAction* entry : MenuActions(*menu))
+                actions.push_back(entry);
+    for (const QToolBar* bar : {m_mainToolBar, m_playbackBar, m_nudgeBar})
+        for (QAction* action : bar->actions())
+            actions.push_back(action);
+    for (QAction* action : this->actions())
+        actions.push_back(action);
+    return actions;
+}
+
+bool CMainFrame::StaysOpen(const QAction* action) const
+{
+    return std::find(m_openActions.begin(), m_openActions.end(), action) != m_openActions.end();
 }
 
 CFrameCommandEnables CMainFrame::CommandEnables() const
@@ -409,6 +445,10 @@ void CMainFrame::UpdateCommandStates()
 {
     const CFrameCommandState state = CommandState();
     const CFrameCommandEnables enables = FrameCommandEnables(state);
+    const bool unfinished = ::UnfinishedWorkRuns(state);
+    // The gate gives back what it greyed before the rules below decide again.
+    if (!unfinished)
+        m_gate.Open();
     m_playAction->setEnabled(enables.play);
     m_rewindAction->setEnabled(enables.rewind);
     m_nextFrameAction->setEnabled(enables.nextFrame);
@@ -444,11 +484,13 @@ void CMainFrame::UpdateCommandStates()
     SetButtonPicture(m_showParticlesAction,
                      showParticles ? ButtonPicture::ParticlesShown : ButtonPicture::ParticlesHidden);
     if (m_preferencesAction)
-        m_preferencesAction->setEnabled(static_cast<bool>(m_hooks.showPreferences));
+        m_preferencesAction->setEnabled(static_cast<bool>(m_hooks.showPreferences) && enables.others);
     if (m_smallButtonsAction) {
         m_smallButtonsAction->setChecked(m_app.m_smallButtons != 0);
         m_largeButtonsAction->setChecked(m_app.m_smallButtons == 0);
     }
+    if (unfinished)
+        m_gate.Close(WindowActions());
 }
 
 void CMainFrame::RunHook(const std::function<void()>& hook)

@@ -4,6 +4,8 @@
 
 #include "mainwnd/frame/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
@@ -82,7 +84,7 @@ void CMainFrame::CreateFileMenu()
     file->addSeparator();
     add("Project No&tes", QKeySequence(), [this] { RunHook(m_hooks.showProjectNotes); });
     file->addSeparator();
-    add("E&xit", QKeySequence(), [this] { close(); });
+    m_openActions.push_back(add("E&xit", QKeySequence(), [this] { close(); }));
 }
 
 void CMainFrame::CreateEditMenu()
@@ -108,10 +110,12 @@ void CMainFrame::CreateViewMenu()
         toggle->setText(text);
         connect(toggle, &QAction::triggered, this, [this] { SuspendPreview(); });
         toolbars->addAction(toggle);
+        m_openActions.push_back(toggle);
     }
     QAction* statusBarShown = view->addAction("&Status Bar");
     statusBarShown->setCheckable(true);
     statusBarShown->setChecked(true);
+    m_openActions.push_back(statusBarShown);
     connect(statusBarShown, &QAction::toggled, this, [this](bool shown) {
         SuspendPreview();
         statusBar()->setVisible(shown);
@@ -125,6 +129,7 @@ void CMainFrame::CreateViewMenu()
         size->setCheckable(true);
         sizes->addAction(size);
     }
+    m_openActions.insert(m_openActions.end(), {m_smallButtonsAction, m_largeButtonsAction});
     connect(m_smallButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(true); });
     connect(m_largeButtonsAction, &QAction::triggered, this, [this] { OnButtonSize(false); });
     view->addSeparator();
@@ -200,11 +205,32 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         ShowMessagePane();
         return true;
     }
-    // A key finds its command enabled or grey as the state is now: between the window's show
-    // and its close the buttons follow the state on a timer, and a mouse edit may have begun since.
-    if (event->type() == QEvent::ShortcutOverride && m_commandStateTimer.isActive() && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
+    // A key's command is refused while unfinished work runs, even when the key comes before its
+    // command turned grey.
+    if (event->type() == QEvent::Shortcut && IsWindowCommand(watched) && UnfinishedWorkRuns() &&
+        !StaysOpen(static_cast<QAction*>(watched)))
+    {
         UpdateCommandStates();
+        return true;
+    }
+    // A key, a click or a menu finds its command enabled or grey as the state is now: between the
+    // window's show and its close the buttons follow the state on a timer, and unfinished work may
+    // have begun since. A menu of the window or of one of its panes opens with every command
+    // that cannot run grey.
+    if (m_commandStateTimer.isActive() && watched->isWidgetType())
+    {
+        auto* widget = static_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ShortcutOverride && widget->window() == this) ||
+            ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && IsPartOfWindow(widget)))
+            UpdateCommandStates();
+        if (type == QEvent::Show && qobject_cast<QMenu*>(widget) && IsPartOfWindow(widget))
+        {
+            UpdateCommandStates();
+            if (UnfinishedWorkRuns())
+                m_gate.Close(*static_cast<QMenu*>(widget));
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride && IsTextEditor(watched) &&
         static_cast<QWidget*>(watched)->window() == this)
     {
@@ -218,6 +244,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         IsGreyCommandKey(PressedKeys(*static_cast<QKeyEvent*>(event))))
         return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::IsWindowCommand(const QObject* object) const
+{
+    const auto* action = qobject_cast<const QAction*>(object);
+    if (!action)
+        return false;
+    const QList<QObject*> users = action->associatedObjects();
+    return std::any_of(users.begin(), users.end(), [this](const QObject* user) {
+        return user->isWidgetType() && IsPartOfWindow(static_cast<const QWidget*>(user));
+    });
 }
 
 bool CMainFrame::IsGreyCommandKey(const QKeySequence& key) const

@@ -211,6 +211,8 @@ void CMainWindow::ReadStageState(CFrameCommandState& state)
     state.insertingPoint = modes.insertingPoint;
     state.sizingRadius = modes.sizingRadiusX || modes.sizingRadiusY;
     state.moveMode = modes.moveMode;
+    state.stageButtonHeld = stage.m_mouseDown;
+    state.graphButtonHeld = panes.Graph().Model().m_buttonDown != 0;
     state.clipboardHolds = view->Clipboard().HoldsEmitters() || view->Clipboard().HoldsDeflectors() || view->Clipboard().HoldsBlockers();
     state.layerHasObjects =
         layer && !(layer->m_emitters.empty() && layer->m_deflectors.empty() && layer->m_blockers.empty());

@@ -86,9 +86,9 @@ bool CProjectPanes::IsLayerEditing() const
     return LayerOffsetMode() || LayerAngleMode();
 }
 
-bool CProjectPanes::MouseEditInProgress() const
+bool CProjectPanes::UnfinishedWorkRuns() const
 {
-    return m_frame.MouseEditInProgress();
+    return m_frame.UnfinishedWorkRuns();
 }
 
 void CProjectPanes::SetLayerModes(bool offsetMode, bool angleMode)
@@ -159,7 +159,7 @@ void CProjectPanes::EnterFrameNumber(int number)
 
 bool CProjectPanes::EditsAllowed() const
 {
-    return !m_frame.MouseEditInProgress();
+    return !m_frame.UnfinishedWorkRuns();
 }
 
 bool CProjectPanes::LayerOffsetMode() const

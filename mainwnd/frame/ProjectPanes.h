@@ -65,7 +65,7 @@ public:
     CStageContent* Content() override;
     bool IsPointEditing() const override;
     bool IsLayerEditing() const override;
-    bool MouseEditInProgress() const override;
+    bool UnfinishedWorkRuns() const override;
     void SetLayerModes(bool offsetMode, bool angleMode) override;
     void RedrawFully() override;
     void MarkModified() override;

@@ -70,6 +70,11 @@ int CStageViewAdapter::PlayStartFrame() const
     return m_view.State().m_playStartFrame;
 }
 
+bool CStageViewAdapter::IsCatchingUp() const
+{
+    return m_view.IsCatchingUp();
+}
+
 void CStageViewAdapter::EvaluateAtFrame(int frame)
 {
     // With Show Particles on, the objects stay where the stopped paint's simulation put them.

@@ -35,6 +35,7 @@ public:
     void SampleRecordedPosition() override;
     bool IsWritingOutput() const override;
     int PlayStartFrame() const override;
+    bool IsCatchingUp() const override;
     void EvaluateAtFrame(int frame) override;
     int CountLiveParticles() const override;
 

@@ -31,6 +31,8 @@ public:
     virtual bool IsWritingOutput() const = 0;
     // The frame where playback last started.
     virtual int PlayStartFrame() const = 0;
+    // The simulation is being caught up to the frame the stage is to show.
+    virtual bool IsCatchingUp() const = 0;
 
     // Evaluates every layer and its objects at the frame and sets their previous positions to
     // their current ones.

@@ -18,9 +18,10 @@ public:
     virtual bool IsPointEditing() const = 0;
     // The layer's offset or angle is edited as a whole on the stage.
     virtual bool IsLayerEditing() const = 0;
-    // A mouse edit of the stage waits for the click that ends it: until then the user chooses
-    // no other item, since the edit records and, when cancelled, restores the objects it moves.
-    virtual bool MouseEditInProgress() const = 0;
+    // Work the user has not finished runs (a mouse edit waiting for its closing click, a drag, the
+    // catch-up): until it ends the user chooses no other item, since the edit records and, when
+    // cancelled, restores the objects it moves.
+    virtual bool UnfinishedWorkRuns() const = 0;
     virtual void SetLayerModes(bool offsetMode, bool angleMode) = 0;
     // Sets the full-redraw flag and repaints the stage.
     virtual void RedrawFully() = 0;

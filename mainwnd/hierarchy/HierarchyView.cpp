@@ -427,7 +427,7 @@ void CHierarchyView::MoveSelectedEmitter(int step)
 std::unique_ptr<QMenu> CHierarchyView::CreateContextMenu()
 {
     CStageContent* content = Content();
-    if (!content || m_app.m_playing || m_stage->MouseEditInProgress())
+    if (!content || m_app.m_playing || m_stage->UnfinishedWorkRuns())
         return nullptr;
     const CHierarchyMenuState state =
         HierarchyMenuStateFor(*content, m_stage->IsLayerEditing(), CodeOf(m_tree->currentItem()));
@@ -526,7 +526,7 @@ bool CHierarchyView::eventFilter(QObject* watched, QEvent* event)
         m_stage->TreeFocused();
     // The frame is asked only about input: other events reach the tree while the frame is torn down.
     if ((watched == m_tree || watched == m_tree->viewport()) && m_stage && ChoosesItem(*event) &&
-        m_stage->MouseEditInProgress())
+        m_stage->UnfinishedWorkRuns())
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -50,7 +50,7 @@ void CLayerCommands::TakeCurrentLayerSelection()
 
 bool CLayerCommands::ChooseLayer(int layer)
 {
-    if (!ValidLayer(layer) || layer == CurrentLayerIndex() || m_host->MouseEditInProgress())
+    if (!ValidLayer(layer) || layer == CurrentLayerIndex() || m_host->UnfinishedWorkRuns())
         return false;
     Content()->m_currentLayer = layer;
     ApplyCurrentOnlyModes();
@@ -187,7 +187,7 @@ void CLayerCommands::ToggleAllObjectsOnTop()
 int CLayerCommands::AppendLayer()
 {
     CStageContent* content = Content();
-    if (!content || m_host->MouseEditInProgress())
+    if (!content || m_host->UnfinishedWorkRuns())
         return -1;
     const int index = static_cast<int>(content->m_layers.size());
     auto layer = std::make_unique<CLayer>();
@@ -213,7 +213,7 @@ void CLayerCommands::FinishNewLayer(int layer)
 bool CLayerCommands::DeleteCurrentLayer()
 {
     CStageContent* content = Content();
-    if (!content || content->m_layers.size() < 2 || !CurrentLayer() || m_host->MouseEditInProgress())
+    if (!content || content->m_layers.size() < 2 || !CurrentLayer() || m_host->UnfinishedWorkRuns())
         return false;
     if (CurrentUi().AskYesNo(kDeleteQuestion) != Answer::Yes)
         return false;
@@ -240,7 +240,7 @@ bool CLayerCommands::MoveCurrentLayer(int step)
 {
     const int current = CurrentLayerIndex();
     const int other = current + step;
-    if (!CurrentLayer() || !ValidLayer(other) || m_host->MouseEditInProgress())
+    if (!CurrentLayer() || !ValidLayer(other) || m_host->UnfinishedWorkRuns())
         return false;
     CStageContent& content = *Content();
     m_app.m_undoHistory.SwapLayerIndexes(current, other);
@@ -302,16 +302,16 @@ bool CLayerCommands::HasBackgroundFiles(const CLayer& layer)
 CLayersMenuState CLayerCommands::MenuState() const
 {
     CLayersMenuState state;
-    const bool mouseEdit = m_host->MouseEditInProgress();
-    state.canAddLayer = Content() != nullptr && !mouseEdit;
+    const bool unfinished = m_host->UnfinishedWorkRuns();
+    state.canAddLayer = Content() != nullptr && !unfinished;
     const CLayer* current = CurrentLayer();
     if (!current)
         return state;
     const int index = CurrentLayerIndex();
     const int count = static_cast<int>(Content()->m_layers.size());
-    state.canMoveDown = index > 0 && !mouseEdit;
-    state.canMoveUp = index < count - 1 && !mouseEdit;
-    state.canDelete = count > 1 && !mouseEdit;
+    state.canMoveDown = index > 0 && !unfinished;
+    state.canMoveUp = index < count - 1 && !unfinished;
+    state.canDelete = count > 1 && !unfinished;
     state.backgroundLoaded = current->m_imageLoaded != 0;
     state.canEditTransparency = state.backgroundLoaded && m_host->CanEditTransparency();
     return state;

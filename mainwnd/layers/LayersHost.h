@@ -24,9 +24,10 @@ public:
     virtual void RebuildHierarchy() {}
     // The project tree chooses the layer's selected object.
     virtual void SelectLayerInHierarchy(int /*layer*/) {}
-    // A mouse edit of the stage waits for the click that ends it (points, sizing, Move): until
-    // it ends, the pane neither chooses another layer nor adds, deletes or reorders layers.
-    virtual bool MouseEditInProgress() const { return false; }
+    // Work the user has not finished runs (a mouse edit waiting for its closing click, a drag, the
+    // catch-up): until it ends, the pane neither chooses another layer nor adds, deletes or
+    // reorders layers.
+    virtual bool UnfinishedWorkRuns() const { return false; }
     // The library preview pauses its redraws (the pane took the focus).
     virtual void SuspendPreview() {}
 

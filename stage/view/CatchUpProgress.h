@@ -41,6 +41,9 @@ public:
     QProgressDialog* Dialog() const;
     // Stops the work under way as Cancel does; false when none runs.
     bool StopWork();
+    // Work has run long enough to show its dialog, and lets the window's events through until
+    // it ends.
+    bool LetsEventsThrough() const { return m_depth > 0 && m_dialog != nullptr; }
     // Whether the last outermost work (or the one under way) was stopped before its end.
     bool WasStopped() const { return m_stopped; }
 

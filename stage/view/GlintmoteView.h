@@ -130,6 +130,8 @@ public:
 
     // Long simulation work: its progress dialog while one is shown (null otherwise).
     QProgressDialog* CatchUpDialog() const { return m_catchUpProgress.Dialog(); }
+    // Long simulation work is catching the stage up, letting the window's events through.
+    bool IsCatchingUp() const { return m_catchUpProgress.LetsEventsThrough(); }
     // Stops long simulation work under way as its Cancel does and runs `afterwards` once the
     // stage has stopped at its frame; false (and nothing runs) when no such work runs.
     bool StopSimulationWork(std::function<void()> afterwards);

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QOpenGLContext>
-#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -17,26 +15,15 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QWidgetAction>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "editors/library/EmitterTypeView.h"
-#include "editors/library/LibraryPaneLinks.h"
+#include "ProgramWindowTest.h"
 #include "editors/library/LibraryTreeCtrl.h"
-#include "editors/previews/ETPreviewView.h"
-#include "mainwnd/frame/CreateMainFrame.h"
-#include "mainwnd/frame/MainWindow.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
-#include "model/project/GlintmoteApp.h"
-#include "platform/settings/SettingsStore.h"
-#include "platform/ui/ScriptedUserInterface.h"
-#include "res/defaultlibrary/DefaultLibrary.h"
-#include "stage/view/GlintmoteView.h"
-#include "support/WindowWaits.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
 #include "model/layers/Layer.h"
@@ -45,12 +32,6 @@
 
 namespace
 {
-
-struct CEntry
-{
-    QString where;
-    QString prompt;
-};
 
 // A menu entry under the pointer: its prompt and what the status bar showed.
 struct CShownPrompt
@@ -64,74 +45,14 @@ struct CShownPrompt
 // A prompt shows at once; a wait this long only ends an entry that shows none.
 constexpr int kPromptWaitMs = 1000;
 
-void CollectEntries(const QString& where, const QMenu& menu, std::vector<CEntry>& entries)
-{
-    for (const QAction* action : menu.actions())
-    {
-        if (action->isSeparator())
-            continue;
-        const QString path = where + " > " + action->text();
-        if (action->menu())
-            CollectEntries(path, *action->menu(), entries);
-        else
-            entries.push_back({path, action->statusTip()});
-    }
-}
-
-// Right-clicks the window at `point` and collects the entries of the menu that opens, those of
-// its sub-menus included, then closes it; false when no menu opened.
-bool RightClickAndCollect(QWindow* window, QPoint point, const QString& where, std::vector<CEntry>& entries)
-{
-    bool opened = false;
-    QTimer read;
-    read.setSingleShot(true);
-    QObject::connect(&read, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        opened = true;
-        CollectEntries(where, *menu, entries);
-        menu->close();
-    });
-    read.start(0);
-    QTest::mouseClick(window, Qt::RightButton, {}, point);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where.toStdString();
-    return opened;
-}
-
-// The program's window as the program builds it, its library preview and library pane
-// included, shown and active.
-class StatusBarPromptsTest : public ::testing::Test
+class StatusBarPromptsTest : public CProgramWindowTest
 {
 protected:
     void SetUp() override
     {
         m_projectPath = m_dir.path() + "/earlier.spf";
         m_settings.WriteString("Recent File List", "File1", m_projectPath.toStdString());
-        BuildDefaultLibrary(m_app);
-        m_app.LoadCursors();
-        std::unique_ptr<CMainFrame> frame = CreateMainFrame(m_app, m_settings);
-        ASSERT_TRUE(frame);
-        m_window = std::make_unique<CMainWindow>(m_app, m_settings, std::move(frame));
-        m_frame = m_window->frame.get();
-        m_view = m_window->view;
-        CGlintmoteView& stage = *m_view;
-        auto* preview = new CETPreviewView(m_app, [&stage] { return stage.Content().m_motionBlurFrames; });
-        m_frame->SetPaneWidget(FramePane::Preview, preview);
-        m_previewLink = std::make_unique<CPreviewPaneLink>(*preview, m_app);
-        CLibraryPaneLinks links;
-        links.preview = m_previewLink.get();
-        links.libraryModified = &m_frame->m_libraryModified;
-        m_library = new CEmitterTypeView(m_app, std::move(links));
-        m_frame->SetPaneWidget(FramePane::Library, m_library);
-        preview->SetLibraryPane(m_library);
-        m_library->FillTree();
-        ShowMainFrame(*m_frame, false);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view, kWindowWaitMs));
-        ASSERT_TRUE(m_view->context() != nullptr && m_view->context()->isValid()) << "no OpenGL context";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->IsStageReady(); }, kWindowWaitMs));
-        m_frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, kWindowWaitMs));
+        CProgramWindowTest::SetUp();
     }
 
     // A layer holding a library emitter, a deflector and a blocker, read back from its file so
@@ -157,7 +78,7 @@ protected:
         ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
     }
 
-    QPoint InFrame(const QWidget* widget, QPoint point) const { return widget->mapTo(m_frame, point); }
+    QString Message() const { return m_frame->statusBar()->currentMessage(); }
 
     // Rests the pointer on each entry of the open menu, grey or not (sub-menus aside), and notes
     // what the status bar shows meanwhile, by the entry's place.
@@ -200,16 +121,6 @@ protected:
 
     QString Message() const { return m_frame->statusBar()->currentMessage(); }
 
-    QTemporaryDir m_dir;
-    CScriptedUserInterface m_ui;
-    CCurrentUiScope m_uiScope{m_ui};
-    CSettingsStore m_settings{(m_dir.path() + "/settings.ini").toStdString()};
-    CGlintmoteApp m_app;
-    std::unique_ptr<CPreviewPaneLink> m_previewLink;
-    std::unique_ptr<CMainWindow> m_window;
-    CMainFrame* m_frame = nullptr;
-    CGlintmoteView* m_view = nullptr;
-    CEmitterTypeView* m_library = nullptr;
     QString m_projectPath;
 };
 
@@ -218,16 +129,8 @@ protected:
 TEST_F(StatusBarPromptsTest, EveryCommandOfTheWindowHasAPrompt)
 {
     ASSERT_NO_FATAL_FAILURE(LoadProject());
-    std::vector<CEntry> entries;
-    for (QAction* top : m_frame->menuBar()->actions())
-        CollectEntries(top->text(), *top->menu(), entries);
-    for (QToolBar* bar : {m_frame->MainToolBar(), m_frame->PlaybackBar(), m_frame->NudgeBar()})
-        for (const QAction* action : bar->actions())
-            if (!action->isSeparator() && !qobject_cast<const QWidgetAction*>(action))
-                entries.push_back({bar->windowTitle() + " > " + action->text(), action->statusTip()});
-    for (const QAction* action : m_frame->actions())
-        entries.push_back({"key " + action->shortcut().toString(), action->statusTip()});
-    const std::size_t recent = std::count_if(entries.begin(), entries.end(), [&](const CEntry& entry) {
+    std::vector<CCommandEntry> entries = WindowCommands(*m_frame);
+    const std::size_t recent = std::count_if(entries.begin(), entries.end(), [&](const CCommandEntry& entry) {
         return entry.where.endsWith(m_projectPath);
     });
     EXPECT_EQ(recent, 1u);
@@ -265,7 +168,7 @@ TEST_F(StatusBarPromptsTest, EveryCommandOfTheWindowHasAPrompt)
     EXPECT_GT(graphMenus, 0);
 
     EXPECT_GT(entries.size(), 100u);
-    for (const CEntry& entry : entries)
+    for (const CCommandEntry& entry : entries)
         EXPECT_FALSE(entry.prompt.isEmpty()) << entry.where.toStdString() << " has no prompt";
     // The stage's menus differ with what lies under the click; each of their commands has one.
     for (int command = 0; command <= static_cast<int>(StageCommand::Break); ++command)

@@ -62,21 +62,9 @@ TEST(FrameCommandRules, ObjectCommandsFollowTheSelectionTheModesAndTheHistory)
         // save output, new/open, save, save as
         bool expected[22];
     };
-    // A mouse edit waiting for its closing click leaves only what cannot touch the edited object,
-    // the frame it keys or the file it would be written to half done.
     const Case cases[] = {
         {"idle", [](CFrameCommandState&) {},
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-        {"move mode", [](CFrameCommandState& s) { s.moveMode = true; },
-         {0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"moving a point", [](CFrameCommandState& s) { s.movingPoint = true; },
-         {0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"adding points", [](CFrameCommandState& s) { s.addingPoints = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"inserting a point", [](CFrameCommandState& s) { s.insertingPoint = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"sizing", [](CFrameCommandState& s) { s.sizingRadius = true; },
-         {1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"no select mode", [](CFrameCommandState& s) { s.selectMode = false; },
          {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
         {"no selection", [](CFrameCommandState& s) { s.selection = false; },
@@ -112,5 +100,60 @@ TEST(FrameCommandRules, ObjectCommandsFollowTheSelectionTheModesAndTheHistory)
                                  e.saveAs};
         for (int i = 0; i < 22; ++i)
             EXPECT_EQ(actual[i], c.expected[i]) << c.name << ", command " << i;
+    }
+}
+
+TEST(FrameCommandRules, UnfinishedWorkGreysEveryCommand)
+{
+    // Stopped at frame 5 in select mode with an emitter selected, something on the clipboard and
+    // steps to undo and redo: every command could run.
+    CFrameCommandState idle;
+    idle.currentFrame = 5;
+    idle.selection = true;
+    idle.selectMode = true;
+    idle.clipboardHolds = true;
+    idle.layerHasObjects = true;
+    idle.undoPos = 1;
+    idle.undoCount = 4;
+
+    struct Case
+    {
+        const char* name;
+        void (*change)(CFrameCommandState&);
+    };
+    const Case kinds[] = {
+        {"move mode", [](CFrameCommandState& s) { s.moveMode = true; }},
+        {"moving a point", [](CFrameCommandState& s) { s.movingPoint = true; }},
+        {"adding points", [](CFrameCommandState& s) { s.addingPoints = true; }},
+        {"inserting a point", [](CFrameCommandState& s) { s.insertingPoint = true; }},
+        {"sizing", [](CFrameCommandState& s) { s.sizingRadius = true; }},
+        {"button held on the stage", [](CFrameCommandState& s) { s.stageButtonHeld = true; }},
+        {"button held in the graph", [](CFrameCommandState& s) { s.graphButtonHeld = true; }},
+        {"catching up", [](CFrameCommandState& s) { s.catchingUp = true; }},
+    };
+    const CFrameCommandEnables open = FrameCommandEnables(idle);
+    EXPECT_FALSE(UnfinishedWorkRuns(idle));
+    for (const Case& c : kinds)
+    {
+        CFrameCommandState state = idle;
+        c.change(state);
+        EXPECT_TRUE(UnfinishedWorkRuns(state)) << c.name;
+        const CFrameCommandEnables e = FrameCommandEnables(state);
+        const std::pair<bool, bool> commands[] = {
+            {e.play, open.play},           {e.rewind, open.rewind},       {e.nextFrame, open.nextFrame},
+            {e.previousFrame, open.previousFrame}, {e.frameNumber, open.frameNumber},
+            {e.saveOutput, open.saveOutput}, {e.newOrOpen, open.newOrOpen}, {e.save, open.save},
+            {e.saveAs, open.saveAs},       {e.stoppedOnly, open.stoppedOnly}, {e.keyJumps, open.keyJumps},
+            {e.placing, open.placing},     {e.move, open.move},           {e.copy, open.copy},
+            {e.cut, open.cut},             {e.paste, open.paste},         {e.nudge, open.nudge},
+            {e.deleteSelection, open.deleteSelection}, {e.selectNext, open.selectNext},
+            {e.selectAll, open.selectAll}, {e.undo, open.undo},           {e.redo, open.redo},
+            {e.properties, open.properties}, {e.deleteKey, open.deleteKey}, {e.others, open.others},
+        };
+        for (std::size_t i = 0; i < std::size(commands); ++i)
+        {
+            EXPECT_TRUE(commands[i].second) << "command " << i << " is grey when idle";
+            EXPECT_FALSE(commands[i].first) << c.name << ", command " << i;
+        }
     }
 }

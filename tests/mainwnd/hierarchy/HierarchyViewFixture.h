@@ -22,7 +22,7 @@ public:
     CStageContent* Content() override { return &m_content; }
     bool IsPointEditing() const override { return m_pointEditing; }
     bool IsLayerEditing() const override { return m_offsetMode || m_angleMode; }
-    bool MouseEditInProgress() const override { return false; }
+    bool UnfinishedWorkRuns() const override { return false; }
     void SetLayerModes(bool offsetMode, bool angleMode) override
     {
         m_offsetMode = offsetMode;

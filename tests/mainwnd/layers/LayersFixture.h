@@ -25,7 +25,7 @@ public:
     void MarkModified() override { Record("modified"); }
     void RebuildHierarchy() override { Record("rebuild tree"); }
     void SelectLayerInHierarchy(int layer) override { Record("tree layer " + std::to_string(layer)); }
-    bool MouseEditInProgress() const override { return m_mouseEdit; }
+    bool UnfinishedWorkRuns() const override { return m_mouseEdit; }
     bool UsesBackgroundTiles() const override { return m_tiles; }
     // The layer's name and how many layers the stage held at the call.
     void BuildBackgroundTextures(CLayer& layer) override { Record("build " + Describe(layer)); }
