@@ -105,6 +105,7 @@ public:
     void SampleRecordedPosition() override { m_stage.SampleRecordedPosition(); }
     bool IsWritingOutput() const override { return m_stage.IsWritingOutput(); }
     int PlayStartFrame() const override { return m_stage.PlayStartFrame(); }
+    bool IsCatchingUp() const override { return m_stage.IsCatchingUp(); }
     void EvaluateAtFrame(int frame) override { m_stage.EvaluateAtFrame(frame); }
     int CountLiveParticles() const override { return m_stage.CountLiveParticles(); }
 

@@ -119,8 +119,6 @@ protected:
         }
     }
 
-    QString Message() const { return m_frame->statusBar()->currentMessage(); }
-
     QString m_projectPath;
 };
 
