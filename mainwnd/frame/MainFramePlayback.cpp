@@ -53,12 +53,18 @@ void CMainFrame::MoveToEditFrame(bool typed)
         SuspendPreview();
     m_app.m_currentFrame = GetFrameNumber();
     m_stage->EvaluateAtFrame(m_app.m_currentFrame);
+    m_stage->CatchUp();
     m_stage->SetRefreshBackgrounds();
     m_stage->SetNeedsFullRedraw();
     m_stage->RepaintNow();
     if (m_hooks.redrawGraph)
         m_hooks.redrawGraph();
     UpdateCommandStates();
+}
+
+bool CMainFrame::IsCatchingUp() const
+{
+    return m_stage && m_stage->IsCatchingUp();
 }
 
 void CMainFrame::SuspendPreview()

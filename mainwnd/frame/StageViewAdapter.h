@@ -36,6 +36,8 @@ public:
     bool IsWritingOutput() const override;
     int PlayStartFrame() const override;
     void EvaluateAtFrame(int frame) override;
+    void CatchUp() override;
+    bool IsCatchingUp() const override;
     int CountLiveParticles() const override;
 
     // CStageViewHost

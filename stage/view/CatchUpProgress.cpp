@@ -1,6 +1,7 @@
 #include "stage/view/CatchUpProgress.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
 
 #include "model/project/GlintmoteApp.h"
@@ -115,7 +116,7 @@ void CCatchUpProgress::LetEventsThrough()
     const CRand cRand = m_app.m_cRand;
     const int currentFrame = m_app.m_currentFrame;
     const float motionBlurStep = m_app.m_motionBlurStep;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     m_app.m_kitRandom = kitRandom;
     m_app.m_cRand = cRand;
     m_app.m_currentFrame = currentFrame;

@@ -190,12 +190,23 @@ void CGlintmoteView::TogglePlayback()
         m_app.m_previewOwnsTextures = 0;
     }
     m_state.TogglePlayback(*m_host);
+    if (m_app.m_playing)
+        CatchUp();
 }
 
 void CGlintmoteView::ToggleShowParticles()
 {
     m_state.ToggleShowParticles();
+    CatchUp();
     update();
+}
+
+void CGlintmoteView::CatchUp()
+{
+    // After a Cancel nothing is simulated again until playback or output has stopped.
+    if (m_stopAfterCancelPending || IsCatchingUp())
+        return;
+    m_state.CatchUp();
 }
 
 void CGlintmoteView::ChooseCursor()
@@ -269,9 +280,10 @@ void CGlintmoteView::resizeGL(int, int)
 
 void CGlintmoteView::paintGL()
 {
-    // Asked for by the events let through during this paint's simulation: its own frame follows.
-    // After a Cancel no frame is simulated until playback or output has stopped.
-    if (m_painting || m_stopAfterCancelPending)
+    // Asked for by the events let through during simulation work (a preload of this paint's
+    // played frame, a catch-up): the stage is drawn once the work has ended. After a Cancel no
+    // frame is simulated until playback or output has stopped.
+    if (m_painting || m_stopAfterCancelPending || IsCatchingUp())
         return;
     m_painting = true;
     {
@@ -285,7 +297,7 @@ void CGlintmoteView::paintGL()
             // Set every paint: nothing that borrowed the context in between can leave it wrong.
             ApplyStageProjection(m_state.m_paint.placement, m_state.m_paint.scrollX, m_state.m_paint.scrollY);
             {
-                // One piece of work for all the layers: a Cancel stops the catch-up of every one.
+                // One piece of work for all the layers: a Cancel stops the preloads of every one.
                 CSimulationWork work(m_app);
                 CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
             }

@@ -88,8 +88,16 @@ public:
     // The command of a context menu's item.
     void RunStageCommand(StageCommand command);
 
+    // Play start re-simulates the layers at the first frame before the first played frame.
     void TogglePlayback() override;
+    // Turned on, the shown layers are re-simulated at the current frame before the paint.
     void ToggleShowParticles();
+    // Before the paint that shows a new frame: the re-simulation from frame 0 that a frame jump,
+    // Show Particles, play start or a resize while playing asked for, under the progress dialog.
+    // Painting never re-simulates; it draws what this left.
+    void CatchUp();
+    // Long simulation work runs (a catch-up, a preload): only its dialog takes input.
+    bool IsCatchingUp() const { return m_catchUpProgress.IsWorking(); }
 
     // The Record Position command of the object menus: arms or disarms mouse recording of the
     // selected emitter.

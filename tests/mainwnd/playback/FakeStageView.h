@@ -33,6 +33,8 @@ public:
     bool IsWritingOutput() const override { return m_writingOutput; }
     int PlayStartFrame() const override { return m_playStartFrame; }
     void EvaluateAtFrame(int frame) override { m_evaluatedFrames.push_back(frame); }
+    void CatchUp() override {}
+    bool IsCatchingUp() const override { return false; }
     int CountLiveParticles() const override { return m_liveParticles; }
 
     QWidget* m_widget = nullptr;

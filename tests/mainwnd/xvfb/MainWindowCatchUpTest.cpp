@@ -8,7 +8,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "model/library/EmitterGroup.h"
 #include "platform/clock/Clock.h"
 #include "stage/painting/CatchUp.h"
+#include "support/AmongEvents.h"
 #include "support/LibraryEmitters.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 
@@ -64,7 +64,7 @@ protected:
     // through; first runs `meanwhile` there.
     void CancelTheDialogWhenItShows(const std::function<void()>& meanwhile = {})
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this, meanwhile] {
+        m_watch.emplace([this, meanwhile] {
             QProgressDialog* dialog = m_view->CatchUpDialog();
             if (m_cancelled || dialog == nullptr || !dialog->isVisible())
                 return;
@@ -75,11 +75,10 @@ protected:
             ASSERT_NE(cancel, nullptr);
             QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
         });
-        m_watch.start(0);
     }
 
     CTickingClock m_clock;
-    QTimer m_watch;
+    std::optional<CAmongEvents> m_watch;
     bool m_cancelled = false;
 };
 
@@ -106,8 +105,7 @@ TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTh
     QProgressDialog* seen = nullptr;
     QString label;
     std::optional<Qt::CursorShape> cursorWithDialog;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    std::optional<CAmongEvents> watch(std::in_place, [&] {
         QProgressDialog* dialog = m_view->CatchUpDialog();
         if (seen != nullptr || dialog == nullptr || !dialog->isVisible())
             return;
@@ -119,12 +117,11 @@ TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTh
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
     });
-    watch.start(0);
 
     m_view->setFocus();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen != nullptr && m_app.m_playing == 0; }, 20000));
-    watch.stop();
+    watch.reset();
 
     EXPECT_EQ(label.toStdString(), "Simulating the particles at frame 33...");
     EXPECT_EQ(cursorWithDialog, std::optional<Qt::CursorShape>(Qt::WaitCursor));
@@ -144,25 +141,24 @@ TEST_F(MainWindowCatchUpTest, TheEventsLetThroughDuringACatchUpLeaveItsParticles
 {
     CEmitter& emitter = AddPreloadingEmitterAtFrame40(600);
     ASSERT_EQ(m_app.m_currentFrame, 40);
-    m_view->ToggleShowParticles();
     SetCurrentClock(&m_clock);
 
     // Among the events, others draw from the simulation's generators and move the current frame
     // and the motion-blur weight, as a library preview's paint does.
     bool dialogSeen = false;
-    QTimer other;
-    QObject::connect(&other, &QTimer::timeout, [&] {
-        dialogSeen = dialogSeen || m_view->CatchUpDialog() != nullptr;
+    std::optional<CAmongEvents> other(std::in_place, [&] {
+        if (m_view->CatchUpDialog() == nullptr)
+            return;
+        dialogSeen = true;
         m_app.m_kitRandom.random(100);
         m_app.m_cRand.rand();
         m_app.m_currentFrame = 3;
         m_app.m_motionBlurStep = 0.5f;
     });
-    other.start(0);
-    // A stopped paint with Show Particles on brings the layer to frame 40.
-    m_view->RequestFullRedraw();
+    // Show Particles brings the layer to frame 40.
+    m_view->ToggleShowParticles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && m_view->CatchUpDialog() == nullptr; }, 20000));
-    other.stop();
+    other.reset();
     SetCurrentClock(nullptr);
     EXPECT_EQ(m_app.m_currentFrame, 40);
     const auto shown = LivePositions(emitter);
@@ -206,7 +202,7 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_5);
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->State().m_paint.showParticles; }, 20000));
-    m_watch.stop();
+    m_watch.reset();
     QTest::qWait(200);
 
     EXPECT_EQ(textUnderTheDialog.toStdString(), "45");
@@ -233,22 +229,20 @@ TEST_F(MainWindowCatchUpTest, OneCancelStopsEveryLayersCatchUpAndStoppingRunsNoP
     SetCurrentClock(&m_clock);
     int dialogsShown = 0;
     QProgressDialog* shown = nullptr;
-    QTimer count;
-    QObject::connect(&count, &QTimer::timeout, [&] {
+    std::optional<CAmongEvents> count(std::in_place, [&] {
         QProgressDialog* dialog = m_view->CatchUpDialog();
         if (dialog != nullptr && dialog->isVisible() && dialog != shown)
             ++dialogsShown;
         shown = dialog;
     });
-    count.start(0);
     CancelTheDialogWhenItShows();
 
     m_view->setFocus();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && m_app.m_playing == 0; }, 20000));
     QTest::qWait(200);
-    count.stop();
-    m_watch.stop();
+    count.reset();
+    m_watch.reset();
 
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");

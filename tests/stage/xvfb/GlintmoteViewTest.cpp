@@ -361,14 +361,14 @@ TEST_F(GlintmoteViewTest, AResizeKeepsALoadedProjectsStageSize)
     EXPECT_EQ(m_view.Content().m_stageHeight, 150);
     ExpectBorderAround(ReadFrame(), kStoppedBorder, StageBox(500, 400, 200, 150));
 
-    // Also while playing, where the resize paints the next frame at once, re-simulated from
-    // frame 0 (a repaint after it would only fill).
+    // Also while playing, where the resize paints the next frame at once (a repaint after it
+    // would only fill) and leaves the re-simulation from frame 0 to the next played frame.
     m_view.TogglePlayback();
     PlayFrames(2);
     m_view.resize(kClientWidth, kClientHeight);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(kClientWidth, kClientHeight); }, kWindowWaitMs));
     EXPECT_EQ(m_app.m_currentFrame, 3);
-    EXPECT_FALSE(m_view.State().m_paint.catchUpNeeded);
+    EXPECT_TRUE(m_view.State().m_catchUpNeeded);
     EXPECT_EQ(m_view.Content().m_stageWidth, 200);
     ExpectBorderAround(ReadFrame(), kPlayingBorder, StageBox(kClientWidth, kClientHeight, 200, 150));
 }
