@@ -92,7 +92,8 @@ bool CCatchUpProgress::ContinueWork(int frame)
         if (!m_dialog->isVisible())
         {
             m_dialog->show();
-            m_inputOnlyToDialog.emplace(*m_dialog);
+            // A file dropped on the main window meanwhile waits there for the work's end.
+            m_inputOnlyToDialog.emplace(*m_dialog, m_window.window());
             // The work may run inside a paint of the whole window, which has cleared the parts
             // it had yet to draw after the stage (the menu bar among them): they are drawn again
             // among the events, not left blank on the screen until the work ends.

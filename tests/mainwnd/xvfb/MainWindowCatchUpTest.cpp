@@ -3,7 +3,12 @@
 // frame the work had reached and, while stopped, keeps the frame the user chose.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -13,7 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "mainwnd/frame/HandedOverFiles.h"
 #include "model/emitters/Emitter.h"
 #include "model/emitters/Particle.h"
 #include "model/keys/KeyTracks.h"
@@ -77,8 +84,21 @@ protected:
         });
     }
 
+    // Counts the progress dialogs that show, among the events the work lets through.
+    void CountDialogs()
+    {
+        m_dialogCount.emplace([this] {
+            const bool shown = m_view->CatchUpDialog() != nullptr;
+            m_dialogsShown += shown && !m_dialogShown ? 1 : 0;
+            m_dialogShown = shown;
+        });
+    }
+
     CTickingClock m_clock;
     std::optional<CAmongEvents> m_watch;
+    std::optional<CAmongEvents> m_dialogCount;
+    int m_dialogsShown = 0;
+    bool m_dialogShown = false;
     bool m_cancelled = false;
 };
 
@@ -247,4 +267,93 @@ TEST_F(MainWindowCatchUpTest, OneCancelStopsEveryLayersCatchUpAndStoppingRunsNoP
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
     EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+}
+
+// Once a catch-up has ended, the window painted again, a menu opened over the stage and a click
+// on the stage simulate nothing again: only a frame jump does.
+TEST_F(MainWindowCatchUpTest, AfterACatchUpRepaintsMenusAndClicksDoNotStartItAgain)
+{
+    AddPreloadingEmitterAtFrame40(600);
+    SetCurrentClock(&m_clock);
+    CountDialogs();
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogsShown == 1 && !m_dialogShown; }, 20000));
+
+    m_frame->repaint();
+    m_view->repaint();
+    EXPECT_EQ(m_dialogsShown, 1) << "after a repaint";
+    QMenuBar* bar = m_frame->menuBar();
+    for (QAction* action : bar->actions())
+        if (action->text() == "&File")
+            QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {},
+                              bar->mapTo(m_frame, bar->actionGeometry(action).center()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWindowWaitMs));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTest::qWait(100);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Escape);
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, m_view->mapTo(m_frame, QPoint(5, 5)));
+    QTest::qWait(500);
+    EXPECT_EQ(m_dialogsShown, 1);
+
+    // A jump does.
+    m_frame->SetFrameNumber(41);
+    EXPECT_EQ(m_dialogsShown, 2);
+}
+
+// A file handed over by a later start, or dropped on the main window, while the catch-up's dialog
+// is up opens only once the work has ended: nothing replaces the project under it.
+TEST_F(MainWindowCatchUpTest, AFileHandedOverOrDroppedDuringACatchUpOpensOnceItHasEnded)
+{
+    const std::vector<std::uint8_t> empty = m_window->doc.SaveToBytes();
+    CHandedOverFiles handedOver(*m_frame, m_window->document);
+    struct CCase
+    {
+        const char* name;
+        bool dropped;
+    };
+    for (const CCase c : {CCase{"Handed.spf", false}, CCase{"Dropped.spf", true}})
+    {
+        const QString path = m_dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(empty.data()), qint64(empty.size()));
+        file.close();
+        AddPreloadingEmitterAtFrame40(600);
+        m_window->document.SetModified(false);
+        if (m_view->State().m_paint.showParticles)
+            m_view->ToggleShowParticles();
+        SetCurrentClock(&m_clock);
+
+        bool given = false;
+        bool replacedDuringWork = false;
+        const QString titleBefore = m_frame->windowTitle();
+        CAmongEvents deliver([&] {
+            QProgressDialog* dialog = m_view->CatchUpDialog();
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            replacedDuringWork = replacedDuringWork || m_frame->windowTitle() != titleBefore;
+            if (std::exchange(given, true))
+                return;
+            if (!c.dropped)
+            {
+                handedOver.Take(path.toStdString());
+                return;
+            }
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint onStage = m_view->mapTo(m_frame, m_view->rect().center());
+            QDragEnterEvent enter(onStage, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_frame->windowHandle(), &enter);
+            QDropEvent drop(onStage, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_frame->windowHandle(), &drop);
+        });
+        m_view->ToggleShowParticles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return given && m_view->CatchUpDialog() == nullptr; }, kWindowWaitMs))
+            << c.name;
+        SetCurrentClock(nullptr);
+        EXPECT_FALSE(replacedDuringWork) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->windowTitle() == QString(c.name) + " - Sparvane"; },
+                                    kWindowWaitMs))
+            << c.name << ": " << m_frame->windowTitle().toStdString();
+    }
 }
