@@ -11,17 +11,7 @@
 
 #include "ProgramTest.h"
 #include "ScreenPictures.h"
-#include "model/emitters/Emitter.h"
-#include "model/keys/KeyTracks.h"
-#include "model/keys/PropertyIds.h"
-#include "model/layers/Layer.h"
-#include "model/library/EmitterGroup.h"
-#include "model/project/GlintmoteApp.h"
-#include "model/project/GlintmoteDoc.h"
-#include "model/project/StageContent.h"
 #include "platform/settings/SettingsStore.h"
-#include "res/defaultlibrary/DefaultLibrary.h"
-#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
@@ -29,28 +19,6 @@ namespace
 constexpr const char* kSlowProjectName = "Slow catch-up.spf";
 // The height of the menu bar is more than this at every font size the tests meet.
 constexpr int kCatchUpMenuBarRows = 18;
-
-// A Fire emitter at the stage's centre that fills the particle cap and preloads a million frames:
-// every preload step moves a quarter of a million particles.
-std::vector<std::uint8_t> SlowProject()
-{
-    CGlintmoteApp app;
-    BuildDefaultLibrary(app);
-    CStageContent stage;
-    CGlintmoteDoc doc(app);
-    doc.AttachStage(&stage, nullptr);
-    doc.DeleteContents();
-    app.m_bgColor = kCampfireBackground;
-    const auto [folder, index] = FindLibraryEmitter(app, "Fire");
-    if (!folder)
-        return {};
-    CEmitter& emitter = AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
-    emitter.m_preloadFrames = 1000000;
-    CDataTrack& number = emitter.m_tracks[PROP_NUMBER];
-    number.clear();
-    SetValueKey(number, 0, 1.0e9f);
-    return doc.SaveToBytes();
-}
 
 // The centres of the words on the menu bar, left to right: its menu titles.
 std::vector<int> MenuTitleCentres(const QImage& menuBar, QRgb windowBackground)
@@ -90,9 +58,7 @@ protected:
         CSettingsStore settings(SettingsFile());
         settings.WriteInt("Settings", "PreviewColorSel", 1);
         settings.Sync();
-        const std::vector<std::uint8_t> project = SlowProject();
-        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
-        m_projectFile = WriteFile(kSlowProjectName, project);
+        ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject(kSlowProjectName));
     }
 
     // A viewable window of the program's other than `frame` and `besides`; the window manager's
