@@ -280,7 +280,8 @@ void CMainFrame::OpenDroppedFile()
 {
     if (m_droppedFile.empty() || isHidden())
         return;
-    // A mouse edit, playback, recording or the stage's simulation work ends first; the file waits for it.
+    // A mouse edit, playback, recording or the stage's simulation work ends first; the file
+    // waits for it.
     if (!CommandEnables().newOrOpen || IsCatchingUp()) {
         m_droppedFileRetry.start();
         return;

@@ -43,7 +43,8 @@ bool IsDrop(QEvent::Type type)
 
 } // namespace
 
-CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window, QWidget* dropWindow) : m_window(&window), m_dropWindow(dropWindow)
+CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window, QWidget* dropWindow)
+    : m_window(&window), m_dropWindow(dropWindow)
 {
     // Closing a popup makes the one it opened from the active one.
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;)

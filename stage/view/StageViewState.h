@@ -59,9 +59,9 @@ public:
 
     // --- Playback and Show Particles ---
     // Starts or stops playback. Start: Show Particles is put aside and off, the title saved, the
-    // layers marked for re-simulation at the first frame, the pacing resumed. Stop: the pacing suspended,
-    // Show Particles and the title (when one was saved) put back. Both reset every stage
-    // emitter's particles and show the frame number.
+    // layers marked for re-simulation at the first frame, the pacing resumed. Stop: the pacing
+    // suspended, Show Particles and the title (when one was saved) put back. Both reset every
+    // stage emitter's particles and show the frame number.
     void TogglePlayback(CStageViewHost& host);
     void ToggleShowParticles();
     // The current frame jumped: the shown layers are to be re-simulated from frame 0.
