@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace
 {
 
 constexpr const char* kSlowProjectName = "Slow catch-up.spf";
+// Preload frames whose re-simulation shows the progress dialog for a few seconds and then ends.
+constexpr int kShortPreloadFrames = 300;
 // The height of the menu bar is more than this at every font size the tests meet.
 constexpr int kCatchUpMenuBarRows = 18;
 
@@ -151,4 +154,57 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << Output();
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
+}
+
+// A catch-up that has ended by itself is not started again by a click on the File menu, whose
+// menu is drawn over the stage, nor by a click on the stage: only a frame jump re-simulates.
+TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoNotStartItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject("Short catch-up.spf", kShortPreloadFrames));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("Short catch-up.spf - Sparvane");
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    const QRect menuBar(window.x(), window.y(), window.width() / 2, kCatchUpMenuBarRows);
+    const QImage menuBarBefore = m_x.Grab(menuBar);
+    const QRgb windowBackground = MostCommonColour(menuBarBefore, QRect(QPoint(0, 0), menuBar.size()));
+    const std::vector<int> titles = MenuTitleCentres(menuBarBefore, windowBackground);
+    ASSERT_FALSE(titles.empty()) << "the menu bar shows no File menu";
+    std::optional<QPoint> showParticles;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (showParticles = FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesHidden)).has_value(); },
+        kStepMs))
+        << "no Show Particles button on the screen\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    std::optional<xcb_window_t> progress;
+    for (int attempt = 0; attempt < 3 && !progress; ++attempt) {
+        m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
+        WaitFor([&] { return (progress = OtherWindow(*frame)).has_value(); }, 5000);
+    }
+    ASSERT_TRUE(progress) << "no progress dialog\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*progress); }, kStartUpMs)) << "the catch-up does not end";
+
+    // Drawing the particles in software takes a while: the screen settles first, so that each
+    // click is answered before the next.
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    const QRect stage = StageCoverage(m_x.Grab(window), background).stage;
+    const QRect menuBarToStage(0, 0, stage.right() + 1, stage.bottom() + 1);
+    QImage screen = m_x.Grab(window);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage now = m_x.Grab(window);
+            return ChangedPixels(std::exchange(screen, now), now, menuBarToStage) == 0;
+        },
+        kStepMs));
+    std::optional<xcb_window_t> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        m_x.Click(menuBar.x() + titles[0], menuBar.y() + menuBar.height() / 2);
+        WaitFor([&] { return (menu = OtherWindow(*frame)).has_value(); }, 5000);
+    }
+    ASSERT_TRUE(menu) << "no File menu\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Escape));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*menu); }, kStepMs)) << Output();
+    m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
+    EXPECT_FALSE(WaitFor([&] { return OtherWindow(*frame).has_value(); }, 3000)) << "the catch-up started again";
+    EXPECT_TRUE(Running()) << Output();
 }

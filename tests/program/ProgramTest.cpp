@@ -54,9 +54,9 @@ std::vector<std::uint8_t> CampfireProject()
     return doc.SaveToBytes();
 }
 
-// A Fire emitter at the stage's centre that fills the particle cap and preloads a million frames:
-// every preload step moves a quarter of a million particles.
-std::vector<std::uint8_t> SlowCatchUpProject()
+// A Fire emitter at the stage's centre that fills the particle cap and preloads `preloadFrames`
+// frames: every preload step moves a quarter of a million particles.
+std::vector<std::uint8_t> SlowCatchUpProject(int preloadFrames)
 {
     CGlintmoteApp app;
     BuildDefaultLibrary(app);
@@ -69,7 +69,7 @@ std::vector<std::uint8_t> SlowCatchUpProject()
     if (!folder)
         return {};
     CEmitter& emitter = AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
-    emitter.m_preloadFrames = 1000000;
+    emitter.m_preloadFrames = preloadFrames;
     CDataTrack& number = emitter.m_tracks[PROP_NUMBER];
     number.clear();
     SetValueKey(number, 0, 1.0e9f);
@@ -144,9 +144,9 @@ void ProgramTest::WriteCampfireProject(const QString& name)
     m_projectFile = WriteFile(name, project);
 }
 
-void ProgramTest::WriteSlowCatchUpProject(const QString& name)
+void ProgramTest::WriteSlowCatchUpProject(const QString& name, int preloadFrames)
 {
-    const std::vector<std::uint8_t> project = SlowCatchUpProject();
+    const std::vector<std::uint8_t> project = SlowCatchUpProject(preloadFrames);
     ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
     m_projectFile = WriteFile(name, project);
 }
