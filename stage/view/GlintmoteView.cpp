@@ -206,7 +206,13 @@ void CGlintmoteView::CatchUp()
     // After a Cancel nothing is simulated again until playback or output has stopped.
     if (m_stopAfterCancelPending || IsCatchingUp())
         return;
-    m_state.CatchUp();
+    {
+        // Reports of the work (a particle that found no memory) wait for its end, as a paint's
+        // do: a message box would run the events the work keeps out, once for every particle.
+        CPaintMessageScope messages(m_deferredMessages);
+        m_state.CatchUp();
+    }
+    ShowHeldMessagesLater();
 }
 
 void CGlintmoteView::ChooseCursor()
@@ -311,6 +317,11 @@ void CGlintmoteView::paintGL()
         }
     }
     m_painting = false;
+    ShowHeldMessagesLater();
+}
+
+void CGlintmoteView::ShowHeldMessagesLater()
+{
     if (m_deferredMessages.HasPending())
     {
         QMetaObject::invokeMethod(

@@ -187,6 +187,8 @@ private:
     template <typename Work>
     void WithContext(Work work);
     void RunStartupActions();
+    // The messages held during a paint or a catch-up are shown once it has returned.
+    void ShowHeldMessagesLater();
     // A Cancel of long simulation work: playback (or output) stops at the frame reached, and
     // Show Particles goes off so that the stage does not simulate the same work again.
     void StopAtCancelledFrame(int frame);

@@ -1,13 +1,14 @@
 // The real binary with a project whose re-simulation takes minutes: while View > Show Particles
 // re-simulates it under its progress dialog, the menu bar stays drawn, and the window's close
-// box stops the work and closes the program as usual, asking first about unsaved changes.
+// box stops the work and closes the program as usual, asking first about unsaved changes. Once a
+// shorter re-simulation has ended, clicks on the menus and the stage do not start it again.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramTest.h"
