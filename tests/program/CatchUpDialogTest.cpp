@@ -184,6 +184,8 @@ TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoN
     }
     ASSERT_TRUE(progress) << "no progress dialog\n" << Output();
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*progress); }, kStartUpMs)) << "the catch-up does not end";
+    // Away from the button, whose tool tip would be a window of its own, onto the status bar.
+    m_x.MoveTo(window.x() + 10, window.bottom() - 5);
 
     // Drawing the particles in software takes a while: the screen settles first, so that each
     // click is answered before the next.
