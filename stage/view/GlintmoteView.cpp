@@ -204,7 +204,7 @@ void CGlintmoteView::ToggleShowParticles()
 void CGlintmoteView::CatchUp()
 {
     // After a Cancel nothing is simulated again until playback or output has stopped.
-    if (m_stopAfterCancelPending || IsCatchingUp())
+    if (IsCatchingUp())
         return;
     {
         // Reports of the work (a particle that found no memory) wait for its end, as a paint's
@@ -289,7 +289,7 @@ void CGlintmoteView::paintGL()
     // Asked for by the events let through during simulation work (a preload of this paint's
     // played frame, a catch-up): the stage is drawn once the work has ended. After a Cancel no
     // frame is simulated until playback or output has stopped.
-    if (m_painting || m_stopAfterCancelPending || IsCatchingUp())
+    if (m_painting || IsCatchingUp())
         return;
     m_painting = true;
     {

@@ -96,8 +96,9 @@ public:
     // Show Particles, play start or a resize while playing asked for, under the progress dialog.
     // Painting never re-simulates; it draws what this left.
     void CatchUp();
-    // Long simulation work runs (a catch-up, a preload): only its dialog takes input.
-    bool IsCatchingUp() const { return m_catchUpProgress.IsWorking(); }
+    // Long simulation work runs (a catch-up, a preload), or the stage has yet to stop at the frame
+    // that a Cancel of it reached: only the work's dialog takes input meanwhile.
+    bool IsCatchingUp() const { return m_catchUpProgress.IsWorking() || m_stopAfterCancelPending; }
 
     // The Record Position command of the object menus: arms or disarms mouse recording of the
     // selected emitter.
