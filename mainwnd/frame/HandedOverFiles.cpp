@@ -44,8 +44,8 @@ void CHandedOverFiles::BringWindowToFront()
 
 bool CHandedOverFiles::OpenMayRun() const
 {
-    return m_frame.IsStageReady() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
-           m_frame.IsNewOrOpenEnabled();
+    return m_frame.IsStageReady() && !m_frame.IsCatchingUp() && !QApplication::activeModalWidget() &&
+           !QApplication::activePopupWidget() && m_frame.IsNewOrOpenEnabled();
 }
 
 void CHandedOverFiles::OpenWaitingFile()

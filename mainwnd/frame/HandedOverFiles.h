@@ -2,8 +2,9 @@
 
 // The files that later starts of the program hand to the window: the window comes to the
 // front, then opens each file as File > Open does, asking first about unsaved changes. A file
-// waits while Open cannot run: until the stage has started, while a dialog or a menu is open
-// and while Open is grey. A window that is closing, or was closed, takes no more.
+// waits while Open cannot run: until the stage has started, while the stage's simulation work
+// runs, while a dialog or a menu is open and while Open is grey. A window that is closing, or was
+// closed, takes no more.
 
 #include <QObject>
 #include <QTimer>

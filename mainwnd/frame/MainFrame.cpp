@@ -288,8 +288,9 @@ void CMainFrame::OpenDroppedFile()
 {
     if (m_droppedFile.empty() || isHidden())
         return;
-    // A mouse edit, playback or recording ends first; the file waits for it.
-    if (!CommandEnables().newOrOpen) {
+    // A mouse edit, playback, recording or the stage's simulation work ends first; the file
+    // waits for it.
+    if (!CommandEnables().newOrOpen || IsCatchingUp()) {
         m_droppedFileRetry.start();
         return;
     }

@@ -181,6 +181,8 @@ public:
     // The stage's first paint: from now on a click closes the splash.
     void SetStageReady();
     bool IsStageReady() const { return m_stageReady != 0; }
+    // The stage's long simulation work runs (CStageViewLink::IsCatchingUp).
+    bool IsCatchingUp() const;
     // A close has begun (it may still ask about unsaved work) or has ended.
     bool IsClosing() const { return m_closing; }
     CSplashScreen* Splash() const { return m_splash; }

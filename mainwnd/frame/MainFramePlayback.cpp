@@ -53,6 +53,7 @@ void CMainFrame::MoveToEditFrame(bool typed)
         SuspendPreview();
     m_app.m_currentFrame = GetFrameNumber();
     m_stage->EvaluateAtFrame(m_app.m_currentFrame);
+    m_stage->CatchUp();
     m_stage->SetRefreshBackgrounds();
     m_stage->SetNeedsFullRedraw();
     m_stage->RepaintNow();
@@ -65,6 +66,11 @@ void CMainFrame::ShowParticleCount()
 {
     if (m_stage)
         m_particleCountPane->setText(QString::number(m_stage->CountLiveParticles()));
+}
+
+bool CMainFrame::IsCatchingUp() const
+{
+    return m_stage && m_stage->IsCatchingUp();
 }
 
 void CMainFrame::SuspendPreview()

@@ -70,14 +70,10 @@ int CStageViewAdapter::PlayStartFrame() const
     return m_view.State().m_playStartFrame;
 }
 
-bool CStageViewAdapter::IsCatchingUp() const
-{
-    return m_view.IsCatchingUp();
-}
-
 void CStageViewAdapter::EvaluateAtFrame(int frame)
 {
-    // With Show Particles on, the objects stay where the stopped paint's simulation put them.
+    m_view.State().FrameJumped();
+    // With Show Particles on, the objects are placed by the catch-up that follows.
     const bool evaluateObjects = !m_view.State().m_paint.showParticles;
     for (auto& layer : m_view.Content().m_layers) {
         layer->UpdateOffset(frame);
@@ -96,6 +92,16 @@ void CStageViewAdapter::EvaluateAtFrame(int frame)
         for (auto& deflector : layer->m_deflectors)
             deflector->EvaluateAtFrame(frame);
     }
+}
+
+void CStageViewAdapter::CatchUp()
+{
+    m_view.CatchUp();
+}
+
+bool CStageViewAdapter::IsCatchingUp() const
+{
+    return m_view.IsCatchingUp();
 }
 
 int CStageViewAdapter::CountLiveParticles() const

@@ -35,8 +35,9 @@ public:
     void SampleRecordedPosition() override;
     bool IsWritingOutput() const override;
     int PlayStartFrame() const override;
-    bool IsCatchingUp() const override;
     void EvaluateAtFrame(int frame) override;
+    void CatchUp() override;
+    bool IsCatchingUp() const override;
     int CountLiveParticles() const override;
 
     // CStageViewHost

@@ -31,12 +31,16 @@ public:
     virtual bool IsWritingOutput() const = 0;
     // The frame where playback last started.
     virtual int PlayStartFrame() const = 0;
-    // The simulation is being caught up to the frame the stage is to show.
-    virtual bool IsCatchingUp() const = 0;
 
-    // Evaluates every layer and its objects at the frame and sets their previous positions to
-    // their current ones.
+    // The current frame jumped to `frame`: evaluates every layer and its objects at it, sets
+    // their previous positions to their current ones and leaves the shown particles to CatchUp.
     virtual void EvaluateAtFrame(int frame) = 0;
+    // Before the repaint that shows a new frame: the re-simulation from frame 0 that a frame
+    // jump, play start or a resize while playing left, under its progress dialog.
+    virtual void CatchUp() = 0;
+    // Long simulation work runs: only its dialog takes input; nothing may replace, edit or move
+    // the project until it has ended.
+    virtual bool IsCatchingUp() const = 0;
     // Live particles of every emitter of every layer.
     virtual int CountLiveParticles() const = 0;
 };

@@ -35,6 +35,7 @@ void CPlaybackTimer::Tick()
     m_stage->SetNeedsFullRedraw();
     if (m_stage->IsRecording())
         m_stage->SampleRecordedPosition();
+    m_stage->CatchUp();
     m_stage->RepaintNow();
     if (!m_running)
         return;

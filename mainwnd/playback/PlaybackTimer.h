@@ -1,9 +1,9 @@
 #pragma once
 
-// Paces playback on the GUI thread: each tick marks the stage for a full redraw, asks for its
-// repaint at once and re-arms a single-shot precise timer for the next tick's due time
-// (CPlaybackPacing), whether the paint ran inside the repaint call or runs after it. Times come
-// from CurrentClock().
+// Paces playback on the GUI thread: each tick marks the stage for a full redraw, lets it run a
+// re-simulation that a resize left pending, asks for its repaint at once and re-arms a
+// single-shot precise timer for the next tick's due time (CPlaybackPacing), whether the paint ran
+// inside the repaint call or runs after it. Times come from CurrentClock().
 
 #include <QObject>
 #include <QTimer>

@@ -36,9 +36,15 @@ bool IsUserInput(QEvent::Type type)
     }
 }
 
+bool IsDrop(QEvent::Type type)
+{
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::DragLeave || type == QEvent::Drop;
+}
+
 } // namespace
 
-CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window) : m_window(&window)
+CInputOnlyToWindow::CInputOnlyToWindow(QWidget& window, QWidget* dropWindow)
+    : m_window(&window), m_dropWindow(dropWindow)
 {
     // Closing a popup makes the one it opened from the active one.
     for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;)
@@ -57,7 +63,14 @@ CInputOnlyToWindow::~CInputOnlyToWindow()
 
 bool CInputOnlyToWindow::eventFilter(QObject* receiver, QEvent* event)
 {
+    if (IsDrop(event->type()) && IsDropWindow(receiver))
+        return false;
     return IsUserInput(event->type()) && !IsInWindow(receiver);
+}
+
+bool CInputOnlyToWindow::IsDropWindow(QObject* receiver) const
+{
+    return m_dropWindow && (receiver == m_dropWindow || receiver == m_dropWindow->windowHandle());
 }
 
 bool CInputOnlyToWindow::IsInWindow(QObject* receiver) const

@@ -50,7 +50,7 @@ void ForEachCatchUpSample(int target, int stride, const std::function<bool(int f
     }
 }
 
-void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::function<void(CEmitter&)>& draw)
+void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
 {
     const int target = app.m_currentFrame;
     auto& emitters = layer.m_emitters;
@@ -74,10 +74,5 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride, const std::func
         return true;
     });
 
-    if (draw)
-    {
-        for (std::size_t i = first; i < emitters.size(); ++i)
-            draw(*emitters[i]);
-    }
     app.m_currentFrame = target;
 }

@@ -38,8 +38,9 @@ struct CStagePaintView
     CStageRect rubberBandRect;
 
     // Changed by painting.
-    // The next playing paint re-simulates every layer from frame 0; cleared after it.
-    bool catchUpNeeded = false;
+    // The layers were just re-simulated to the current frame (play start, a resize while
+    // playing): the next playing paint draws them as they are, without a step; cleared after it.
+    bool frameCaughtUp = false;
     // The next stopped paint re-picks image-sequence frames; cleared after it.
     bool refreshBackgrounds = true;
     // A stopped paint loaded a background frame: the layers pane shows its thumbnail once the

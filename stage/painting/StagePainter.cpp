@@ -7,7 +7,6 @@
 #include "model/layers/Layer.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/project/StageContent.h"
-#include "stage/painting/CatchUp.h"
 #include "stage/painting/PaintPlan.h"
 #include "stage/painting/StageDrawing.h"
 #include "stage/painting/StagePaintServices.h"
@@ -63,7 +62,7 @@ void CStagePainter::PaintFrame(const CPaintPlan& plan)
         }
     }
     if (plan.kind != PaintKind::Stopped)
-        m_view.catchUpNeeded = false;
+        m_view.frameCaughtUp = false;
     if (plan.drawOverlays)
     {
         PaintOverlays();
@@ -81,12 +80,13 @@ void CStagePainter::PaintLayerStopped(CLayer& layer, std::size_t index)
     m_drawing.SetClipPlanes(true);
     BackgroundStep(layer, m_view.refreshBackgrounds, true, false);
     StencilStep(layer);
+    // The particles as the last catch-up left them: a stopped paint simulates nothing.
     const bool particlesShown = m_view.showParticles && layer.m_showParticles;
     if (particlesShown)
     {
         const bool blur = BlurredWhileStopped();
-        CatchUpLayer(layer, m_app, CatchUpStrideNow(),
-                     [&](CEmitter& emitter) { m_drawing.DrawParticles(emitter, PaintImage::Colour, blur); });
+        for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size(); ++i)
+            m_drawing.DrawParticles(*layer.m_emitters[i], PaintImage::Colour, blur);
     }
     m_drawing.EndStencil();
 
@@ -117,26 +117,17 @@ void CStagePainter::PaintLayerPlaying(CLayer& layer, std::size_t index, bool alp
 
     const PaintImage image = alphaPass ? PaintImage::Alpha : PaintImage::Colour;
     const int frame = m_app.m_currentFrame;
-    if (!m_view.catchUpNeeded)
+    for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size(); ++i)
     {
-        for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size(); ++i)
+        CEmitter& emitter = *layer.m_emitters[i];
+        if (!alphaPass && !m_view.frameCaughtUp)
         {
-            CEmitter& emitter = *layer.m_emitters[i];
-            if (!alphaPass)
-            {
-                emitter.UpdatePreloadFrame(frame);
-                emitter.EvaluateAtFrame(frame, 1, 1.0f);
-                emitter.StepParticles(1);
-            }
-            if (layer.m_showParticles)
-                m_drawing.DrawParticles(emitter, image, false);
+            emitter.UpdatePreloadFrame(frame);
+            emitter.EvaluateAtFrame(frame, 1, 1.0f);
+            emitter.StepParticles(1);
         }
-    }
-    else if (layer.m_showParticles)
-    {
-        // The image of this paint: an alpha pass that has to catch up draws the alpha image.
-        CatchUpLayer(layer, m_app, CatchUpStrideNow(),
-                     [&](CEmitter& emitter) { m_drawing.DrawParticles(emitter, image, false); });
+        if (layer.m_showParticles)
+            m_drawing.DrawParticles(emitter, image, false);
     }
     m_drawing.EndStencil();
 
@@ -158,8 +149,6 @@ void CStagePainter::PaintLayerPlaying(CLayer& layer, std::size_t index, bool alp
 void CStagePainter::PaintLayerMotionBlur(CLayer& layer, std::size_t index, bool alphaImage)
 {
     BackgroundStep(layer, true, false, false);
-    if (m_view.catchUpNeeded && layer.m_showParticles)
-        CatchUpLayer(layer, m_app, CatchUpStrideNow());
     UpdateLayerPlacement(layer);
     RecordPosition(layer, index);
     StencilStep(layer);
@@ -169,7 +158,7 @@ void CStagePainter::PaintLayerMotionBlur(CLayer& layer, std::size_t index, bool 
     for (std::size_t i = layer.FirstStageEmitter(); i < layer.m_emitters.size(); ++i)
     {
         CEmitter& emitter = *layer.m_emitters[i];
-        if (!m_view.catchUpNeeded)
+        if (!m_view.frameCaughtUp)
         {
             emitter.UpdatePreloadFrame(frame);
             emitter.EvaluateAtFrame(frame, 1, 1.0f);
@@ -257,11 +246,6 @@ void CStagePainter::PaintOverlays()
     }
     if (m_view.rubberBand)
         m_drawing.DrawRubberBand(layer, m_view.rubberBandRect);
-}
-
-int CStagePainter::CatchUpStrideNow() const
-{
-    return CatchUpStride(m_app.m_previewAccuracy, m_view.outputRunning);
 }
 
 bool CStagePainter::BlurredWhileStopped() const

@@ -74,7 +74,6 @@ private:
     void StepEmitters(CLayer& layer);
     void DrawOutlines(CLayer& layer, std::size_t index);
     void PaintOverlays();
-    int CatchUpStrideNow() const;
     bool BlurredWhileStopped() const;
 
     CGlintmoteApp& m_app;

@@ -1,6 +1,7 @@
 #include "stage/view/CatchUpProgress.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
 
 #include "model/project/GlintmoteApp.h"
@@ -91,7 +92,8 @@ bool CCatchUpProgress::ContinueWork(int frame)
         if (!m_dialog->isVisible())
         {
             m_dialog->show();
-            m_inputOnlyToDialog.emplace(*m_dialog);
+            // A file dropped on the main window meanwhile waits there for the work's end.
+            m_inputOnlyToDialog.emplace(*m_dialog, m_window.window());
             // The work may run inside a paint of the whole window, which has cleared the parts
             // it had yet to draw after the stage (the menu bar among them): they are drawn again
             // among the events, not left blank on the screen until the work ends.
@@ -115,7 +117,7 @@ void CCatchUpProgress::LetEventsThrough()
     const CRand cRand = m_app.m_cRand;
     const int currentFrame = m_app.m_currentFrame;
     const float motionBlurStep = m_app.m_motionBlurStep;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
     m_app.m_kitRandom = kitRandom;
     m_app.m_cRand = cRand;
     m_app.m_currentFrame = currentFrame;

@@ -5,6 +5,9 @@
 // frame): the wait cursor once the work has run a tenth of a second, and from about a second on
 // a progress dialog that alone takes the user's input, while the windows keep painting and
 // answering. Its Cancel stops the work at the frame reached, and so does closing the window.
+// No timer runs meanwhile: what waits for one (a handed-over or dropped file, the playback
+// pacing, the previews' redraws) runs once the work has ended, so nothing replaces, edits or
+// moves the project under it.
 //
 // The work goes on exactly as it would without the dialog: the events let through between its
 // steps run with the simulation's generators, current frame and motion-blur weight put aside
@@ -41,11 +44,10 @@ public:
     QProgressDialog* Dialog() const;
     // Stops the work under way as Cancel does; false when none runs.
     bool StopWork();
-    // Work has run long enough to show its dialog, and lets the window's events through until
-    // it ends.
-    bool LetsEventsThrough() const { return m_depth > 0 && m_dialog != nullptr; }
     // Whether the last outermost work (or the one under way) was stopped before its end.
     bool WasStopped() const { return m_stopped; }
+    // Work is under way.
+    bool IsWorking() const { return m_depth > 0; }
 
     void BeginWork() override;
     void EndWork() override;

@@ -190,12 +190,29 @@ void CGlintmoteView::TogglePlayback()
         m_app.m_previewOwnsTextures = 0;
     }
     m_state.TogglePlayback(*m_host);
+    if (m_app.m_playing)
+        CatchUp();
 }
 
 void CGlintmoteView::ToggleShowParticles()
 {
     m_state.ToggleShowParticles();
+    CatchUp();
     update();
+}
+
+void CGlintmoteView::CatchUp()
+{
+    // After a Cancel nothing is simulated again until playback or output has stopped.
+    if (IsCatchingUp())
+        return;
+    {
+        // Reports of the work (a particle that found no memory) wait for its end, as a paint's
+        // do: a message box would run the events the work keeps out, once for every particle.
+        CPaintMessageScope messages(m_deferredMessages);
+        m_state.CatchUp();
+    }
+    ShowHeldMessagesLater();
 }
 
 void CGlintmoteView::ChooseCursor()
@@ -269,9 +286,10 @@ void CGlintmoteView::resizeGL(int, int)
 
 void CGlintmoteView::paintGL()
 {
-    // Asked for by the events let through during this paint's simulation: its own frame follows.
-    // After a Cancel no frame is simulated until playback or output has stopped.
-    if (m_painting || m_stopAfterCancelPending)
+    // Asked for by the events let through during simulation work (a preload of this paint's
+    // played frame, a catch-up): the stage is drawn once the work has ended. After a Cancel no
+    // frame is simulated until playback or output has stopped.
+    if (m_painting || IsCatchingUp())
         return;
     m_painting = true;
     {
@@ -285,7 +303,7 @@ void CGlintmoteView::paintGL()
             // Set every paint: nothing that borrowed the context in between can leave it wrong.
             ApplyStageProjection(m_state.m_paint.placement, m_state.m_paint.scrollX, m_state.m_paint.scrollY);
             {
-                // One piece of work for all the layers: a Cancel stops the catch-up of every one.
+                // One piece of work for all the layers: a Cancel stops the preloads of every one.
                 CSimulationWork work(m_app);
                 CStagePainter(m_app, m_state.m_content, m_state.m_paint, m_drawing, *m_services).PaintFrame(plan);
             }
@@ -299,6 +317,11 @@ void CGlintmoteView::paintGL()
         }
     }
     m_painting = false;
+    ShowHeldMessagesLater();
+}
+
+void CGlintmoteView::ShowHeldMessagesLater()
+{
     if (m_deferredMessages.HasPending())
     {
         QMetaObject::invokeMethod(

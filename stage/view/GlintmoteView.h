@@ -88,8 +88,17 @@ public:
     // The command of a context menu's item.
     void RunStageCommand(StageCommand command);
 
+    // Play start re-simulates the layers at the first frame before the first played frame.
     void TogglePlayback() override;
+    // Turned on, the shown layers are re-simulated at the current frame before the paint.
     void ToggleShowParticles();
+    // Before the paint that shows a new frame: the re-simulation from frame 0 that a frame jump,
+    // Show Particles, play start or a resize while playing asked for, under the progress dialog.
+    // Painting never re-simulates; it draws what this left.
+    void CatchUp();
+    // Long simulation work runs (a catch-up, a preload), or the stage has yet to stop at the frame
+    // that a Cancel of it reached: only the work's dialog takes input meanwhile.
+    bool IsCatchingUp() const { return m_catchUpProgress.IsWorking() || m_stopAfterCancelPending; }
 
     // The Record Position command of the object menus: arms or disarms mouse recording of the
     // selected emitter.
@@ -130,8 +139,6 @@ public:
 
     // Long simulation work: its progress dialog while one is shown (null otherwise).
     QProgressDialog* CatchUpDialog() const { return m_catchUpProgress.Dialog(); }
-    // Long simulation work is catching the stage up, letting the window's events through.
-    bool IsCatchingUp() const { return m_catchUpProgress.LetsEventsThrough(); }
     // Stops long simulation work under way as its Cancel does and runs `afterwards` once the
     // stage has stopped at its frame; false (and nothing runs) when no such work runs.
     bool StopSimulationWork(std::function<void()> afterwards);
@@ -181,6 +188,8 @@ private:
     template <typename Work>
     void WithContext(Work work);
     void RunStartupActions();
+    // The messages held during a paint or a catch-up are shown once it has returned.
+    void ShowHeldMessagesLater();
     // A Cancel of long simulation work: playback (or output) stops at the frame reached, and
     // Show Particles goes off so that the stage does not simulate the same work again.
     void StopAtCancelledFrame(int frame);

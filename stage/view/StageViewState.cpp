@@ -1,12 +1,15 @@
 #include "stage/view/StageViewState.h"
 
 #include <memory>
+#include <utility>
 
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/layers/Blocker.h"
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
+#include "stage/painting/CatchUp.h"
 #include "stage/painting/StageGeometry.h"
 #include "stage/view/StageViewHost.h"
 
@@ -47,7 +50,7 @@ void CStageViewState::Resize(int clientWidth, int clientHeight)
     }
     m_needsFullRedraw = true;
     if (m_app.m_playing)
-        m_paint.catchUpNeeded = true;
+        m_catchUpNeeded = true;
 }
 
 void CStageViewState::PlaceStage()
@@ -139,7 +142,7 @@ void CStageViewState::TogglePlayback(CStageViewHost& host)
         m_savedShowParticles = m_paint.showParticles;
         m_playStartFrame = m_app.m_currentFrame;
         m_paint.showParticles = false;
-        m_paint.catchUpNeeded = true;
+        m_catchUpNeeded = true;
         m_paint.motionBlurPass = 0;
         m_framesDrawn = 0;
         host.ResumePlayback();
@@ -157,8 +160,26 @@ void CStageViewState::ToggleShowParticles()
             emitter.RebuildSingleParticleStates();
         });
         RebuildActiveBlockerImages();
+        m_catchUpNeeded = true;
     }
     m_needsFullRedraw = true;
+}
+
+void CStageViewState::CatchUp()
+{
+    if (!std::exchange(m_catchUpNeeded, false))
+        return;
+    const bool playing = m_app.m_playing != 0;
+    if (!playing && !m_paint.showParticles)
+        return;
+    CSimulationWork work(m_app);
+    const int stride = CatchUpStride(m_app.m_previewAccuracy, m_paint.outputRunning);
+    for (auto& layer : m_content.m_layers)
+    {
+        if (layer->m_showParticles)
+            CatchUpLayer(*layer, m_app, stride);
+    }
+    m_paint.frameCaughtUp = playing;
 }
 
 CPaintPlan CStageViewState::BeginPaint(CStageViewHost& host)

@@ -40,8 +40,8 @@ public:
 
     // --- Placement, zoom and scroll ---
     // The client area's new size in device pixels. A zero side leaves the placement as it was.
-    // Either way the next paint redraws the stage fully, and while playing it re-simulates the
-    // layers first.
+    // Either way the next paint redraws the stage fully, and while playing the layers are
+    // re-simulated before the next played frame.
     void Resize(int clientWidth, int clientHeight);
     // Places the stage in the client area at the zoom, after a change of the zoom, the scroll,
     // the stage size or the project: every stencil mask is drawn again at the next paint.
@@ -59,11 +59,18 @@ public:
 
     // --- Playback and Show Particles ---
     // Starts or stops playback. Start: Show Particles is put aside and off, the title saved, the
-    // layers re-simulated at the first frame, the pacing resumed. Stop: the pacing suspended,
-    // Show Particles and the title (when one was saved) put back. Both reset every stage
-    // emitter's particles and show the frame number.
+    // layers marked for re-simulation at the first frame, the pacing resumed. Stop: the pacing
+    // suspended, Show Particles and the title (when one was saved) put back. Both reset every
+    // stage emitter's particles and show the frame number.
     void TogglePlayback(CStageViewHost& host);
     void ToggleShowParticles();
+    // The current frame jumped: the shown layers are to be re-simulated from frame 0.
+    void FrameJumped() { m_catchUpNeeded = true; }
+    // Re-simulates from frame 0 to the current frame every layer whose particles are shown, when
+    // a frame jump, Show Particles, play start or a resize while playing asked for it (while
+    // stopped only with Show Particles on), as one piece of simulation work that a Cancel stops
+    // for every layer. Painting never does this: it only draws what was simulated.
+    void CatchUp();
 
     // --- Painting ---
     // The plan of the paint about to run, after the entry actions it calls for: the first paint
@@ -98,6 +105,8 @@ public:
     int m_lastPaintMs = 0;
     int m_playStartFrame = 0;
     bool m_savedShowParticles = false;
+    // The layers await a re-simulation from frame 0 (CatchUp).
+    bool m_catchUpNeeded = false;
     // The main window's title saved at play start; none before the first start.
     std::optional<std::string> m_statusText;
     // The background files of this project whose frames could not be read, named already.

@@ -1,56 +1,28 @@
 // The real binary with a project whose re-simulation takes minutes: while View > Show Particles
 // re-simulates it under its progress dialog, the menu bar stays drawn, and the window's close
-// box stops the work and closes the program as usual, asking first about unsaved changes.
+// box stops the work and closes the program as usual, asking first about unsaved changes. Once a
+// shorter re-simulation has ended, clicks on the menus and the stage do not start it again.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramTest.h"
 #include "ScreenPictures.h"
-#include "model/emitters/Emitter.h"
-#include "model/keys/KeyTracks.h"
-#include "model/keys/PropertyIds.h"
-#include "model/layers/Layer.h"
-#include "model/library/EmitterGroup.h"
-#include "model/project/GlintmoteApp.h"
-#include "model/project/GlintmoteDoc.h"
-#include "model/project/StageContent.h"
 #include "platform/settings/SettingsStore.h"
-#include "res/defaultlibrary/DefaultLibrary.h"
-#include "tests/support/LibraryEmitters.h"
 
 namespace
 {
 
 constexpr const char* kSlowProjectName = "Slow catch-up.spf";
+// Preload frames whose re-simulation shows the progress dialog for a few seconds and then ends.
+constexpr int kShortPreloadFrames = 300;
 // The height of the menu bar is more than this at every font size the tests meet.
 constexpr int kCatchUpMenuBarRows = 18;
-
-// A Fire emitter at the stage's centre that fills the particle cap and preloads a million frames:
-// every preload step moves a quarter of a million particles.
-std::vector<std::uint8_t> SlowProject()
-{
-    CGlintmoteApp app;
-    BuildDefaultLibrary(app);
-    CStageContent stage;
-    CGlintmoteDoc doc(app);
-    doc.AttachStage(&stage, nullptr);
-    doc.DeleteContents();
-    app.m_bgColor = kCampfireBackground;
-    const auto [folder, index] = FindLibraryEmitter(app, "Fire");
-    if (!folder)
-        return {};
-    CEmitter& emitter = AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
-    emitter.m_preloadFrames = 1000000;
-    CDataTrack& number = emitter.m_tracks[PROP_NUMBER];
-    number.clear();
-    SetValueKey(number, 0, 1.0e9f);
-    return doc.SaveToBytes();
-}
 
 // The centres of the words on the menu bar, left to right: its menu titles.
 std::vector<int> MenuTitleCentres(const QImage& menuBar, QRgb windowBackground)
@@ -90,9 +62,7 @@ protected:
         CSettingsStore settings(SettingsFile());
         settings.WriteInt("Settings", "PreviewColorSel", 1);
         settings.Sync();
-        const std::vector<std::uint8_t> project = SlowProject();
-        ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
-        m_projectFile = WriteFile(kSlowProjectName, project);
+        ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject(kSlowProjectName));
     }
 
     // A viewable window of the program's other than `frame` and `besides`; the window manager's
@@ -185,4 +155,59 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << Output();
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
+}
+
+// A catch-up that has ended by itself is not started again by a click on the File menu, whose
+// menu is drawn over the stage, nor by a click on the stage: only a frame jump re-simulates.
+TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoNotStartItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject("Short catch-up.spf", kShortPreloadFrames));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("Short catch-up.spf - Sparvane");
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    const QRect menuBar(window.x(), window.y(), window.width() / 2, kCatchUpMenuBarRows);
+    const QImage menuBarBefore = m_x.Grab(menuBar);
+    const QRgb windowBackground = MostCommonColour(menuBarBefore, QRect(QPoint(0, 0), menuBar.size()));
+    const std::vector<int> titles = MenuTitleCentres(menuBarBefore, windowBackground);
+    ASSERT_FALSE(titles.empty()) << "the menu bar shows no File menu";
+    std::optional<QPoint> showParticles;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (showParticles = FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesHidden)).has_value(); },
+        kStepMs))
+        << "no Show Particles button on the screen\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    std::optional<xcb_window_t> progress;
+    for (int attempt = 0; attempt < 3 && !progress; ++attempt) {
+        m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
+        WaitFor([&] { return (progress = OtherWindow(*frame)).has_value(); }, 5000);
+    }
+    ASSERT_TRUE(progress) << "no progress dialog\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*progress); }, kStartUpMs)) << "the catch-up does not end";
+    // Away from the button, whose tool tip would be a window of its own, onto the status bar.
+    m_x.MoveTo(window.x() + 10, window.bottom() - 5);
+
+    // Drawing the particles in software takes a while: the screen settles first, so that each
+    // click is answered before the next.
+    const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
+    const QRect stage = StageCoverage(m_x.Grab(window), background).stage;
+    const QRect menuBarToStage(0, 0, stage.right() + 1, stage.bottom() + 1);
+    QImage screen = m_x.Grab(window);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QImage now = m_x.Grab(window);
+            return ChangedPixels(std::exchange(screen, now), now, menuBarToStage) == 0;
+        },
+        kStepMs));
+    std::optional<xcb_window_t> menu;
+    for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        m_x.Click(menuBar.x() + titles[0], menuBar.y() + menuBar.height() / 2);
+        WaitFor([&] { return (menu = OtherWindow(*frame)).has_value(); }, 5000);
+    }
+    ASSERT_TRUE(menu) << "no File menu\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Escape));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*menu); }, kStepMs)) << Output();
+    m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
+    EXPECT_FALSE(WaitFor([&] { return OtherWindow(*frame).has_value(); }, 3000)) << "the catch-up started again";
+    EXPECT_TRUE(Running()) << Output();
 }

@@ -12,6 +12,8 @@
 
 #include "ScreenPictures.h"
 #include "model/emitters/Emitter.h"
+#include "model/keys/KeyTracks.h"
+#include "model/keys/PropertyIds.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
@@ -49,6 +51,28 @@ std::vector<std::uint8_t> CampfireProject()
     if (!folder)
         return {};
     AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
+    return doc.SaveToBytes();
+}
+
+// A Fire emitter at the stage's centre that fills the particle cap and preloads `preloadFrames`
+// frames: every preload step moves a quarter of a million particles.
+std::vector<std::uint8_t> SlowCatchUpProject(int preloadFrames)
+{
+    CGlintmoteApp app;
+    BuildDefaultLibrary(app);
+    CStageContent stage;
+    CGlintmoteDoc doc(app);
+    doc.AttachStage(&stage, nullptr);
+    doc.DeleteContents();
+    app.m_bgColor = kCampfireBackground;
+    const auto [folder, index] = FindLibraryEmitter(app, "Fire");
+    if (!folder)
+        return {};
+    CEmitter& emitter = AddLibraryEmitter(app, *folder, index, *stage.m_layers.front(), 0.0f, 0.0f);
+    emitter.m_preloadFrames = preloadFrames;
+    CDataTrack& number = emitter.m_tracks[PROP_NUMBER];
+    number.clear();
+    SetValueKey(number, 0, 1.0e9f);
     return doc.SaveToBytes();
 }
 } // namespace
@@ -116,6 +140,13 @@ QString ProgramTest::WriteFile(const QString& name, const std::vector<std::uint8
 void ProgramTest::WriteCampfireProject(const QString& name)
 {
     const std::vector<std::uint8_t> project = CampfireProject();
+    ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
+    m_projectFile = WriteFile(name, project);
+}
+
+void ProgramTest::WriteSlowCatchUpProject(const QString& name, int preloadFrames)
+{
+    const std::vector<std::uint8_t> project = SlowCatchUpProject(preloadFrames);
     ASSERT_FALSE(project.empty()) << "the default library has no Fire emitter";
     m_projectFile = WriteFile(name, project);
 }

@@ -51,6 +51,11 @@ protected:
     // Writes a project of one layer with the default library's Fire emitter at the stage's
     // centre, on a stage of kCampfireBackground, as `name` in the test's folder: m_projectFile.
     void WriteCampfireProject(const QString& name);
+    // Writes a project whose re-simulation (View > Show Particles) takes long, its single Fire
+    // emitter preloading `preloadFrames` frames of a quarter of a million particles (a million
+    // take minutes), on a stage of kCampfireBackground, as `name` in the test's folder:
+    // m_projectFile.
+    void WriteSlowCatchUpProject(const QString& name, int preloadFrames = 1000000);
 
     void StartProgram(const QStringList& arguments);
     // The environment the program starts in: the test's folders for its runtime, settings and data.

@@ -1,7 +1,7 @@
 // A second start of the program binary while it runs, on an X server of the test's own with a
 // window manager: it hands its project file to the running window, which opens it and comes to
 // the front from where it was minimised, and ends; without a file the window only comes to the
-// front. When the instance that holds the lock does not answer, the second start says so and
+// front. A file handed over while the window re-simulates its project waits for the work's end. When the instance that holds the lock does not answer, the second start says so and
 // the file is not opened later; while the first closes, the second waits and runs in its place.
 #include <gtest/gtest.h>
 
@@ -98,6 +98,50 @@ TEST_F(SecondStartTest, ASecondStartHandsItsFileToTheRunningWindowWhichComesToTh
     EXPECT_TRUE(WaitFor([&] { return m_x.IsViewable(*frame) && m_x.ActiveWindow() == frame; }, kStepMs));
     EXPECT_EQ(m_x.Title(*frame), "Second.spf - Sparvane");
     EXPECT_TRUE(Running());
+}
+
+// While the first re-simulates its project under the progress dialog, a second start hands its
+// file over and ends; the first opens nothing under the work, which would pull the project from
+// under it, and opens the file once the work has been cancelled.
+TEST_F(SecondStartTest, AFileHandedOverDuringACatchUpOpensOnceTheCatchUpHasEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("Second.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject("Slow.spf"));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("Slow.spf - Sparvane");
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    std::optional<QPoint> showParticles;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (showParticles = FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesHidden)).has_value(); },
+        kStepMs))
+        << "no Show Particles button on the screen\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    std::optional<xcb_window_t> progress;
+    for (int attempt = 0; attempt < 3 && !progress; ++attempt) {
+        m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
+        WaitFor([&] { return (progress = OtherWindowTitled("Sparvane", *frame)).has_value(); }, 5000);
+    }
+    ASSERT_TRUE(progress) << "no progress dialog\n" << Output();
+
+    int exitCode = -1;
+    ASSERT_NO_FATAL_FAILURE(StartAgain({"Second.spf"}, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    // Long enough for the first to have opened the file, had it not waited.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Running()) << Output();
+    EXPECT_EQ(m_x.Title(*frame), "Slow.spf - Sparvane");
+    EXPECT_TRUE(m_x.IsViewable(*progress)) << "the work ended by itself";
+
+    // Cancel, by its key in the dialog; a click first gives the dialog the focus, should the
+    // window manager have given it to the main window that came to the front.
+    const QRect dialog = m_x.ScreenRect(*progress);
+    m_x.Click(dialog.x() + dialog.width() / 2, dialog.y() + 10);
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == progress; }, kStepMs)) << Output();
+    ASSERT_TRUE(m_x.Key(XK_Escape));
+    EXPECT_TRUE(WaitFor([&] { return m_x.Title(*frame) == "Second.spf - Sparvane"; }, kStepMs))
+        << m_x.Title(*frame) << "\n" << Output();
+    EXPECT_TRUE(Running()) << Output();
 }
 
 // Here the test holds the lock, as a stranded instance would, and answers nothing.

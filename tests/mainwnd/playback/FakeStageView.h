@@ -34,6 +34,8 @@ public:
     int PlayStartFrame() const override { return m_playStartFrame; }
     bool IsCatchingUp() const override { return false; }
     void EvaluateAtFrame(int frame) override { m_evaluatedFrames.push_back(frame); }
+    void CatchUp() override {}
+    bool IsCatchingUp() const override { return false; }
     int CountLiveParticles() const override { return m_liveParticles; }
 
     QWidget* m_widget = nullptr;

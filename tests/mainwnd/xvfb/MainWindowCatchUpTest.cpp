@@ -3,18 +3,24 @@
 // frame the work had reached and, while stopped, keeps the frame the user chose.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "mainwnd/frame/HandedOverFiles.h"
 #include "model/emitters/Emitter.h"
 #include "model/emitters/Particle.h"
 #include "model/keys/KeyTracks.h"
@@ -23,6 +29,7 @@
 #include "model/library/EmitterGroup.h"
 #include "platform/clock/Clock.h"
 #include "stage/painting/CatchUp.h"
+#include "support/AmongEvents.h"
 #include "support/LibraryEmitters.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 
@@ -64,7 +71,7 @@ protected:
     // through; first runs `meanwhile` there.
     void CancelTheDialogWhenItShows(const std::function<void()>& meanwhile = {})
     {
-        QObject::connect(&m_watch, &QTimer::timeout, [this, meanwhile] {
+        m_watch.emplace([this, meanwhile] {
             QProgressDialog* dialog = m_view->CatchUpDialog();
             if (m_cancelled || dialog == nullptr || !dialog->isVisible())
                 return;
@@ -75,11 +82,23 @@ protected:
             ASSERT_NE(cancel, nullptr);
             QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
         });
-        m_watch.start(0);
+    }
+
+    // Counts the progress dialogs that show, among the events the work lets through.
+    void CountDialogs()
+    {
+        m_dialogCount.emplace([this] {
+            const bool shown = m_view->CatchUpDialog() != nullptr;
+            m_dialogsShown += shown && !m_dialogShown ? 1 : 0;
+            m_dialogShown = shown;
+        });
     }
 
     CTickingClock m_clock;
-    QTimer m_watch;
+    std::optional<CAmongEvents> m_watch;
+    std::optional<CAmongEvents> m_dialogCount;
+    int m_dialogsShown = 0;
+    bool m_dialogShown = false;
     bool m_cancelled = false;
 };
 
@@ -106,8 +125,7 @@ TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTh
     QProgressDialog* seen = nullptr;
     QString label;
     std::optional<Qt::CursorShape> cursorWithDialog;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    std::optional<CAmongEvents> watch(std::in_place, [&] {
         QProgressDialog* dialog = m_view->CatchUpDialog();
         if (seen != nullptr || dialog == nullptr || !dialog->isVisible())
             return;
@@ -119,12 +137,11 @@ TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTh
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
     });
-    watch.start(0);
 
     m_view->setFocus();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen != nullptr && m_app.m_playing == 0; }, 20000));
-    watch.stop();
+    watch.reset();
 
     EXPECT_EQ(label.toStdString(), "Simulating the particles at frame 33...");
     EXPECT_EQ(cursorWithDialog, std::optional<Qt::CursorShape>(Qt::WaitCursor));
@@ -144,25 +161,24 @@ TEST_F(MainWindowCatchUpTest, TheEventsLetThroughDuringACatchUpLeaveItsParticles
 {
     CEmitter& emitter = AddPreloadingEmitterAtFrame40(600);
     ASSERT_EQ(m_app.m_currentFrame, 40);
-    m_view->ToggleShowParticles();
     SetCurrentClock(&m_clock);
 
     // Among the events, others draw from the simulation's generators and move the current frame
     // and the motion-blur weight, as a library preview's paint does.
     bool dialogSeen = false;
-    QTimer other;
-    QObject::connect(&other, &QTimer::timeout, [&] {
-        dialogSeen = dialogSeen || m_view->CatchUpDialog() != nullptr;
+    std::optional<CAmongEvents> other(std::in_place, [&] {
+        if (m_view->CatchUpDialog() == nullptr)
+            return;
+        dialogSeen = true;
         m_app.m_kitRandom.random(100);
         m_app.m_cRand.rand();
         m_app.m_currentFrame = 3;
         m_app.m_motionBlurStep = 0.5f;
     });
-    other.start(0);
-    // A stopped paint with Show Particles on brings the layer to frame 40.
-    m_view->RequestFullRedraw();
+    // Show Particles brings the layer to frame 40.
+    m_view->ToggleShowParticles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && m_view->CatchUpDialog() == nullptr; }, 20000));
-    other.stop();
+    other.reset();
     SetCurrentClock(nullptr);
     EXPECT_EQ(m_app.m_currentFrame, 40);
     const auto shown = LivePositions(emitter);
@@ -206,7 +222,7 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_5);
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->State().m_paint.showParticles; }, 20000));
-    m_watch.stop();
+    m_watch.reset();
     QTest::qWait(200);
 
     EXPECT_EQ(textUnderTheDialog.toStdString(), "45");
@@ -233,24 +249,111 @@ TEST_F(MainWindowCatchUpTest, OneCancelStopsEveryLayersCatchUpAndStoppingRunsNoP
     SetCurrentClock(&m_clock);
     int dialogsShown = 0;
     QProgressDialog* shown = nullptr;
-    QTimer count;
-    QObject::connect(&count, &QTimer::timeout, [&] {
+    std::optional<CAmongEvents> count(std::in_place, [&] {
         QProgressDialog* dialog = m_view->CatchUpDialog();
         if (dialog != nullptr && dialog->isVisible() && dialog != shown)
             ++dialogsShown;
         shown = dialog;
     });
-    count.start(0);
     CancelTheDialogWhenItShows();
 
     m_view->setFocus();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && m_app.m_playing == 0; }, 20000));
     QTest::qWait(200);
-    count.stop();
-    m_watch.stop();
+    count.reset();
+    m_watch.reset();
 
     EXPECT_EQ(dialogsShown, 1);
     EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
     EXPECT_EQ(m_view->CatchUpDialog(), nullptr);
+}
+
+// Once a catch-up has ended, the window painted again, a menu opened over the stage and a click
+// on the stage simulate nothing again: only a frame jump does.
+TEST_F(MainWindowCatchUpTest, AfterACatchUpRepaintsMenusAndClicksDoNotStartItAgain)
+{
+    AddPreloadingEmitterAtFrame40(600);
+    SetCurrentClock(&m_clock);
+    CountDialogs();
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogsShown == 1 && !m_dialogShown; }, 20000));
+
+    m_frame->repaint();
+    m_view->repaint();
+    EXPECT_EQ(m_dialogsShown, 1) << "after a repaint";
+    QMenuBar* bar = m_frame->menuBar();
+    for (QAction* action : bar->actions())
+        if (action->text() == "&File")
+            QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {},
+                              bar->mapTo(m_frame, bar->actionGeometry(action).center()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kWindowWaitMs));
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTest::qWait(100);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Escape);
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, m_view->mapTo(m_frame, QPoint(5, 5)));
+    QTest::qWait(500);
+    EXPECT_EQ(m_dialogsShown, 1);
+
+    // A jump does.
+    m_frame->SetFrameNumber(41);
+    EXPECT_EQ(m_dialogsShown, 2);
+}
+
+// A file handed over by a later start, or dropped on the main window, while the catch-up's dialog
+// is up opens only once the work has ended: nothing replaces the project under it.
+TEST_F(MainWindowCatchUpTest, AFileHandedOverOrDroppedDuringACatchUpOpensOnceItHasEnded)
+{
+    const std::vector<std::uint8_t> empty = m_window->doc.SaveToBytes();
+    CHandedOverFiles handedOver(*m_frame, m_window->document);
+    struct CCase
+    {
+        const char* name;
+        bool dropped;
+    };
+    for (const CCase c : {CCase{"Handed.spf", false}, CCase{"Dropped.spf", true}})
+    {
+        const QString path = m_dir.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(empty.data()), qint64(empty.size()));
+        file.close();
+        AddPreloadingEmitterAtFrame40(600);
+        m_window->document.SetModified(false);
+        if (m_view->State().m_paint.showParticles)
+            m_view->ToggleShowParticles();
+        SetCurrentClock(&m_clock);
+
+        bool given = false;
+        bool replacedDuringWork = false;
+        const QString titleBefore = m_frame->windowTitle();
+        CAmongEvents deliver([&] {
+            QProgressDialog* dialog = m_view->CatchUpDialog();
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            replacedDuringWork = replacedDuringWork || m_frame->windowTitle() != titleBefore;
+            if (std::exchange(given, true))
+                return;
+            if (!c.dropped)
+            {
+                handedOver.Take(path.toStdString());
+                return;
+            }
+            QMimeData files;
+            files.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint onStage = m_view->mapTo(m_frame, m_view->rect().center());
+            QDragEnterEvent enter(onStage, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_frame->windowHandle(), &enter);
+            QDropEvent drop(onStage, Qt::CopyAction, &files, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_frame->windowHandle(), &drop);
+        });
+        m_view->ToggleShowParticles();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return given && m_view->CatchUpDialog() == nullptr; }, kWindowWaitMs))
+            << c.name;
+        SetCurrentClock(nullptr);
+        EXPECT_FALSE(replacedDuringWork) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->windowTitle() == QString(c.name) + " - Sparvane"; },
+                                    kWindowWaitMs))
+            << c.name << ": " << m_frame->windowTitle().toStdString();
+    }
 }

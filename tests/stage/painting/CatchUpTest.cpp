@@ -212,16 +212,12 @@ TEST_F(CatchUpLayerTest, ACatchUpToFrameZeroStepsFrameZeroOnce)
     EXPECT_EQ(ParticleBits(*m_layer), expected);
 }
 
-TEST_F(CatchUpLayerTest, DrawsEveryStageEmitterOnceAfterSteppingAndLeavesTheFrameAndDeflectorsAtTheTarget)
+TEST_F(CatchUpLayerTest, SimulatesEveryStageEmitterAndLeavesTheFrameAndDeflectorsAtTheTarget)
 {
     m_app.m_currentFrame = 30;
-    std::vector<std::pair<std::string, int>> drawn;
-    CatchUpLayer(*m_layer, m_app, 1, [&](CEmitter& emitter) {
-        drawn.emplace_back(emitter.m_name, m_app.m_currentFrame);
-        EXPECT_GT(LiveParticles(emitter), 0) << emitter.m_name << " is drawn after the steps";
-    });
-    const std::vector<std::pair<std::string, int>> expected{{"a", 30}, {"b", 30}};
-    EXPECT_EQ(drawn, expected);
+    CatchUpLayer(*m_layer, m_app, 1);
+    for (std::size_t i = 1; i < m_layer->m_emitters.size(); ++i)
+        EXPECT_GT(LiveParticles(*m_layer->m_emitters[i]), 0) << m_layer->m_emitters[i]->m_name;
     EXPECT_EQ(m_app.m_currentFrame, 30);
     // The floor moves from y 20 at frame 0 to y 50 at frame 60.
     EXPECT_FLOAT_EQ(m_layer->m_deflectors[0]->m_y, 35.0f);

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include "model/emitters/SimulationWork.h"
 #include "model/project/StageContent.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
@@ -90,6 +91,21 @@ public:
     Calls m_calls;
 };
 
+// Counts the steps of simulation work.
+class CCountingWatcher final : public CSimulationWatcher
+{
+public:
+    void BeginWork() override {}
+    void EndWork() override {}
+    bool ContinueWork(int) override
+    {
+        ++m_steps;
+        return true;
+    }
+
+    int m_steps = 0;
+};
+
 class StagePainterTest : public LayerFixture
 {
 protected:
@@ -162,10 +178,22 @@ protected:
 
 } // namespace
 
-TEST_F(StagePainterTest, AStoppedFrameReSimulatesDrawsAndOutlinesEachLayerInsideTheClipPlanes)
+TEST_F(StagePainterTest, AStoppedFrameDrawsTheParticlesAsTheyAreAndOutlinesEachLayerInsideTheClipPlanes)
 {
     m_view.showParticles = true;
+    // Particles that no re-simulation from frame 0 would give.
+    for (int step = 0; step < 4; ++step)
+        for (const auto& [layer, emitter] : {std::pair{0, 1}, {0, 2}, {1, 0}})
+        {
+            Emitter(layer, emitter).EvaluateAtFrame(step, 1, 1.0f);
+            Emitter(layer, emitter).StepParticles(3);
+        }
+    const auto first = ParticleBits(Layer(0));
+    const auto second = ParticleBits(Layer(1));
+    CCountingWatcher watcher;
+    m_app.m_simulationWatcher = &watcher;
     Paint(Stopped());
+    m_app.m_simulationWatcher = nullptr;
     const Calls expected{
         "begin", "clear colour 10,20,30", "border 128",
         "clip on", "background L0", "particles a colour", "particles b colour", "end stencil", "blocker k colour",
@@ -173,7 +201,9 @@ TEST_F(StagePainterTest, AStoppedFrameReSimulatesDrawsAndOutlinesEachLayerInside
         "clip on", "particles c colour", "end stencil", "clip off", "outline c", "outline e",
     };
     EXPECT_EQ(m_drawing.m_calls, expected);
-    EXPECT_GT(LiveParticles(Emitter(0, 1)), 0) << "caught up to frame 10";
+    EXPECT_EQ(watcher.m_steps, 0) << "a paint simulates nothing";
+    EXPECT_EQ(ParticleBits(Layer(0)), first);
+    EXPECT_EQ(ParticleBits(Layer(1)), second);
     EXPECT_TRUE(Emitter(0, 0).m_particles.empty()) << "the mouse emitter is left alone";
     EXPECT_EQ(m_app.m_currentFrame, 10);
     EXPECT_FALSE(m_view.refreshBackgrounds);
@@ -272,27 +302,39 @@ TEST_F(StagePainterTest, TheAlphaPassDrawsTheAlphaImageOfTheFrameWithoutStepping
     EXPECT_EQ(Layer(0).m_offsetX, offset);
 }
 
-TEST_F(StagePainterTest, ACatchUpReSimulatesEveryShownLayerOnceAndIsThenDone)
+TEST_F(StagePainterTest, ThePlayedFrameAfterACatchUpDrawsTheLayersWithoutAStep)
 {
     Layer(1).m_showParticles = 0;
-    m_view.catchUpNeeded = true;
-    m_app.m_currentFrame = 30;
     Paint(Playing());
+    const auto first = ParticleBits(Layer(0));
+    const auto second = ParticleBits(Layer(1));
+    m_view.frameCaughtUp = true;
+    CCountingWatcher watcher;
+    m_app.m_simulationWatcher = &watcher;
+    Paint(Playing());
+    m_app.m_simulationWatcher = nullptr;
     const Calls expected{
         "begin", "clear colour 10,20,30", "border 64",
         "background L0", "particles a colour", "particles b colour", "end stencil", "lines d", "blocker k colour",
         "end stencil",
     };
     EXPECT_EQ(m_drawing.m_calls, expected);
-    EXPECT_GT(LiveParticles(Emitter(0, 1)), 0);
-    EXPECT_EQ(LiveParticles(Emitter(1, 0)), 0) << "a layer whose particles are hidden is not caught up";
-    EXPECT_FALSE(m_view.catchUpNeeded);
-    EXPECT_EQ(m_app.m_currentFrame, 30);
+    EXPECT_EQ(watcher.m_steps, 0);
+    EXPECT_EQ(ParticleBits(Layer(0)), first);
+    EXPECT_EQ(ParticleBits(Layer(1)), second);
+    EXPECT_FALSE(m_view.frameCaughtUp);
 
-    // An alpha pass that must catch up draws the alpha image.
-    m_view.catchUpNeeded = true;
-    Paint(AlphaPass());
-    EXPECT_EQ(m_drawing.m_calls[3], "particles a alpha");
+    // The next played frame steps again, in either procedure.
+    Paint(Playing());
+    EXPECT_NE(ParticleBits(Layer(0)), first);
+    const auto stepped = ParticleBits(Layer(0));
+    m_view.frameCaughtUp = true;
+    CPaintState blurred = Playing();
+    blurred.motionBlur = true;
+    Paint(blurred);
+    EXPECT_EQ(ParticleBits(Layer(0)), stepped) << "motion blur";
+    Paint(blurred);
+    EXPECT_NE(ParticleBits(Layer(0)), stepped) << "motion blur";
 }
 
 TEST_F(StagePainterTest, AMotionBlurredOutputFrameDrawsColourAndAlphaImagesTogether)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/emitters/SimulationWork.h"
 #include "model/project/GlintmoteDoc.h"
 #include "stage/view/StageViewHost.h"
 #include "tests/stage/painting/LayerFixture.h"
@@ -136,7 +137,7 @@ TEST_F(StageViewStateTest, AResizePlacesTheStageInDevicePixelsAndAZeroSideKeepsT
     EXPECT_EQ(p.stageRect.bottom, 246);
     EXPECT_EQ(layer.m_stencilChanged, 1);
     EXPECT_TRUE(m_state.m_needsFullRedraw);
-    EXPECT_FALSE(m_state.m_paint.catchUpNeeded);
+    EXPECT_FALSE(m_state.m_catchUpNeeded);
 
     layer.m_stencilChanged = 0;
     m_state.m_needsFullRedraw = false;
@@ -146,8 +147,8 @@ TEST_F(StageViewStateTest, AResizePlacesTheStageInDevicePixelsAndAZeroSideKeepsT
     EXPECT_EQ(m_state.m_paint.placement.visibleWidth, 336);
     EXPECT_EQ(layer.m_stencilChanged, 0);
     EXPECT_TRUE(m_state.m_needsFullRedraw);
-    // While playing the next frame re-simulates the layers.
-    EXPECT_TRUE(m_state.m_paint.catchUpNeeded);
+    // While playing the layers are re-simulated before the next frame.
+    EXPECT_TRUE(m_state.m_catchUpNeeded);
 }
 
 TEST_F(StageViewStateTest, TheZoomAndScrollCommands)
@@ -233,7 +234,7 @@ TEST_F(StageViewStateTest, PlaybackPutsShowParticlesAndTheTitleAsideAndBack)
     EXPECT_FALSE(m_state.m_paint.showParticles);
     EXPECT_TRUE(m_state.m_savedShowParticles);
     EXPECT_EQ(m_state.m_playStartFrame, 12);
-    EXPECT_TRUE(m_state.m_paint.catchUpNeeded);
+    EXPECT_TRUE(m_state.m_catchUpNeeded);
     EXPECT_EQ(m_state.m_framesDrawn, 0);
     EXPECT_FALSE(m_state.m_alphaPass);
     EXPECT_EQ(m_state.m_statusText, "Untitled - Sparvane");
@@ -313,6 +314,90 @@ TEST_F(StageViewStateTest, ShowParticlesOnResetsTheEmittersAndRebuildsTheActiveB
     EXPECT_FALSE(m_state.m_paint.showParticles);
     EXPECT_EQ(layer.m_emitters[1]->m_particles.size(), 2u);
     EXPECT_TRUE(m_state.m_needsFullRedraw);
+}
+
+// Counts the simulation work and its steps.
+class CCountingWatcher final : public CSimulationWatcher
+{
+public:
+    void BeginWork() override { m_outermost += m_depth++ == 0 ? 1 : 0; }
+    void EndWork() override { --m_depth; }
+    bool ContinueWork(int) override
+    {
+        ++m_steps;
+        return true;
+    }
+
+    int m_depth = 0;
+    int m_outermost = 0;
+    int m_steps = 0;
+};
+
+TEST_F(StageViewStateTest, ACatchUpReSimulatesTheShownLayersOnceWhenAskedAndWhileStoppedOnlyWithShowParticles)
+{
+    struct CCase
+    {
+        const char* name;
+        bool asked;
+        int playing;
+        bool showParticles;
+        bool simulates;
+    };
+    const CCase cases[] = {
+        {"not asked", false, 0, true, false},
+        {"stopped without Show Particles", true, 0, false, false},
+        {"stopped with Show Particles", true, 0, true, true},
+        {"playing", true, 1, false, true},
+    };
+    for (const CCase& c : cases)
+    {
+        m_state.m_content.m_layers.clear();
+        CLayer& shown = AddStageLayer("shown");
+        AddMouseEmitter(shown);
+        CEmitter& first = AddEmitter(shown, "first", 11, -30.0f, 0.0f);
+        CEmitter& second = AddEmitter(shown, "second", 12, 30.0f, 0.0f);
+        CLayer& hidden = AddStageLayer("hidden");
+        hidden.m_showParticles = 0;
+        CEmitter& unseen = AddEmitter(hidden, "unseen", 13, 0.0f, 0.0f);
+        CCountingWatcher watcher;
+        m_app.m_simulationWatcher = &watcher;
+        m_app.m_currentFrame = 20;
+        m_app.m_playing = c.playing;
+        m_state.m_paint.showParticles = c.showParticles;
+        m_state.m_paint.frameCaughtUp = false;
+        m_state.m_catchUpNeeded = c.asked;
+
+        m_state.CatchUp();
+        m_app.m_simulationWatcher = nullptr;
+        EXPECT_FALSE(m_state.m_catchUpNeeded) << c.name;
+        EXPECT_EQ(LiveParticles(first) > 0, c.simulates) << c.name;
+        EXPECT_EQ(LiveParticles(second) > 0, c.simulates) << c.name;
+        EXPECT_EQ(LiveParticles(unseen), 0) << c.name << ": a layer whose particles are hidden";
+        EXPECT_EQ(m_app.m_currentFrame, 20) << c.name;
+        // One piece of work for every layer, so that one Cancel stops them all.
+        EXPECT_EQ(watcher.m_outermost, c.simulates ? 1 : 0) << c.name;
+        // The played frame after it draws the layers as they are.
+        EXPECT_EQ(m_state.m_paint.frameCaughtUp, c.simulates && c.playing) << c.name;
+        // Asked once, done once.
+        const int steps = watcher.m_steps;
+        m_app.m_simulationWatcher = &watcher;
+        m_state.CatchUp();
+        m_app.m_simulationWatcher = nullptr;
+        EXPECT_EQ(watcher.m_steps, steps) << c.name;
+    }
+}
+
+TEST_F(StageViewStateTest, ShowParticlesOnAndPlayStartAskForACatchUp)
+{
+    CRecordingHost host;
+    m_state.ToggleShowParticles();
+    EXPECT_TRUE(m_state.m_catchUpNeeded) << "Show Particles on";
+    m_state.m_catchUpNeeded = false;
+    m_state.ToggleShowParticles();
+    EXPECT_FALSE(m_state.m_catchUpNeeded) << "Show Particles off";
+
+    m_state.TogglePlayback(host);
+    EXPECT_TRUE(m_state.m_catchUpNeeded) << "play start";
 }
 
 TEST_F(StageViewStateTest, TheFirstPaintGivesAProjectWithoutLayersItsLayer0AndStopsPlayback)

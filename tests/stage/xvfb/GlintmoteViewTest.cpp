@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model/emitters/Emitter.h"
+#include "model/emitters/SimulationWork.h"
 #include "model/layers/Layer.h"
 #include "model/library/EmitterGroup.h"
 #include "model/library/EmitterType.h"
@@ -361,14 +362,14 @@ TEST_F(GlintmoteViewTest, AResizeKeepsALoadedProjectsStageSize)
     EXPECT_EQ(m_view.Content().m_stageHeight, 150);
     ExpectBorderAround(ReadFrame(), kStoppedBorder, StageBox(500, 400, 200, 150));
 
-    // Also while playing, where the resize paints the next frame at once, re-simulated from
-    // frame 0 (a repaint after it would only fill).
+    // Also while playing, where the resize paints the next frame at once (a repaint after it
+    // would only fill) and leaves the re-simulation from frame 0 to the next played frame.
     m_view.TogglePlayback();
     PlayFrames(2);
     m_view.resize(kClientWidth, kClientHeight);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view.size() == QSize(kClientWidth, kClientHeight); }, kWindowWaitMs));
     EXPECT_EQ(m_app.m_currentFrame, 3);
-    EXPECT_FALSE(m_view.State().m_paint.catchUpNeeded);
+    EXPECT_TRUE(m_view.State().m_catchUpNeeded);
     EXPECT_EQ(m_view.Content().m_stageWidth, 200);
     ExpectBorderAround(ReadFrame(), kPlayingBorder, StageBox(kClientWidth, kClientHeight, 200, 150));
 }
@@ -449,6 +450,42 @@ TEST_F(GlintmoteViewTest, MessagesRaisedWhilePaintingAreShownAfterThePaint)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.Shown().empty(); }, kWindowWaitMs));
     ASSERT_EQ(m_ui.Shown().size(), 1u);
     EXPECT_EQ(m_ui.Shown().front().text, "Cannot read /nowhere/a1.png");
+}
+
+TEST_F(GlintmoteViewTest, MessagesRaisedDuringACatchUpAreShownOnceAfterIt)
+{
+    // Stands in for the progress dialog: the work raises the same report at every step.
+    class CReportingWatcher final : public CSimulationWatcher
+    {
+    public:
+        explicit CReportingWatcher(const CScriptedUserInterface& ui) : m_ui(ui) {}
+        void BeginWork() override {}
+        void EndWork() override {}
+        bool ContinueWork(int) override
+        {
+            CurrentUi().ShowMessage("Error adding particle -- out of memory");
+            shownDuringWork = std::max(shownDuringWork, m_ui.Shown().size());
+            ++steps;
+            return true;
+        }
+        std::size_t shownDuringWork = 0;
+        int steps = 0;
+
+    private:
+        const CScriptedUserInterface& m_ui;
+    } watcher(m_ui);
+    ShowView();
+    LoadProject();
+    m_app.m_currentFrame = 20;
+    m_app.m_simulationWatcher = &watcher;
+    m_view.ToggleShowParticles();
+    m_app.m_simulationWatcher = nullptr;
+    ASSERT_GT(watcher.steps, 1);
+    EXPECT_EQ(watcher.shownDuringWork, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.Shown().empty(); }, kWindowWaitMs));
+    QTest::qWait(100);
+    ASSERT_EQ(m_ui.Shown().size(), 1u);
+    EXPECT_EQ(m_ui.Shown().front().text, "Error adding particle -- out of memory");
 }
 
 TEST_F(GlintmoteViewTest, AnUnreadableBackgroundFrameIsNamedOnceAfterAStoppedPaintOrInTheStatusBarWhilePlaying)

@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,7 @@
 #include "stage/output/OutputFormulas.h"
 #include "stage/output/OutputOptionsDlg.h"
 #include "stage/output/SaveOutput.h"
+#include "support/AmongEvents.h"
 #include "support/WindowWaits.h"
 #include "tests/support/LibraryEmitters.h"
 
@@ -347,8 +348,7 @@ TEST_F(OutputCaptureTest, ACancelDuringTheFirstFramesCatchUpWritesNoFrame)
     CTickingClock clock;
     SetCurrentClock(&clock);
     bool cancelled = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    std::optional<CAmongEvents> watch(std::in_place, [&] {
         QProgressDialog* dialog = m_view.CatchUpDialog();
         if (cancelled || dialog == nullptr || !dialog->isVisible())
             return;
@@ -357,7 +357,6 @@ TEST_F(OutputCaptureTest, ACancelDuringTheFirstFramesCatchUpWritesNoFrame)
         ASSERT_NE(cancel, nullptr);
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, cancel->mapTo(dialog, cancel->rect().center()));
     });
-    watch.start(0);
 
     // Without an alpha image each frame is written after its one paint.
     m_ui.QueueFile(Path("fire.jpg"));
@@ -369,7 +368,7 @@ TEST_F(OutputCaptureTest, ACancelDuringTheFirstFramesCatchUpWritesNoFrame)
         m_view.RequestFullRedraw();
         Paint();
     }
-    watch.stop();
+    watch.reset();
     SetCurrentClock(nullptr);
 
     EXPECT_TRUE(cancelled);
