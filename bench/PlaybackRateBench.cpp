@@ -107,6 +107,7 @@ public:
     int PlayStartFrame() const override { return m_stage.PlayStartFrame(); }
     bool IsCatchingUp() const override { return m_stage.IsCatchingUp(); }
     void EvaluateAtFrame(int frame) override { m_stage.EvaluateAtFrame(frame); }
+    void CatchUp() override { m_stage.CatchUp(); }
     int CountLiveParticles() const override { return m_stage.CountLiveParticles(); }
 
     void ResetTimes()

@@ -32,7 +32,6 @@ public:
     void SampleRecordedPosition() override { ++m_samples; }
     bool IsWritingOutput() const override { return m_writingOutput; }
     int PlayStartFrame() const override { return m_playStartFrame; }
-    bool IsCatchingUp() const override { return false; }
     void EvaluateAtFrame(int frame) override { m_evaluatedFrames.push_back(frame); }
     void CatchUp() override {}
     bool IsCatchingUp() const override { return false; }
