@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "mainwnd/frame/CommandPrompts.h"
+#include "mainwnd/frame/FrameBoxWidth.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
@@ -493,7 +494,7 @@ void CMainFrame::ApplyButtonSize()
     for (auto& [action, picture] : m_buttons)
         action->setIcon(ButtonIcon(picture, imageSize));
     if (m_frameEdit) {
-        m_frameEdit->setFixedSize(small ? 35 : 46, 23);
+        m_frameEdit->setFixedSize(FrameBoxWidth(*m_frameEdit, small ? 35 : 46), 23);
         for (QToolButton* button : {m_frameUp, m_frameDown})
             button->setFixedSize(16, ButtonSize(small) / 2);
     }
