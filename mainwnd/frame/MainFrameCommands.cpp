@@ -17,6 +17,7 @@
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
+#include "platform/ui/KeyboardToWindow.h"
 
 namespace
 {
@@ -233,6 +234,8 @@ void CMainFrame::CreateFrameEdit()
     m_frameUp = new QToolButton(spin);
     m_frameDown = new QToolButton(spin);
     for (QToolButton* button : {m_frameUp, m_frameDown}) {
+        // Arrows for the mouse: the keyboard stays where it was.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         connect(button, &QToolButton::pressed, this, [this] { m_spinHeld.start(); });
         spinLayout->addWidget(button);
@@ -340,8 +343,14 @@ void CMainFrame::OnFrameNumberTyped()
 
 void CMainFrame::OnFrameNumberEntered()
 {
-    if (m_stage && m_stage->Widget())
-        m_stage->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!m_stage || !m_stage->Widget())
+        return;
+    // From the box of a floating bar the keyboard goes back to the main window as well.
+    if (m_frameEdit->window() != this && windowHandle()) {
+        m_frameEdit->clearFocus();
+        GiveKeyboardTo(*windowHandle());
+    }
+    m_stage->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::StepFrame(int direction)
