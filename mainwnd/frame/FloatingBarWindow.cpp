@@ -123,7 +123,9 @@ void CFloatingBarWindow::ReturnKeyboard()
         return;
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
         return;
-    QWindow* target = m_keyboardWindow ? m_keyboardWindow.data() : parentWidget()->window()->windowHandle();
+    // A dialog that had it may be gone or hidden since: then the main window takes it.
+    QWindow* target = m_keyboardWindow && m_keyboardWindow->isVisible() ? m_keyboardWindow.data()
+                                                                         : parentWidget()->window()->windowHandle();
     if (target)
         GiveKeyboardTo(*target);
 }
