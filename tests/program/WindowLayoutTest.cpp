@@ -409,8 +409,9 @@ int TitleTextWidth(const QImage& titleBar)
         for (int x = 0; x < titleBar.width(); ++x)
         {
             const QRgb pixel = titleBar.pixel(x, y);
-            const int difference = std::max({std::abs(qRed(pixel) - qRed(common)), std::abs(qGreen(pixel) - qGreen(common)),
-                                             std::abs(qBlue(pixel) - qBlue(common))});
+            const int difference =
+                std::max({std::abs(qRed(pixel) - qRed(common)), std::abs(qGreen(pixel) - qGreen(common)),
+                          std::abs(qBlue(pixel) - qBlue(common))});
             if (difference > kContrast)
                 ink[static_cast<std::size_t>(x)] = true;
         }
@@ -497,7 +498,8 @@ TEST_F(FloatingBarUnderWindowManagerTest, TheNudgeBarShowsItsTitleCannotBeMinimi
     ASSERT_NO_FATAL_FAILURE(StartWithNudgeBarFloating());
     ASSERT_NO_FATAL_FAILURE(ExpectWholeTitle(kNudgeBarTitle));
     const std::vector<std::string> allowed = m_x.AllowedActions(*m_bar);
-    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+    for (const char* action :
+         {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
         EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action << " is offered";
     const QRect before = m_x.ScreenRect(*m_bar);
     ASSERT_NO_FATAL_FAILURE(MinimiseAndMaximiseTheBar());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <xcb/xtest.h>
 
@@ -147,9 +148,10 @@ xcb_window_t CX11Display::CreateTitledWindow(const std::string& title, const QRe
                       static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
                       static_cast<std::uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       m_screen->root_visual, XCB_CW_BACK_PIXEL, &background);
-    for (const xcb_atom_t property : {Atom("_NET_WM_NAME"), static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME)})
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property,
-                            property == XCB_ATOM_WM_NAME ? XCB_ATOM_STRING : Atom("UTF8_STRING"), 8,
+    const std::pair<xcb_atom_t, xcb_atom_t> names[] = {{Atom("_NET_WM_NAME"), Atom("UTF8_STRING")},
+                                                       {XCB_ATOM_WM_NAME, XCB_ATOM_STRING}};
+    for (const auto& [property, type] : names)
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                             static_cast<std::uint32_t>(title.size()), title.data());
     xcb_map_window(m_connection, window);
     Sync();
@@ -174,9 +176,11 @@ std::vector<std::string> CX11Display::AllowedActions(xcb_window_t window)
         return names;
     const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
-        const auto name = Owned(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, actions[i]), nullptr));
+        const auto name =
+            Owned(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, actions[i]), nullptr));
         if (name)
-            names.emplace_back(xcb_get_atom_name_name(name.get()), static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
+            names.emplace_back(xcb_get_atom_name_name(name.get()),
+                               static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
     }
     return names;
 }

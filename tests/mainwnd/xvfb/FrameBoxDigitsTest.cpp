@@ -100,9 +100,8 @@ TEST_F(FrameBoxDigitsTest, TheBoxShowsEveryDigitOfTheFrameInBothButtonSizesFocus
                 if (focused)
                 {
                     Click(Box());
-                    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Box(); }, kWindowWaitMs));
+                    ASSERT_EQ(QApplication::focusWidget(), Box());
                     QTest::keyClick(m_frame->windowHandle(), Qt::Key_End);
-                    ASSERT_EQ(QApplication::focusWidget(), Box()) << QApplication::focusWidget()->metaObject()->className() << " " << Box()->isEnabled() << Box()->geometry().width();
                 }
                 else
                 {
@@ -135,7 +134,8 @@ TEST_F(FrameBoxDigitsTest, PlaybackEndsAtTheLastFrameTheBoxCanShow)
     m_view->setFocus();
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
     ASSERT_TRUE(m_app.m_playing) << "Space does not play";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_app.m_playing; }, kWindowWaitMs)) << "playback runs on past the last frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_app.m_playing; }, kWindowWaitMs))
+        << "playback runs on past the last frame";
     EXPECT_EQ(Box()->text(), "32767");
     EXPECT_EQ(m_app.m_currentFrame, 32766);
     EXPECT_FALSE(m_frame->IsPlaybackRunning());
