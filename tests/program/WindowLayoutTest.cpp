@@ -516,7 +516,7 @@ TEST_F(FloatingBarUnderWindowManagerTest, TheNudgeBarShowsItsTitleCannotBeMinimi
 
 // The floating Playback bar's title is whole. Its Play button plays and leaves the keyboard in
 // the main window, where Space stops; with the bar's window active, Space plays and stops as
-// well.
+// well; a frame typed into its box and entered gives the keyboard back to the main window.
 TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFloats)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithBarFloating(kPlaybackBarTitle, ButtonPicture::Rewind));
@@ -542,5 +542,19 @@ TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFl
     ASSERT_TRUE(m_x.Key(XK_space));
     EXPECT_TRUE(shows(ButtonPicture::Play)) << "Space in the bar's window does not stop";
 
+    // The box comes after Play and a separator's gap, at least 35 pixels wide. Keys follow once
+    // the box shows that it has them (its frame and cursor change), as a hand's do.
+    const QPoint box(play->x() + kSmallButtonSize / 2 + 20, play->y());
+    const QRect boxArea(box - QPoint(12, 9), QSize(24, 18));
+    const QImage unfocused = m_x.Grab(boxArea);
+    m_x.Click(box.x(), box.y());
+    ASSERT_TRUE(WaitFor([&] { return ChangedPixels(unfocused, m_x.Grab(boxArea), unfocused.rect()) > 0; }, kStepMs))
+        << "a click into the box does not give it the keyboard";
+    ASSERT_TRUE(m_x.Key(XK_End));
+    ASSERT_TRUE(m_x.Key(XK_5));
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    EXPECT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "Enter in the box leaves the keyboard in the bar";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Stop)) << "Space after Enter in the box does not play";
     CloseProgram();
 }
