@@ -342,10 +342,11 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
     ASSERT_GT(step, 0);
     const QRect before = m_x.ScreenRect(*m_bar);
     const QMargins frame = m_x.FrameExtents(*m_bar);
-    // The grip at the right end of the frame's bottom edge, dragged in by a button and a half:
-    // two buttons a row.
+    // The grip at the right end of the frame's bottom edge, dragged in until the window is two
+    // buttons and a half wide (the window in one row may be wider than its buttons, for its
+    // title): two buttons a row.
     const QPoint corner(before.right() + frame.right() - 4, before.bottom() + frame.bottom() - 2);
-    SlowDrag(corner, corner - QPoint(step * 3 / 2, 0));
+    SlowDrag(corner, QPoint(before.left() + step * 5 / 2 + frame.right() - 4, corner.y()));
     // The window manager may still apply the drag's last steps: the size is taken once it stays.
     QRect after;
     int quietPolls = 0;
