@@ -1,18 +1,26 @@
 #include "mainwnd/frame/FloatingBarWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QLineEdit>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
 
 #include "mainwnd/frame/WrapLayout.h"
+#include "platform/ui/KeyboardToWindow.h"
+#include "platform/ui/ToolbarWindowType.h"
 
 namespace
 {
 constexpr int kFloatingSeparatorWidth = 6;
 constexpr int kFloatingBarMargin = 2;
+// Beside the title the window manager puts the window's icon and close box, with some space.
+constexpr int kTitleBarButtonsAllowance = 72;
 }
 
 CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
@@ -21,6 +29,11 @@ CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
 {
     setWindowTitle(bar.windowTitle());
     setObjectName(bar.objectName());
+    m_keyboardWindow = QGuiApplication::focusWindow();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window && window != windowHandle())
+            m_keyboardWindow = window;
+    });
     m_layout->setContentsMargins(kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin);
     TakeControls();
     connect(&bar, &QToolBar::iconSizeChanged, this, &CFloatingBarWindow::ApplyIconSize);
@@ -41,6 +54,10 @@ void CFloatingBarWindow::TakeControls()
             // Out of the bar the control is free to join this window.
             m_bar.removeAction(action);
             m_takenActions.append(action);
+            // The window's activation gives the keyboard to no control: only a click does.
+            control->clearFocus();
+            if (control->focusPolicy() == Qt::StrongFocus)
+                control->setFocusPolicy(Qt::ClickFocus);
             m_layout->addWidget(control);
             control->show();
             continue;
@@ -49,6 +66,7 @@ void CFloatingBarWindow::TakeControls()
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setDefaultAction(action);
+        connect(button, &QToolButton::clicked, this, &CFloatingBarWindow::ReturnKeyboard);
         m_layout->addWidget(button);
         m_buttons.append(button);
     }
@@ -65,6 +83,8 @@ void CFloatingBarWindow::ReturnControls()
             return static_cast<QWidgetAction*>(action)->defaultWidget() == widget;
         });
         if (taken) {
+            if (widget->focusPolicy() == Qt::ClickFocus)
+                widget->setFocusPolicy(Qt::StrongFocus);
             widget->hide();
             widget->setParent(nullptr);
         } else {
@@ -86,7 +106,28 @@ void CFloatingBarWindow::ReturnControls()
 void CFloatingBarWindow::Place(const QRect& clientRect)
 {
     setGeometry(clientRect);
-    FitToRows(clientRect.width());
+    FitToRows(clientRect.width() >= m_layout->sizeHint().width() ? OneRowWidth() : clientRect.width());
+}
+
+int CFloatingBarWindow::OneRowWidth() const
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarButtonsAllowance;
+    return std::max(m_layout->sizeHint().width(), titleWidth);
+}
+
+void CFloatingBarWindow::ReturnKeyboard()
+{
+    if (!isActiveWindow())
+        return;
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        return;
+    // A dialog that had it may be gone or hidden since: then the main window takes it.
+    QWindow* target = m_keyboardWindow && m_keyboardWindow->isVisible() ? m_keyboardWindow.data()
+                                                                         : parentWidget()->window()->windowHandle();
+    if (target)
+        GiveKeyboardTo(*target);
 }
 
 void CFloatingBarWindow::ApplyIconSize(const QSize& size)
@@ -96,12 +137,12 @@ void CFloatingBarWindow::ApplyIconSize(const QSize& size)
     for (QToolButton* button : m_buttons)
         button->setIconSize(size);
     m_layout->invalidate();
-    FitToRows(oneRow ? m_layout->sizeHint().width() : width());
+    FitToRows(oneRow ? OneRowWidth() : width());
 }
 
 void CFloatingBarWindow::FitToRows(int wantedWidth)
 {
-    const QSize oneRow = m_layout->sizeHint();
+    const QSize oneRow(OneRowWidth(), m_layout->sizeHint().height());
     const QSize narrowest = m_layout->minimumSize();
     setMinimumSize(narrowest.width(), oneRow.height());
     setMaximumSize(oneRow.width(), m_layout->heightForWidth(narrowest.width()));
@@ -127,6 +168,17 @@ void CFloatingBarWindow::moveEvent(QMoveEvent* event)
 
 bool CFloatingBarWindow::event(QEvent* event)
 {
+    // Made before it is first shown. Minimising a window that belongs to the main window would
+    // take the main window with it.
+    if (event->type() == QEvent::WinIdChange && internalWinId())
+        MarkAsToolbarWindow(*this);
+    // A box left while it had the keyboard does not take it again when the window is next
+    // activated: only a click into it does.
+    if (event->type() == QEvent::WindowDeactivate && focusWidget())
+        focusWidget()->clearFocus();
+    // The window manager activates the window on a click, before or after the button has it.
+    if (event->type() == QEvent::WindowActivate && qobject_cast<QToolButton*>(childAt(mapFromGlobal(QCursor::pos()))))
+        QMetaObject::invokeMethod(this, &CFloatingBarWindow::ReturnKeyboard, Qt::QueuedConnection);
     const bool handled = QWidget::event(event);
     // A control of the bar changed its size (the button size changed).
     if (event->type() == QEvent::LayoutRequest)

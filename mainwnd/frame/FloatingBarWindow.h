@@ -4,12 +4,17 @@
 // window manager's close box: its buttons wrap into rows as the window is made narrower, and
 // the window belongs to the main window, so it goes and comes back with it. The bar's own
 // buttons stay in the bar; the window shows buttons for the same commands, and takes the bar's
-// other controls (the frame-number edit) for as long as it holds the bar.
+// other controls (the frame-number edit) for as long as it holds the bar. In one row the window
+// is wide enough for its title; the window manager offers it no minimise (which would take the
+// main window with it) and no maximise; a click on one of its buttons leaves the keyboard in the
+// window that had it.
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
+class QWindow;
 class QToolBar;
 class QToolButton;
 class CWrapLayout;
@@ -42,6 +47,12 @@ protected:
 private:
     void TakeControls();
     void ApplyIconSize(const QSize& size);
+    // The width of all the controls in one row, or of the title with the window manager's
+    // buttons beside it when that is wider.
+    int OneRowWidth() const;
+    // After a click on a button: the keyboard goes back to the window that had it, unless it is
+    // in this window's text box.
+    void ReturnKeyboard();
     // The width as near `wantedWidth` as lies between the widest control and all in one row;
     // the height what the rows of that width take.
     void FitToRows(int wantedWidth);
@@ -53,4 +64,6 @@ private:
     // The actions whose controls the window took out of the bar.
     QList<QAction*> m_takenActions;
     QList<QToolButton*> m_buttons;
+    // The last window other than this one that had the keyboard.
+    QPointer<QWindow> m_keyboardWindow;
 };

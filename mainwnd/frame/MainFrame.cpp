@@ -18,6 +18,7 @@
 #include "mainwnd/frame/FloatingToolBars.h"
 #include "mainwnd/frame/SplashScreen.h"
 #include "mainwnd/frame/StageViewLink.h"
+#include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/GreyMenuEntries.h"
@@ -48,7 +49,7 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
     : QMainWindow(parent),
       m_app(app),
       m_settings(settings),
-      m_playback([this] { return m_app.m_frameRate; })
+      m_playback([this] { return m_app.m_frameRate; }, [this] { return m_app.m_currentFrame > kMaxFrameNumber; })
 {
     setAcceptDrops(true);
     setWindowTitle("Untitled - Sparvane");
@@ -61,6 +62,11 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
     m_droppedFileRetry.setSingleShot(true);
     m_droppedFileRetry.setInterval(kDroppedFileRetryMs);
     connect(&m_droppedFileRetry, &QTimer::timeout, this, &CMainFrame::OpenDroppedFile);
+    // Playback ends at the last frame that the frame box can show, as Stop ends it.
+    connect(&m_playback, &CPlaybackTimer::LastFrameReached, this, [this] {
+        if (m_app.m_playing)
+            emit PlayToggled();
+    });
 }
 
 CMainFrame::~CMainFrame()

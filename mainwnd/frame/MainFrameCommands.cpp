@@ -13,10 +13,12 @@
 #include <QVBoxLayout>
 
 #include "mainwnd/frame/CommandPrompts.h"
+#include "mainwnd/frame/FrameBoxWidth.h"
 #include "mainwnd/frame/StageViewLink.h"
 #include "mainwnd/playback/FrameNumberText.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/ui/DocumentController.h"
+#include "platform/ui/KeyboardToWindow.h"
 
 namespace
 {
@@ -241,6 +243,8 @@ void CMainFrame::CreateFrameEdit()
     m_frameUp = new QToolButton(spin);
     m_frameDown = new QToolButton(spin);
     for (QToolButton* button : {m_frameUp, m_frameDown}) {
+        // Arrows for the mouse: the keyboard stays where it was.
+        button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         connect(button, &QToolButton::pressed, this, [this] { m_spinHeld.start(); });
         spinLayout->addWidget(button);
@@ -350,8 +354,14 @@ void CMainFrame::OnFrameNumberTyped()
 
 void CMainFrame::OnFrameNumberEntered()
 {
-    if (m_stage && m_stage->Widget())
-        m_stage->Widget()->setFocus(Qt::OtherFocusReason);
+    if (!m_stage || !m_stage->Widget())
+        return;
+    // From the box of a floating bar the keyboard goes back to the main window as well.
+    if (m_frameEdit->window() != this && windowHandle()) {
+        m_frameEdit->clearFocus();
+        GiveKeyboardTo(*windowHandle());
+    }
+    m_stage->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::StepFrame(int direction)
@@ -538,7 +548,7 @@ void CMainFrame::ApplyButtonSize()
     for (auto& [action, picture] : m_buttons)
         action->setIcon(ButtonIcon(picture, imageSize));
     if (m_frameEdit) {
-        m_frameEdit->setFixedSize(small ? 35 : 46, 23);
+        m_frameEdit->setFixedSize(FrameBoxWidth(*m_frameEdit, small ? 35 : 46), 23);
         for (QToolButton* button : {m_frameUp, m_frameDown})
             button->setFixedSize(16, ButtonSize(small) / 2);
     }

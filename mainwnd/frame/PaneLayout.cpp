@@ -103,9 +103,14 @@ QRect PlaceOnScreens(int x1, int y1, int x2, int y2, const CScreenLimits& limits
 QList<int> FitPaneSizes(const QList<int>& leading, int room, int kept)
 {
     QList<int> sizes = leading;
+    const int paneCount = static_cast<int>(sizes.size()) + 1;
     int left = std::max(0, room);
+    const int least = std::min(kLeastSharedPaneSize, left / paneCount);
+    // Each pane served leaves the least size to every pane not served yet, the last included.
+    int unserved = paneCount;
     const auto take = [&](int index) {
-        sizes[index] = std::clamp(sizes[index], 0, left);
+        --unserved;
+        sizes[index] = std::clamp(sizes[index], least, left - unserved * least);
         left -= sizes[index];
     };
     if (kept >= 0 && kept < sizes.size())

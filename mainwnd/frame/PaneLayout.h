@@ -56,13 +56,16 @@ CPaneLayout ReadPaneLayout(const CSettingsStore& settings, const CScreenLimits& 
 void WritePaneLayout(CSettingsStore& settings, const CPaneLayout& layout);
 
 // The sizes of all the panes of a splitter whose panes but the last have the saved sizes
-// `leading`, held to the splitter's `room` (the sum of its panes' sizes): the pane at `kept`
-// first takes at most the room, then the others in order at most what is left, and the last
-// pane has the rest. So a saved size larger than the window cannot push the pane at `kept`
-// (the stage's column) out of sight.
+// `leading`, shared out in the splitter's `room` (the sum of its panes' sizes): every pane keeps
+// kLeastSharedPaneSize, or an equal share of a room too small for that; the pane at `kept` (the
+// stage's) is served first and takes what it can of the rest, then the others in order, and the
+// last pane has what is left. So no saved size can push a pane out of sight.
 QList<int> FitPaneSizes(const QList<int>& leading, int room, int kept = 0);
 
 // The smallest width and height of the middle pane that a saved layout restores.
 constexpr int kMinMiddlePaneSize = 10;
 // The largest pane size a saved layout restores: no screen is larger.
 constexpr int kMaxPaneSize = 32767;
+// The least size of each pane when saved sizes are shared out: a few rows of a tree, the graph
+// with its axis.
+constexpr int kLeastSharedPaneSize = 100;

@@ -3,8 +3,8 @@
 #include "mainwnd/frame/StageViewLink.h"
 #include "platform/clock/Clock.h"
 
-CPlaybackTimer::CPlaybackTimer(std::function<int()> frameRate, QObject* parent)
-    : QObject(parent), m_frameRate(std::move(frameRate))
+CPlaybackTimer::CPlaybackTimer(std::function<int()> frameRate, std::function<bool()> pastLastFrame, QObject* parent)
+    : QObject(parent), m_frameRate(std::move(frameRate)), m_pastLastFrame(std::move(pastLastFrame))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -30,6 +30,11 @@ void CPlaybackTimer::Tick()
 {
     if (!m_running || !m_stage)
         return;
+    if (m_pastLastFrame && m_pastLastFrame()) {
+        Stop();
+        emit LastFrameReached();
+        return;
+    }
     // Every tick advances the simulation, even when a system repaint is pending: a pending
     // repaint would otherwise turn the played frame into a fill.
     m_stage->SetNeedsFullRedraw();

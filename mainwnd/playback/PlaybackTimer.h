@@ -18,8 +18,10 @@ class CPlaybackTimer : public QObject
     Q_OBJECT
 
 public:
-    // frameRate gives the project's frame rate at each tick.
-    explicit CPlaybackTimer(std::function<int()> frameRate, QObject* parent = nullptr);
+    // frameRate gives the project's frame rate at each tick; pastLastFrame, when given, tells
+    // at each tick whether the frame to be played lies past the last one that may be played.
+    explicit CPlaybackTimer(std::function<int()> frameRate, std::function<bool()> pastLastFrame = {},
+                            QObject* parent = nullptr);
 
     void SetStage(CStageViewLink* stage) { m_stage = stage; }
 
@@ -31,10 +33,15 @@ public:
     // The delay the timer was last armed with.
     int ArmedIntervalMs() const { return m_timer.interval(); }
 
+signals:
+    // A tick found the frame to be played past the last one; the timer has stopped.
+    void LastFrameReached();
+
 private:
     void Tick();
 
     std::function<int()> m_frameRate;
+    std::function<bool()> m_pastLastFrame;
     CStageViewLink* m_stage = nullptr;
     QTimer m_timer;
     bool m_running = false;

@@ -195,17 +195,28 @@ protected:
     // Starts the program and drags the Nudge bar by its grip into the main window's middle.
     void StartWithNudgeBarFloating()
     {
+        ASSERT_NO_FATAL_FAILURE(StartWithBarFloating(kNudgeBarTitle, ButtonPicture::NudgeLeft));
+    }
+
+    // Starts the program and drags the bar whose first button shows `firstButton` by its grip
+    // into the main window's middle.
+    void StartWithBarFloating(const std::string& title, ButtonPicture firstButton)
+    {
         StartProgram({m_projectFile});
         m_frame = WaitForMainWindow(std::string(kLayoutProjectFileName) + " - Sparvane");
         ASSERT_TRUE(m_frame);
         const QRect window = m_x.ScreenRect(*m_frame);
-        std::optional<QPoint> nudgeLeft;
-        ASSERT_TRUE(WaitFor([&] { return (nudgeLeft = FindNudgeBar(m_x.Grab(window))).has_value(); }, kStepMs))
-            << "no Nudge bar on the screen\n" << Output();
-        Drag(window.topLeft() + *nudgeLeft - QPoint(kGripOffset, 0), window.center());
+        std::optional<QPoint> first;
+        const auto find = [&](const QImage& shown) {
+            return firstButton == ButtonPicture::NudgeLeft ? FindNudgeBar(shown)
+                                                           : FindButtonPicture(shown, firstButton);
+        };
+        ASSERT_TRUE(WaitFor([&] { return (first = find(m_x.Grab(window))).has_value(); }, kStepMs))
+            << "no " << title << " bar on the screen\n" << Output();
+        Drag(window.topLeft() + *first - QPoint(kGripOffset, 0), window.center());
         // While it is dragged the bar floats without a frame; its own window has one.
-        ASSERT_TRUE(WaitFor([&] { return (m_bar = FramedWindowTitled(kNudgeBarTitle)).has_value(); }, kStepMs))
-            << "the Nudge bar dragged by its grip does not float in a window of its own\n" << Output();
+        ASSERT_TRUE(WaitFor([&] { return (m_bar = FramedWindowTitled(title)).has_value(); }, kStepMs))
+            << "the " << title << " bar dragged by its grip does not float in a window of its own\n" << Output();
     }
 
     // A drag at a hand's pace, which the window manager follows step by step.
@@ -260,7 +271,7 @@ protected:
     void DragBarWindowOntoTheTopEdge()
     {
         const QRect main = m_x.ScreenRect(*m_frame);
-        Drag(TitleBarPoint(*m_bar), QPoint(main.center().x(), main.top() + 10));
+        SlowDrag(TitleBarPoint(*m_bar), QPoint(main.center().x(), main.top() + 10));
         ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*m_bar); }, kStepMs))
             << "the bar's window dragged onto the edge stays\n" << Output();
         const QRect topStrip(main.topLeft(), QSize(main.width(), 100));
@@ -331,10 +342,11 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
     ASSERT_GT(step, 0);
     const QRect before = m_x.ScreenRect(*m_bar);
     const QMargins frame = m_x.FrameExtents(*m_bar);
-    // The grip at the right end of the frame's bottom edge, dragged in by a button and a half:
-    // two buttons a row.
+    // The grip at the right end of the frame's bottom edge, dragged in until the window is two
+    // buttons and a half wide (the window in one row may be wider than its buttons, for its
+    // title): two buttons a row.
     const QPoint corner(before.right() + frame.right() - 4, before.bottom() + frame.bottom() - 2);
-    SlowDrag(corner, corner - QPoint(step * 3 / 2, 0));
+    SlowDrag(corner, QPoint(before.left() + step * 5 / 2 + frame.right() - 4, corner.y()));
     // The window manager may still apply the drag's last steps: the size is taken once it stays.
     QRect after;
     int quietPolls = 0;
@@ -376,5 +388,174 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
                         kStepMs))
         << "the docked Nudge bar does not come back docked at the top\n" << Output();
     EXPECT_FALSE(WindowTitled(kNudgeBarTitle)) << "the docked bar comes back floating";
+    CloseProgram();
+}
+
+
+namespace
+{
+const std::string kPlaybackBarTitle = "Playback";
+
+// The widest run of columns of the title bar where some pixel stands out from its row's most
+// common colour, runs less than 4 columns apart counting as one: the title's text, which is
+// wider than the icon and the buttons beside it.
+int TitleTextWidth(const QImage& titleBar)
+{
+    constexpr int kContrast = 60;
+    constexpr int kGlyphGap = 4;
+    std::vector<bool> ink(static_cast<std::size_t>(titleBar.width()), false);
+    for (int y = 0; y < titleBar.height(); ++y)
+    {
+        const QRgb common = MostCommonColour(titleBar, QRect(0, y, titleBar.width(), 1));
+        for (int x = 0; x < titleBar.width(); ++x)
+        {
+            const QRgb pixel = titleBar.pixel(x, y);
+            const int difference =
+                std::max({std::abs(qRed(pixel) - qRed(common)), std::abs(qGreen(pixel) - qGreen(common)),
+                          std::abs(qBlue(pixel) - qBlue(common))});
+            if (difference > kContrast)
+                ink[static_cast<std::size_t>(x)] = true;
+        }
+    }
+    int widest = 0;
+    int runStart = -1;
+    int lastInk = -kGlyphGap - 1;
+    for (int x = 0; x < titleBar.width(); ++x)
+    {
+        if (!ink[static_cast<std::size_t>(x)])
+            continue;
+        if (x - lastInk > kGlyphGap)
+            runStart = x;
+        lastInk = x;
+        widest = std::max(widest, x - runStart + 1);
+    }
+    return widest;
+}
+
+class FloatingBarUnderWindowManagerTest : public FloatingBarWindowTest
+{
+protected:
+    // The title bar of the window's frame, from the screen.
+    QImage TitleBar(xcb_window_t window)
+    {
+        const QRect client = m_x.ScreenRect(window);
+        const QMargins frame = m_x.FrameExtents(window);
+        return m_x.Grab(QRect(client.left() - frame.left(), client.top() - frame.top(),
+                              client.width() + frame.left() + frame.right(), frame.top()));
+    }
+
+    // The bar's title as wide as the window manager draws it on a window with room for it: a
+    // window of the test's own with the same title.
+    void ExpectWholeTitle(const std::string& title)
+    {
+        const xcb_window_t wide = m_x.CreateTitledWindow(title, QRect(100, 600, 500, 60));
+        ASSERT_TRUE(WaitFor([&] { return m_x.FrameExtents(wide).top() > 0 && m_x.IsViewable(wide); }, kStepMs));
+        int whole = 0;
+        WaitFor([&] { return (whole = TitleTextWidth(TitleBar(wide))) > 0; }, kStepMs);
+        m_x.DestroyWindow(wide);
+        ASSERT_GT(whole, 0) << "no title on the test's own window";
+        const int shown = TitleTextWidth(TitleBar(*m_bar));
+        EXPECT_GE(shown, whole - 1) << "the " << title << " bar's title shows " << shown << " of " << whole << " pixels";
+    }
+
+    // Asks the window manager to minimise and to maximise the bar's window, as its buttons would;
+    // then brings the main window forward, which the window manager does only after both asks.
+    void MinimiseAndMaximiseTheBar()
+    {
+        m_x.Minimise(*m_bar);
+        m_x.Maximise(*m_bar);
+        m_x.Activate(*m_frame);
+        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == m_frame; }, kStepMs)) << "the main window is not active";
+    }
+
+    bool MainWindowActive() { return m_x.ActiveWindow() == m_frame; }
+
+    // The centre of the button picture in the bar's window, in screen coordinates.
+    std::optional<QPoint> BarButton(ButtonPicture picture)
+    {
+        const QRect client = m_x.ScreenRect(*m_bar);
+        std::optional<QPoint> found;
+        WaitFor([&] { return (found = FindButtonPicture(m_x.Grab(client), picture)).has_value(); }, kStepMs);
+        if (found)
+            *found += client.topLeft();
+        return found;
+    }
+
+    void ActivateMainWindowByItsTitleBar()
+    {
+        const QPoint title = TitleBarPoint(*m_frame);
+        m_x.Click(title.x(), title.y());
+        ASSERT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "the main window is not active";
+    }
+};
+} // namespace
+
+// The floating Nudge bar's title is whole; the window manager offers no minimise, which would
+// hide the whole program, and no maximise, which would dock the bar; asked to do either, it
+// leaves the bar and the main window as they were. A click on a Nudge button leaves the keyboard
+// in the main window.
+TEST_F(FloatingBarUnderWindowManagerTest, TheNudgeBarShowsItsTitleCannotBeMinimisedOrMaximisedAndLeavesTheKeyboard)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithNudgeBarFloating());
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeTitle(kNudgeBarTitle));
+    const std::vector<std::string> allowed = m_x.AllowedActions(*m_bar);
+    for (const char* action :
+         {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action << " is offered";
+    const QRect before = m_x.ScreenRect(*m_bar);
+    ASSERT_NO_FATAL_FAILURE(MinimiseAndMaximiseTheBar());
+    EXPECT_TRUE(m_x.IsViewable(*m_frame)) << "the main window went with the bar";
+    EXPECT_TRUE(m_x.IsViewable(*m_bar)) << "the bar is gone";
+    EXPECT_EQ(m_x.ScreenRect(*m_bar), before) << "the bar's window changed its place or size";
+
+    ASSERT_NO_FATAL_FAILURE(ActivateMainWindowByItsTitleBar());
+    const std::optional<QPoint> up = BarButton(ButtonPicture::NudgeUp);
+    ASSERT_TRUE(up) << "no Nudge Up button on the floating bar";
+    m_x.Click(up->x(), up->y());
+    EXPECT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "the click took the keyboard to the bar";
+}
+
+// The floating Playback bar's title is whole. Its Play button plays and leaves the keyboard in
+// the main window, where Space stops; with the bar's window active, Space plays and stops as
+// well; a frame typed into its box and entered gives the keyboard back to the main window.
+TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFloats)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithBarFloating(kPlaybackBarTitle, ButtonPicture::Rewind));
+    ASSERT_NO_FATAL_FAILURE(ExpectWholeTitle(kPlaybackBarTitle));
+    ASSERT_NO_FATAL_FAILURE(ActivateMainWindowByItsTitleBar());
+    const std::optional<QPoint> play = BarButton(ButtonPicture::Play);
+    ASSERT_TRUE(play) << "no Play button on the floating bar";
+    const QRect client = m_x.ScreenRect(*m_bar);
+    const auto shows = [&](ButtonPicture picture) {
+        return WaitFor([&] { return FindButtonPicture(m_x.Grab(client), picture).has_value(); }, kStepMs);
+    };
+    m_x.Click(play->x(), play->y());
+    ASSERT_TRUE(shows(ButtonPicture::Stop)) << "the Play button does not play";
+    EXPECT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "the click took the keyboard to the bar";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Play)) << "Space does not stop";
+
+    const QPoint barTitle = TitleBarPoint(*m_bar);
+    m_x.Click(barTitle.x(), barTitle.y());
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == m_bar; }, kStepMs)) << "the bar's window is not active";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Stop)) << "Space in the bar's window does not play";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Play)) << "Space in the bar's window does not stop";
+
+    // The box comes after Play and a separator's gap, at least 35 pixels wide. Keys follow once
+    // the box shows that it has them (its frame and cursor change), as a hand's do.
+    const QPoint box(play->x() + kSmallButtonSize / 2 + 20, play->y());
+    const QRect boxArea(box - QPoint(12, 9), QSize(24, 18));
+    const QImage unfocused = m_x.Grab(boxArea);
+    m_x.Click(box.x(), box.y());
+    ASSERT_TRUE(WaitFor([&] { return ChangedPixels(unfocused, m_x.Grab(boxArea), unfocused.rect()) > 0; }, kStepMs))
+        << "a click into the box does not give it the keyboard";
+    ASSERT_TRUE(m_x.Key(XK_End));
+    ASSERT_TRUE(m_x.Key(XK_5));
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    EXPECT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "Enter in the box leaves the keyboard in the bar";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Stop)) << "Space after Enter in the box does not play";
     CloseProgram();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <xcb/xtest.h>
 
@@ -137,6 +138,51 @@ QMargins CX11Display::FrameExtents(xcb_window_t window)
     const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
                     static_cast<int>(sides[3]));
+}
+
+xcb_window_t CX11Display::CreateTitledWindow(const std::string& title, const QRect& rect)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const std::uint32_t background = m_screen->white_pixel;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_screen->root, static_cast<std::int16_t>(rect.x()),
+                      static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(rect.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      m_screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+    const std::pair<xcb_atom_t, xcb_atom_t> names[] = {{Atom("_NET_WM_NAME"), Atom("UTF8_STRING")},
+                                                       {XCB_ATOM_WM_NAME, XCB_ATOM_STRING}};
+    for (const auto& [property, type] : names)
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+    xcb_map_window(m_connection, window);
+    Sync();
+    return window;
+}
+
+void CX11Display::DestroyWindow(xcb_window_t window)
+{
+    xcb_destroy_window(m_connection, window);
+    Sync();
+}
+
+std::vector<std::string> CX11Display::AllowedActions(xcb_window_t window)
+{
+    constexpr std::uint32_t kMaxAtoms = 64;
+    const auto reply = Owned(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, Atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0, kMaxAtoms),
+        nullptr));
+    std::vector<std::string> names;
+    if (!reply || reply->format != 32)
+        return names;
+    const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i) {
+        const auto name =
+            Owned(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, actions[i]), nullptr));
+        if (name)
+            names.emplace_back(xcb_get_atom_name_name(name.get()),
+                               static_cast<std::size_t>(xcb_get_atom_name_name_length(name.get())));
+    }
+    return names;
 }
 
 std::optional<xcb_window_t> CX11Display::TransientFor(xcb_window_t window)
@@ -354,6 +400,25 @@ void CX11Display::Minimise(xcb_window_t window)
     message.window = window;
     message.type = Atom("WM_CHANGE_STATE");
     message.data.data32[0] = kIconicState;
+    xcb_send_event(m_connection, 0, m_screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+void CX11Display::Maximise(xcb_window_t window)
+{
+    constexpr std::uint32_t kAdd = 1;
+    constexpr std::uint32_t kFromPager = 2;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = kAdd;
+    message.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = kFromPager;
     xcb_send_event(m_connection, 0, m_screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));

@@ -61,8 +61,16 @@ public:
     // How far the window manager's frame reaches past the window on each side
     // (_NET_FRAME_EXTENTS): left, right, top and bottom; all 0 when it draws none.
     QMargins FrameExtents(xcb_window_t window);
+    // The names of the actions that the window manager offers on the window
+    // (_NET_WM_ALLOWED_ACTIONS), as "_NET_WM_ACTION_MINIMIZE".
+    std::vector<std::string> AllowedActions(xcb_window_t window);
     // The window that the window belongs to (WM_TRANSIENT_FOR), when it names one.
     std::optional<xcb_window_t> TransientFor(xcb_window_t window);
+
+    // A plain window of the test's own with the title, mapped at the rectangle for the window
+    // manager to frame; gone when destroyed or when the connection closes.
+    xcb_window_t CreateTitledWindow(const std::string& title, const QRect& rect);
+    void DestroyWindow(xcb_window_t window);
 
     // The screen's pixels inside `rect`.
     QImage Grab(const QRect& rect);
@@ -85,6 +93,9 @@ public:
     void RequestClose(xcb_window_t window);
     // Asks the window manager to minimise the window, as its minimise button does.
     void Minimise(xcb_window_t window);
+    // Asks the window manager to maximise the window both ways, as its maximise button does
+    // (_NET_WM_STATE from a pager).
+    void Maximise(xcb_window_t window);
     // Asks the window manager to bring the window back and give it the focus, as a taskbar's
     // button does (_NET_ACTIVE_WINDOW from a pager).
     void Activate(xcb_window_t window);

@@ -146,22 +146,32 @@ TEST_F(PaneLayoutTest, RoundTripThroughTheSettingsFile)
 
 // Splitters of 1000 pixels: the pane served first (the stage's column, 1) keeps its saved size
 // within the room; the others take in order what is left, and the last pane the rest.
-TEST(FitPaneSizes, SavedSizesAreHeldToTheRoomWithTheKeptPaneServedFirst)
+TEST(FitPaneSizes, SavedSizesAreSharedOutWithTheKeptPaneServedFirstAndEveryPaneKeepingItsLeastSize)
 {
     struct CCase
     {
         QList<int> leading;
         int kept;
+        int room;
         QList<int> sizes;
     };
+    // Every pane keeps 100, or room / panes when the room is smaller than 100 a pane.
     const CCase cases[] = {
-        {{150, 450}, 1, {150, 450, 400}},
-        {{32767, 450}, 1, {550, 450, 0}},
-        {{200, 32767}, 1, {0, 1000, 0}},
-        {{600, 300}, 1, {600, 300, 100}},
-        {{32767}, 0, {1000, 0}},
-        {{999}, 0, {999, 1}},
+        {{150, 450}, 1, 1000, {150, 450, 400}},
+        {{600, 300}, 1, 1000, {600, 300, 100}},
+        {{32767, 32767}, 1, 1000, {100, 800, 100}},
+        {{32767, 450}, 1, 1000, {450, 450, 100}},
+        {{200, 32767}, 1, 1000, {100, 800, 100}},
+        {{0, 0}, 1, 1000, {100, 100, 800}},
+        {{650, 300}, 1, 1000, {600, 300, 100}},
+        {{32767}, 0, 1000, {900, 100}},
+        {{999}, 0, 1000, {900, 100}},
+        {{0}, 0, 1000, {100, 900}},
+        {{32767, 32767}, 1, 240, {80, 80, 80}},
+        {{32767}, 0, 150, {75, 75}},
+        {{32767}, 0, 0, {0, 0}},
     };
     for (const CCase& c : cases)
-        EXPECT_EQ(FitPaneSizes(c.leading, 1000, c.kept), c.sizes) << c.leading.value(0) << " " << c.leading.value(1);
+        EXPECT_EQ(FitPaneSizes(c.leading, c.room, c.kept), c.sizes)
+            << c.leading.value(0) << " " << c.leading.value(1) << " in " << c.room;
 }

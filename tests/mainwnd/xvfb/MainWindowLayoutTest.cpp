@@ -1,6 +1,6 @@
 // The program's window as it starts: the six panes at the saved sizes, or at their defaults on
 // the first start, once the window is shown with the real views in its panes; sizes that do not
-// fit collapse no pane.
+// fit are shared out so that every pane keeps a usable size.
 #include <gtest/gtest.h>
 
 #include <QSplitter>
@@ -120,27 +120,34 @@ TEST_P(MainWindowLayoutTest, EveryPaneHasItsSizeAndTheLastOfEachSplitterTheRest)
     EXPECT_GT(Sizes(Column(1)).back(), 100);
 }
 
-// Sizes saved by a larger window than this one: the stage's column is served first and takes
-// what it can, and so does the upper pane of each column; every other pane keeps its least
-// size, 10 x 10, collapsing none. The close saves what the window shows, and the next start
-// finds it as the first left it.
-TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitGoToTheStageFirstAndLeaveEveryOtherPaneItsLeastSize)
+// Sizes saved by a larger window than this one: every pane keeps 100 pixels, a few rows of a
+// tree or the graph with its axis; the stage's column is served first and takes the rest of the
+// width, and the upper pane of each column the rest of its height. The close saves what the
+// window shows, and the next start finds it as the first left it.
+TEST_F(MainWindowStartTest, SavedSizesThatDoNotFitAreSharedOutSoThatEveryPaneKeepsAUsableSize)
 {
-    Start({{"x1", 40}, {"y1", 30}, {"x2", 840}, {"y2", 630}, {"leftPanesWidth", 2000}, {"upperMiddlePaneWidth", 1900},
-           {"upperLeftPaneHeight", 1800}, {"upperMiddlePaneHeight", 1700}, {"upperRightPaneHeight", 1600}});
-    constexpr int kLeast = 10;
+    Start({{"x1", 40}, {"y1", 30}, {"x2", 840}, {"y2", 630}, {"leftPanesWidth", 32767}, {"upperMiddlePaneWidth", 32767},
+           {"upperLeftPaneHeight", 32767}, {"upperMiddlePaneHeight", 32767}, {"upperRightPaneHeight", 32767}});
+    constexpr int kLeast = 100;
     for (int start = 1; start <= 2; ++start)
     {
         SCOPED_TRACE(start);
         ASSERT_EQ(m_window->frame->geometry().size(), QSize(800, 600));
         const int handle = m_main->handleWidth();
-        EXPECT_EQ(Sizes(m_main), (std::vector<int>{kLeast, m_main->width() - 2 * kLeast - 2 * handle, kLeast}));
+        const int stageColumn = m_main->width() - 2 * kLeast - 2 * handle;
+        const int upperRow = m_main->height() - kLeast - handle;
+        EXPECT_EQ(Sizes(m_main), (std::vector<int>{kLeast, stageColumn, kLeast}));
         for (int column = 0; column < 3; ++column)
         {
-            EXPECT_EQ(Sizes(Column(column)), (std::vector<int>{m_main->height() - kLeast - handle, kLeast})) << column;
+            EXPECT_EQ(Sizes(Column(column)), (std::vector<int>{upperRow, kLeast})) << column;
         }
         ASSERT_TRUE(m_window->frame->close());
         m_window.reset();
+        const CSavedValues saved = {{"leftPanesWidth", kLeast},         {"upperMiddlePaneWidth", stageColumn},
+                                    {"upperLeftPaneHeight", upperRow},  {"upperMiddlePaneHeight", upperRow},
+                                    {"upperRightPaneHeight", upperRow}};
+        for (const auto& [key, value] : saved)
+            EXPECT_EQ(m_settings.GetInt("Settings", key, -1), value) << key;
         if (start == 1)
         {
             ASSERT_NO_FATAL_FAILURE(OpenWindow());
