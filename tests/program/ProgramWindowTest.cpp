@@ -153,6 +153,24 @@ TEST_F(ProgramWindowTest, UnderAFileSizeLimitItIgnoresTheSignalAndExitsCleanly)
     EXPECT_LE(QFileInfo(QString::fromStdString(SettingsFile())).size(), static_cast<qint64>(kFileSizeLimit));
 }
 
+// The click that closes the splash leaves the keyboard with the main window: keys typed at once
+// open the Help menu and choose About from it, and the menu stays up to be chosen from.
+TEST_F(ProgramWindowTest, KeysTypedAsTheSplashClosesReachTheMainWindowAndItsMenus)
+{
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDuskProjectFileName) + " - Sparvane");
+    ASSERT_TRUE(frame);
+
+    ASSERT_TRUE(m_x.Key(XK_h, {XK_Alt_L}));
+    ASSERT_TRUE(m_x.Key(XK_a));
+    std::optional<xcb_window_t> about;
+    ASSERT_TRUE(WaitFor([&] { return (about = WindowTitled("About Sparvane")).has_value(); }, kStepMs))
+        << "Alt+H, A shows no About box\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*about); }, kStepMs)) << Output();
+    EXPECT_TRUE(m_x.IsViewable(*frame));
+}
+
 namespace
 {
 // The emitter folders of the library file.
