@@ -256,11 +256,12 @@ protected:
     }
 
     // Drags the bar's window by its title bar onto the top edge of the main window's client area,
-    // where the docked bars are, and expects the bar docked there.
+    // where the docked bars are, and expects the bar docked there. The window manager moves the
+    // window, and a drag faster than it follows leaves the window where it was.
     void DragBarWindowOntoTheTopEdge()
     {
         const QRect main = m_x.ScreenRect(*m_frame);
-        Drag(TitleBarPoint(*m_bar), QPoint(main.center().x(), main.top() + 10));
+        SlowDrag(TitleBarPoint(*m_bar), QPoint(main.center().x(), main.top() + 10));
         ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*m_bar); }, kStepMs))
             << "the bar's window dragged onto the edge stays\n" << Output();
         const QRect topStrip(main.topLeft(), QSize(main.width(), 100));
