@@ -220,6 +220,9 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
     std::optional<xcb_window_t> nameDialog;
     ASSERT_TRUE(WaitFor([&] { return (nameDialog = otherWindow()).has_value() && *nameDialog != *menu; }, kStepMs))
         << "New Folder asks no name\n" << Output();
+    // Keys go where the window manager has put the focus, which follows the dialog's showing.
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == nameDialog; }, kStepMs))
+        << "the name has no focus\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_Return));
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*nameDialog); }, kStepMs)) << Output();
 
@@ -233,6 +236,8 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
         ASSERT_TRUE(WaitFor([&] { return (question = otherWindow()).has_value(); }, kStepMs))
             << "the close asks nothing\n" << Output();
         EXPECT_EQ(m_x.Title(*question), "Sparvane");
+        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == question; }, kStepMs))
+            << "the question has no focus\n" << Output();
         ASSERT_TRUE(m_x.Key(answer));
         ASSERT_TRUE(WaitFor([&] { return !Running() || !m_x.IsViewable(*question); }, kStepMs)) << Output();
         if (answer == XK_Escape)
