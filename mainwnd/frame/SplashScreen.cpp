@@ -11,7 +11,11 @@ CSplashScreen::CSplashScreen(QWidget* parent, std::function<bool()> stageReady,
                              std::function<void()> closed)
     // A window of the main window's, kept above that one only: above every window of the
     // desktop it would hide the messages of other programs and of later starts of this one.
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // It never takes the keyboard: the click that closes it would otherwise ask the window
+    // manager to activate it on its way out, and an activation that lands after the close
+    // leaves the program taking a window that is gone as its active one, so the next keys
+    // and the next menu would go nowhere.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_picture(DrawPicture()),
       m_stageReady(std::move(stageReady)),
       m_closed(std::move(closed))

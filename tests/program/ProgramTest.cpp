@@ -180,12 +180,16 @@ std::optional<xcb_window_t> ProgramTest::WaitForMainWindow(const std::string& ti
     }
     // The splash holds the mouse until a click, which the stage's first paint allows.
     if (const std::optional<xcb_window_t> splash = WindowTitled("Sparvane")) {
-        // Until then it stays above the main window.
-        const std::vector<xcb_window_t> stack = m_x.ViewableTopLevels();
-        const auto height = [&](xcb_window_t window) {
-            return std::find(stack.begin(), stack.end(), window) - stack.begin();
+        // Until then it stays above the main window. The window manager may raise the main
+        // window as it maps or activates it; the splash then comes back above it.
+        const auto splashAbove = [&] {
+            const std::vector<xcb_window_t> stack = m_x.ViewableTopLevels();
+            const auto height = [&](xcb_window_t window) {
+                return std::find(stack.begin(), stack.end(), window) - stack.begin();
+            };
+            return height(*splash) > height(*frame);
         };
-        EXPECT_GT(height(*splash), height(*frame)) << "the splash lies behind the main window";
+        EXPECT_TRUE(WaitFor(splashAbove, kStepMs)) << "the splash lies behind the main window";
         const QRect at = m_x.ScreenRect(*splash);
         const QImage splashPicture = m_x.Grab(at);
         m_x.Click(at.center().x(), at.center().y());

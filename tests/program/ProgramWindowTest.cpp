@@ -153,6 +153,24 @@ TEST_F(ProgramWindowTest, UnderAFileSizeLimitItIgnoresTheSignalAndExitsCleanly)
     EXPECT_LE(QFileInfo(QString::fromStdString(SettingsFile())).size(), static_cast<qint64>(kFileSizeLimit));
 }
 
+// The click that closes the splash leaves the keyboard with the main window: keys typed at once
+// open the Help menu and choose About from it, and the menu stays up to be chosen from.
+TEST_F(ProgramWindowTest, KeysTypedAsTheSplashClosesReachTheMainWindowAndItsMenus)
+{
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow(std::string(kDuskProjectFileName) + " - Sparvane");
+    ASSERT_TRUE(frame);
+
+    ASSERT_TRUE(m_x.Key(XK_h, {XK_Alt_L}));
+    ASSERT_TRUE(m_x.Key(XK_a));
+    std::optional<xcb_window_t> about;
+    ASSERT_TRUE(WaitFor([&] { return (about = WindowTitled("About Sparvane")).has_value(); }, kStepMs))
+        << "Alt+H, A shows no About box\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_Return));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*about); }, kStepMs)) << Output();
+    EXPECT_TRUE(m_x.IsViewable(*frame));
+}
+
 namespace
 {
 // The emitter folders of the library file.
@@ -202,6 +220,9 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
     std::optional<xcb_window_t> nameDialog;
     ASSERT_TRUE(WaitFor([&] { return (nameDialog = otherWindow()).has_value() && *nameDialog != *menu; }, kStepMs))
         << "New Folder asks no name\n" << Output();
+    // Keys go where the window manager has put the focus, which follows the dialog's showing.
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == nameDialog; }, kStepMs))
+        << "the name has no focus\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_Return));
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*nameDialog); }, kStepMs)) << Output();
 
@@ -215,6 +236,8 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
         ASSERT_TRUE(WaitFor([&] { return (question = otherWindow()).has_value(); }, kStepMs))
             << "the close asks nothing\n" << Output();
         EXPECT_EQ(m_x.Title(*question), "Sparvane");
+        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == question; }, kStepMs))
+            << "the question has no focus\n" << Output();
         ASSERT_TRUE(m_x.Key(answer));
         ASSERT_TRUE(WaitFor([&] { return !Running() || !m_x.IsViewable(*question); }, kStepMs)) << Output();
         if (answer == XK_Escape)
@@ -224,7 +247,8 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
             EXPECT_TRUE(m_x.IsViewable(*frame));
         }
     }
-    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
+    // The wait above may already have seen the end, after which waitForFinished reports false.
+    ASSERT_TRUE(WaitFor([&] { return !Running(); }, kExitMs)) << "No does not end the program\n" << Output();
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
     QDirIterator backups(m_root.filePath("data"), {QString(kLibraryName) + "_00000.bak"}, QDir::Files,
                          QDirIterator::Subdirectories);

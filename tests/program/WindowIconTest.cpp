@@ -45,18 +45,11 @@ TEST_F(WindowIconTest, TheMainWindowAndItsDialogsShowTheProgramIcon)
     ASSERT_TRUE(frame);
     ExpectTheProgramIcon(m_x.Icon(*frame), "the main window");
 
-    // The keys go to the window that has the focus, which the splash's close leaves to the
-    // window manager: a click on the status bar's corner gives it to the main window.
-    const QRect window = m_x.ScreenRect(*frame);
+    ASSERT_TRUE(m_x.Key(XK_h, {XK_Alt_L}));
+    ASSERT_TRUE(m_x.Key(XK_a));
     std::optional<xcb_window_t> about;
-    for (int attempt = 0; attempt < 3 && !about; ++attempt) {
-        m_x.Click(window.right() - 4, window.bottom() - 4);
-        WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs / 4);
-        ASSERT_TRUE(m_x.Key(XK_h, {XK_Alt_L}));
-        ASSERT_TRUE(m_x.Key(XK_a));
-        WaitFor([&] { return (about = WindowTitled("About Sparvane")).has_value(); }, kStepMs / 4);
-    }
-    ASSERT_TRUE(about) << "no About box\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return (about = WindowTitled("About Sparvane")).has_value(); }, kStepMs))
+        << "no About box\n" << Output();
     ExpectTheProgramIcon(m_x.Icon(*about), "the About box");
 
     m_x.RequestClose(*about);

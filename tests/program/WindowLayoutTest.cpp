@@ -267,7 +267,8 @@ protected:
     }
 
     // Drags the bar's window by its title bar onto the top edge of the main window's client area,
-    // where the docked bars are, and expects the bar docked there.
+    // where the docked bars are, and expects the bar docked there. The window manager moves the
+    // window, and a drag faster than it follows leaves the window where it was.
     void DragBarWindowOntoTheTopEdge()
     {
         const QRect main = m_x.ScreenRect(*m_frame);
