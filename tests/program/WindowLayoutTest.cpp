@@ -392,7 +392,6 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
     CloseProgram();
 }
 
-
 namespace
 {
 const std::string kPlaybackBarTitle = "Playback";
