@@ -212,7 +212,8 @@ TEST_F(ProgramWindowTest, ALibraryEditThatCannotBeWrittenStopsTheCloseUntilTheUs
             EXPECT_TRUE(m_x.IsViewable(*frame));
         }
     }
-    ASSERT_TRUE(m_program.waitForFinished(kExitMs)) << "No does not end the program\n" << Output();
+    // The wait above may have seen the end already, which leaves nothing for waitForFinished.
+    ASSERT_TRUE(WaitFor([&] { return !Running(); }, kExitMs)) << "No does not end the program\n" << Output();
     EXPECT_EQ(m_program.exitCode(), 0) << Output();
     QDirIterator backups(m_root.filePath("data"), {QString(kLibraryName) + "_00000.bak"}, QDir::Files,
                          QDirIterator::Subdirectories);
