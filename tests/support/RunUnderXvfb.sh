@@ -5,7 +5,9 @@
 # looked for a free number first and started its server after.
 set -uo pipefail
 display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+# Without -noreset the server starts over each time its last client leaves, and refuses the
+# clients that connect meanwhile: the window manager or the test program after the probe below.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$display_file"' EXIT
 for _ in $(seq 300); do
