@@ -7,7 +7,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ lld pkg-config
   qt6-base-dev libqt6opengl6-dev libqt6svg6
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   xvfb openbox x11-utils fonts-dejavu-core libxcb1-dev libxcb-xtest0-dev

@@ -191,16 +191,22 @@ std::optional<xcb_window_t> ProgramTest::WaitForMainWindow(const std::string& ti
         };
         EXPECT_TRUE(WaitFor(splashAbove, kStepMs)) << "the splash lies behind the main window";
         const QRect at = m_x.ScreenRect(*splash);
-        const QImage splashPicture = m_x.Grab(at);
+        const int splashPixels = at.width() * at.height();
+        const auto skyShown = [&] { return SplashSkyPixels(m_x.Grab(at), QRect(QPoint(0, 0), at.size())); };
+        // Mapped, it may not have drawn its picture yet; it then draws it as it takes the click,
+        // and the picture stays on the screen after it closed until the window under it draws
+        // itself again. Seen first, the picture's going away is seen too.
+        if (!WaitFor([&] { return skyShown() > splashPixels / 2; }, kStepMs)) {
+            ADD_FAILURE() << "the splash does not show its picture\n" << Output();
+            return std::nullopt;
+        }
         m_x.Click(at.center().x(), at.center().y());
         if (!WaitFor([&] { return !m_x.IsViewable(*splash); }, kStepMs)) {
             ADD_FAILURE() << "the splash stays up\n" << Output();
             return std::nullopt;
         }
-        // The window under it draws itself again where it was.
-        const int splashPixels = splashPicture.width() * splashPicture.height();
-        if (!WaitFor([&] { return ChangedPixels(splashPicture, m_x.Grab(at), splashPicture.rect()) > splashPixels / 2; },
-                     kStepMs)) {
+        // The window under it draws itself again where it was, all of it.
+        if (!WaitFor([&] { return skyShown() < splashPixels / 100; }, kStepMs)) {
             ADD_FAILURE() << "the screen still shows the splash after it closed\n" << Output();
             return std::nullopt;
         }

@@ -132,6 +132,19 @@ std::vector<QRect> SelectionBars(const QImage& screen, int minWidth)
     return bars;
 }
 
+int SplashSkyPixels(const QImage& screen, const QRect& area)
+{
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    int sky = 0;
+    const QRect inside = area.intersected(screen.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            sky += within(qRed(pixel), 10, 40) && within(qGreen(pixel), 14, 20) && within(qBlue(pixel), 40, 70) ? 1 : 0;
+        }
+    return sky;
+}
+
 QRgb MostCommonColour(const QImage& screen, const QRect& area)
 {
     std::map<QRgb, int> counts;

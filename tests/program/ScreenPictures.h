@@ -37,6 +37,11 @@ int ChangedPixels(const QImage& before, const QImage& after, const QRect& area);
 // item views draw under their selected rows; top to bottom.
 std::vector<QRect> SelectionBars(const QImage& screen, int minWidth);
 
+// Pixels of `area` in the night sky of the splash picture, a dark gradient from (10, 14, 40) at
+// the top to (40, 20, 70) at the bottom: the splash, or what it leaves on the screen until the
+// window under it draws itself again.
+int SplashSkyPixels(const QImage& screen, const QRect& area);
+
 // The colour most pixels of `area` have.
 QRgb MostCommonColour(const QImage& screen, const QRect& area);
 
