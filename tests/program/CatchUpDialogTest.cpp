@@ -90,9 +90,10 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     const int menuTextBefore = MeasureDrawnArea(menuBarBefore, menuBarBefore.rect(), windowBackground).darkPixels;
     ASSERT_GT(menuTextBefore, 20) << "no menu titles on the menu bar\n" << Output();
 
-    // The stage's objects are chosen and nudged: the project has changes. Clicks
+    // The stage's objects are chosen and nudged: the project has changes. Keys and clicks
     // that come while the window manager is still giving the window the focus may go astray,
-    // so each gesture is tried again until its effect shows.
+    // so the gesture is tried again until its effect shows. No click goes to the stage, where
+    // with Select Mode off it would place an emitter and hold every command until it is sized.
     const QRgb background = qRgb(kCampfireBackground.red, kCampfireBackground.green, kCampfireBackground.blue);
     QImage shown;
     std::optional<QPoint> nudge;
@@ -108,7 +109,6 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
     bool nudged = false;
     for (int attempt = 0; attempt < 3 && !nudged; ++attempt) {
-        m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
         ASSERT_TRUE(m_x.Key(XK_a, {XK_Control_L}));
         m_x.Click(window.x() + nudge->x(), window.y() + nudge->y());
         nudged = WaitFor([&] { return ChangedPixels(shown, m_x.Grab(window), stage) > 0; }, 2000);
