@@ -39,6 +39,7 @@
 #include "platform/clock/Clock.h"
 #include "stage/editing/StageMouseMapping.h"
 #include "tests/support/LibraryEmitters.h"
+#include "tests/support/MouseEditObjects.h"
 
 namespace
 {
@@ -72,13 +73,6 @@ const QStringList kOpenCommands = {
     "&File > E&xit",
 };
 
-// Fountain, a point emitter keyed at frames 0 and 10 in one place; Glow, an ellipse 80 wide and 50 high; Wall,
-// a deflector of two points. Layer coordinates.
-constexpr QPointF kFountain(-80.0, -40.0);
-constexpr QPointF kGlow(80.0, -40.0);
-constexpr float kGlowRadiusX = 40.0f;
-constexpr QPointF kWall(0.0, 60.0);
-constexpr float kWallHalfLength = 30.0f;
 constexpr int kFrame = 5;
 
 // What a command that ran would have changed.
@@ -121,33 +115,9 @@ protected:
     // not), at frame 5 in select mode, the stage with the keyboard.
     void OpenProject()
     {
-        CLayer& layer = Layer();
-        const CEmitterGroup& folder = *m_app.m_emitterFolders.front();
-        CEmitter& fountain = AddLibraryEmitter(m_app, folder, 0, layer, kFountain.x(), kFountain.y());
-        fountain.m_name = "Fountain";
-        fountain.m_positionKeys.clear();
-        fountain.SetPositionKey(0, kFountain.x(), kFountain.y());
+        // The Fountain stands still from frame 0 to frame 10, where it has a second key.
+        CEmitter& fountain = AddMouseEditObjects(m_app, Layer());
         fountain.SetPositionKey(10, kFountain.x(), kFountain.y());
-        CEmitter& glow = AddLibraryEmitter(m_app, folder, 0, layer, kGlow.x(), kGlow.y());
-        glow.m_name = "Glow";
-        glow.m_positionKeys.clear();
-        glow.SetPositionKey(0, kGlow.x(), kGlow.y());
-        glow.m_shape = EMITTER_SHAPE_ELLIPSE;
-        glow.m_circle = 0;
-        glow.m_tracks[PROP_RADIUS_X].clear();
-        glow.m_tracks[PROP_RADIUS_Y].clear();
-        glow.SetTrackKey(0, PROP_RADIUS_X, kGlowRadiusX);
-        glow.SetTrackKey(0, PROP_RADIUS_Y, 25.0f);
-        auto wall = std::make_unique<CDeflector>(kWall.x(), kWall.y());
-        wall->m_name = "Wall";
-        wall->m_layer = &layer;
-        for (const float x : {-kWallHalfLength, kWallHalfLength})
-        {
-            wall->m_points.push_back(std::make_unique<CEPoint>(x, 0.0f));
-            wall->m_points.back()->SetKey(0, x, 0.0f);
-        }
-        wall->SetPositionKey(0, kWall.x(), kWall.y());
-        layer.m_deflectors.push_back(std::move(wall));
         const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
         m_window->doc.DeleteContents();
         ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
@@ -473,7 +443,9 @@ TEST_P(CommandsDuringUnfinishedWorkTest, EveryCommandButAFewOpenOnesIsGreyAndRef
     for (const CCommandEntry& entry : WindowCommands(*m_frame))
         if (entry.where.startsWith("&File") || entry.where.startsWith("&Help > Contact") ||
             entry.where.startsWith("&View > P"))
+        {
             EXPECT_TRUE(entry.action->isEnabled()) << entry.where.toStdString() << " stayed grey";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfWork, CommandsDuringUnfinishedWorkTest,

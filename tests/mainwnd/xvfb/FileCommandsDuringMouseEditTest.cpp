@@ -37,6 +37,7 @@
 #include "stage/editing/StageMouseMapping.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LibraryEmitters.h"
+#include "tests/support/MouseEditObjects.h"
 
 namespace
 {
@@ -71,13 +72,6 @@ enum class Command
 const char* const kCommandNames[] = {"SpaceKey",  "PlayButton",      "RewindKey",   "SaveKey",       "SaveAsMenu",
                                      "NewKey",    "OpenKey",         "RecentFiles", "DroppedFile",   "HandedOverFile"};
 
-// Fountain, a point emitter; Glow, an ellipse 80 wide and 50 high; Wall, a deflector of two
-// points. Layer coordinates.
-constexpr QPointF kFountain(-80.0, -40.0);
-constexpr QPointF kGlow(80.0, -40.0);
-constexpr float kGlowRadiusX = 40.0f;
-constexpr QPointF kWall(0.0, 60.0);
-constexpr float kWallHalfLength = 30.0f;
 constexpr int kFrame = 5;
 
 class MouseEditFileCommandsTest : public CShownMainWindowTest
@@ -90,32 +84,7 @@ protected:
     // as project.spf (the recent files, newest first); frame 5, select mode on.
     void OpenProject()
     {
-        CLayer& layer = Layer();
-        const CEmitterGroup& folder = *m_app.m_emitterFolders.front();
-        CEmitter& fountain = AddLibraryEmitter(m_app, folder, 0, layer, kFountain.x(), kFountain.y());
-        fountain.m_name = "Fountain";
-        fountain.m_positionKeys.clear();
-        fountain.SetPositionKey(0, kFountain.x(), kFountain.y());
-        CEmitter& glow = AddLibraryEmitter(m_app, folder, 0, layer, kGlow.x(), kGlow.y());
-        glow.m_name = "Glow";
-        glow.m_positionKeys.clear();
-        glow.SetPositionKey(0, kGlow.x(), kGlow.y());
-        glow.m_shape = EMITTER_SHAPE_ELLIPSE;
-        glow.m_circle = 0;
-        glow.m_tracks[PROP_RADIUS_X].clear();
-        glow.m_tracks[PROP_RADIUS_Y].clear();
-        glow.SetTrackKey(0, PROP_RADIUS_X, kGlowRadiusX);
-        glow.SetTrackKey(0, PROP_RADIUS_Y, 25.0f);
-        auto wall = std::make_unique<CDeflector>(kWall.x(), kWall.y());
-        wall->m_name = "Wall";
-        wall->m_layer = &layer;
-        for (const float x : {-kWallHalfLength, kWallHalfLength})
-        {
-            wall->m_points.push_back(std::make_unique<CEPoint>(x, 0.0f));
-            wall->m_points.back()->SetKey(0, x, 0.0f);
-        }
-        wall->SetPositionKey(0, kWall.x(), kWall.y());
-        layer.m_deflectors.push_back(std::move(wall));
+        AddMouseEditObjects(m_app, Layer());
         const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
         m_window->doc.DeleteContents();
         ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
