@@ -672,8 +672,16 @@ TEST_F(DesignerPreviewTest, PlayPausesTheLibraryPreviewOnItsLastFrame)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
-        if (each.clickFrameBox)
+        if (each.clickFrameBox) {
+            // As a user does, the test goes on once the box shows that it has the keyboard: a
+            // click that comes on the heels of the one into the box can be lost to the window.
+            const QRect box(frameBox - QPoint(kFrameBoxOffset / 2, kFrameBoxOffset / 4),
+                            QSize(kFrameBoxOffset, kFrameBoxOffset / 2));
+            const QImage unfocused = m_x.Grab(box);
             m_x.Click(frameBox.x(), frameBox.y());
+            ASSERT_TRUE(WaitFor([&] { return ChangedPixels(unfocused, m_x.Grab(box), unfocused.rect()) > 0; }, kStepMs))
+                << "a click into the frame box does not give it the keyboard\n" << Output();
+        }
         ASSERT_TRUE(press(each.way)) << "the keyboard has no Space or Ctrl key";
         ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "while the project plays"));
         ASSERT_TRUE(press(each.way));
