@@ -25,7 +25,7 @@ constexpr int kTitleBarButtonsAllowance = 72;
 
 CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_bar(bar), m_layout(new CWrapLayout(this, 0))
+      m_bar(bar), m_layout(new CWrapLayout(this, 0)), m_keyboardArrival(*this, [this] { ReturnKeyboardAfterAClick(); })
 {
     setWindowTitle(bar.windowTitle());
     setObjectName(bar.objectName());
@@ -130,6 +130,13 @@ void CFloatingBarWindow::ReturnKeyboard()
         GiveKeyboardTo(*target);
 }
 
+void CFloatingBarWindow::ReturnKeyboardAfterAClick()
+{
+    // The window manager activates the window on a click, before or after the button has it.
+    if (qobject_cast<QToolButton*>(childAt(mapFromGlobal(QCursor::pos()))))
+        QMetaObject::invokeMethod(this, &CFloatingBarWindow::ReturnKeyboard, Qt::QueuedConnection);
+}
+
 void CFloatingBarWindow::ApplyIconSize(const QSize& size)
 {
     // A bar in one row stays in one row.
@@ -176,9 +183,8 @@ bool CFloatingBarWindow::event(QEvent* event)
     // activated: only a click into it does.
     if (event->type() == QEvent::WindowDeactivate && focusWidget())
         focusWidget()->clearFocus();
-    // The window manager activates the window on a click, before or after the button has it.
-    if (event->type() == QEvent::WindowActivate && qobject_cast<QToolButton*>(childAt(mapFromGlobal(QCursor::pos()))))
-        QMetaObject::invokeMethod(this, &CFloatingBarWindow::ReturnKeyboard, Qt::QueuedConnection);
+    if (event->type() == QEvent::WindowActivate)
+        ReturnKeyboardAfterAClick();
     const bool handled = QWidget::event(event);
     // A control of the bar changed its size (the button size changed).
     if (event->type() == QEvent::LayoutRequest)

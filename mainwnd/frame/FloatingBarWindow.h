@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/ui/KeyboardArrival.h"
+
 class QAction;
 class QWindow;
 class QToolBar;
@@ -53,6 +55,8 @@ private:
     // After a click on a button: the keyboard goes back to the window that had it, unless it is
     // in this window's text box.
     void ReturnKeyboard();
+    // When the window is activated, or the keyboard reaches it, while the pointer is on a button.
+    void ReturnKeyboardAfterAClick();
     // The width as near `wantedWidth` as lies between the widest control and all in one row;
     // the height what the rows of that width take.
     void FitToRows(int wantedWidth);
@@ -66,4 +70,5 @@ private:
     QList<QToolButton*> m_buttons;
     // The last window other than this one that had the keyboard.
     QPointer<QWindow> m_keyboardWindow;
+    CKeyboardArrivalWatch m_keyboardArrival;
 };

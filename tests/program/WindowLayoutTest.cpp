@@ -445,16 +445,21 @@ protected:
     }
 
     // The bar's title as wide as the window manager draws it on a window with room for it: a
-    // window of the test's own with the same title.
+    // window of the test's own with the same title. Both are read while active, as an inactive
+    // title's letters stand out less from their bar.
     void ExpectWholeTitle(const std::string& title)
     {
         const xcb_window_t wide = m_x.CreateTitledWindow(title, QRect(100, 600, 500, 60));
         ASSERT_TRUE(WaitFor([&] { return m_x.FrameExtents(wide).top() > 0 && m_x.IsViewable(wide); }, kStepMs));
+        ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(wide));
         int whole = 0;
         WaitFor([&] { return (whole = TitleTextWidth(TitleBar(wide))) > 0; }, kStepMs);
         m_x.DestroyWindow(wide);
         ASSERT_GT(whole, 0) << "no title on the test's own window";
-        const int shown = TitleTextWidth(TitleBar(*m_bar));
+        ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(*m_bar));
+        // The window manager draws the title again after the bar has taken its width.
+        int shown = 0;
+        WaitFor([&] { return (shown = TitleTextWidth(TitleBar(*m_bar))) >= whole - 1; }, kStepMs);
         EXPECT_GE(shown, whole - 1) << "the " << title << " bar's title shows " << shown << " of " << whole << " pixels";
     }
 
@@ -481,11 +486,12 @@ protected:
         return found;
     }
 
-    void ActivateMainWindowByItsTitleBar()
+    void ActivateByItsTitleBar(xcb_window_t window)
     {
-        const QPoint title = TitleBarPoint(*m_frame);
+        const QPoint title = TitleBarPoint(window);
         m_x.Click(title.x(), title.y());
-        ASSERT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "the main window is not active";
+        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == window; }, kStepMs))
+            << "a click on its title bar does not activate the window";
     }
 };
 } // namespace
@@ -508,7 +514,7 @@ TEST_F(FloatingBarUnderWindowManagerTest, TheNudgeBarShowsItsTitleCannotBeMinimi
     EXPECT_TRUE(m_x.IsViewable(*m_bar)) << "the bar is gone";
     EXPECT_EQ(m_x.ScreenRect(*m_bar), before) << "the bar's window changed its place or size";
 
-    ASSERT_NO_FATAL_FAILURE(ActivateMainWindowByItsTitleBar());
+    ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(*m_frame));
     const std::optional<QPoint> up = BarButton(ButtonPicture::NudgeUp);
     ASSERT_TRUE(up) << "no Nudge Up button on the floating bar";
     m_x.Click(up->x(), up->y());
@@ -522,7 +528,7 @@ TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFl
 {
     ASSERT_NO_FATAL_FAILURE(StartWithBarFloating(kPlaybackBarTitle, ButtonPicture::Rewind));
     ASSERT_NO_FATAL_FAILURE(ExpectWholeTitle(kPlaybackBarTitle));
-    ASSERT_NO_FATAL_FAILURE(ActivateMainWindowByItsTitleBar());
+    ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(*m_frame));
     const std::optional<QPoint> play = BarButton(ButtonPicture::Play);
     ASSERT_TRUE(play) << "no Play button on the floating bar";
     const QRect client = m_x.ScreenRect(*m_bar);
@@ -535,9 +541,7 @@ TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFl
     ASSERT_TRUE(m_x.Key(XK_space));
     EXPECT_TRUE(shows(ButtonPicture::Play)) << "Space does not stop";
 
-    const QPoint barTitle = TitleBarPoint(*m_bar);
-    m_x.Click(barTitle.x(), barTitle.y());
-    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == m_bar; }, kStepMs)) << "the bar's window is not active";
+    ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(*m_bar));
     ASSERT_TRUE(m_x.Key(XK_space));
     EXPECT_TRUE(shows(ButtonPicture::Stop)) << "Space in the bar's window does not play";
     ASSERT_TRUE(m_x.Key(XK_space));
