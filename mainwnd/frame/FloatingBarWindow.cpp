@@ -21,6 +21,8 @@ constexpr int kFloatingSeparatorWidth = 6;
 constexpr int kFloatingBarMargin = 2;
 // Beside the title the window manager puts the window's icon and close box, with some space.
 constexpr int kTitleBarButtonsAllowance = 72;
+// A window manager may drop the window's own resize while it resizes the window for the user.
+constexpr int kRefitAfterResizeMs = 250;
 }
 
 CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
@@ -35,6 +37,9 @@ CFloatingBarWindow::CFloatingBarWindow(QToolBar& bar, QWidget* mainWindow)
             m_keyboardWindow = window;
     });
     m_layout->setContentsMargins(kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin, kFloatingBarMargin);
+    m_refitTimer.setSingleShot(true);
+    m_refitTimer.setInterval(kRefitAfterResizeMs);
+    connect(&m_refitTimer, &QTimer::timeout, this, [this] { FitToRows(width()); });
     TakeControls();
     connect(&bar, &QToolBar::iconSizeChanged, this, &CFloatingBarWindow::ApplyIconSize);
 }
@@ -196,4 +201,5 @@ void CFloatingBarWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FitToRows(width());
+    m_refitTimer.start();
 }

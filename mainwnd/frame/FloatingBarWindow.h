@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/ui/KeyboardArrival.h"
@@ -71,4 +72,6 @@ private:
     // The last window other than this one that had the keyboard.
     QPointer<QWindow> m_keyboardWindow;
     CKeyboardArrivalWatch m_keyboardArrival;
+    // Fits the height to the rows again once the window's size has stayed a while.
+    QTimer m_refitTimer;
 };

@@ -266,6 +266,14 @@ protected:
         return QPoint(client.center().x(), client.top() - m_x.FrameExtents(window).top() / 2);
     }
 
+    void ActivateByItsTitleBar(xcb_window_t window)
+    {
+        const QPoint title = TitleBarPoint(window);
+        m_x.Click(title.x(), title.y());
+        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == window; }, kStepMs))
+            << "a click on its title bar does not activate the window";
+    }
+
     // Drags the bar's window by its title bar onto the top edge of the main window's client area,
     // where the docked bars are, and expects the bar docked there. The window manager moves the
     // window, and a drag faster than it follows leaves the window where it was.
@@ -312,8 +320,7 @@ TEST_F(FloatingBarWindowTest, AFloatingBarHasATitledWindowWithACloseBoxAndGoesAn
     m_x.Click(closeBox.x(), closeBox.y());
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*m_bar); }, kStepMs))
         << "the close box leaves the bar up\n" << Output();
-    const QPoint mainTitle = TitleBarPoint(*m_frame);
-    m_x.Click(mainTitle.x(), mainTitle.y());
+    ASSERT_NO_FATAL_FAILURE(ActivateByItsTitleBar(*m_frame));
     ASSERT_TRUE(m_x.Key(XK_v, {XK_Alt_L}));
     ASSERT_TRUE(m_x.Key(XK_t));
     ASSERT_TRUE(m_x.Key(XK_n));
@@ -325,7 +332,8 @@ TEST_F(FloatingBarWindowTest, AFloatingBarHasATitledWindowWithACloseBoxAndGoesAn
     EXPECT_TRUE(WaitFor([&] { return !m_x.IsViewable(*m_frame) && !m_x.IsViewable(*m_bar); }, kStepMs))
         << "the bar stays on the screen while the main window is minimised\n" << Output();
     m_x.Activate(*m_frame);
-    EXPECT_TRUE(WaitFor([&] { return m_x.IsViewable(*m_frame) && m_x.IsViewable(*m_bar); }, kStepMs))
+    ASSERT_TRUE(WaitFor([&] { return m_x.IsViewable(*m_frame); }, kStepMs)) << "the main window does not come back";
+    EXPECT_TRUE(WaitFor([&] { return m_x.IsViewable(*m_bar); }, kStepMs))
         << "the bar does not come back with the main window\n" << Output();
     CloseProgram();
 }
@@ -366,7 +374,9 @@ TEST_F(FloatingBarWindowTest, AFloatingBarWrapsItsButtonsWhenNarrowedKeepsItsSha
     const std::optional<CNudgeButtons> rows = ShownButtons();
     ASSERT_TRUE(rows) << "the narrowed window shows no Nudge buttons";
     EXPECT_GT(rows->right.y(), rows->left.y()) << "the last button is not in a row below the first";
-    EXPECT_EQ(rows->right.x(), rows->left.x() + step) << "two buttons a row put Right next to Down";
+    // In the second column: where a picture is found may vary by a pixel as the window redraws.
+    EXPECT_LE(std::abs(rows->right.x() - (rows->left.x() + step)), step / 4)
+        << "two buttons a row put Right next to Down: Right at " << rows->right.x() << ", Left at " << rows->left.x();
     CloseProgram();
 
     StartProgram({m_projectFile});
@@ -484,14 +494,6 @@ protected:
         if (found)
             *found += client.topLeft();
         return found;
-    }
-
-    void ActivateByItsTitleBar(xcb_window_t window)
-    {
-        const QPoint title = TitleBarPoint(window);
-        m_x.Click(title.x(), title.y());
-        ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == window; }, kStepMs))
-            << "a click on its title bar does not activate the window";
     }
 };
 } // namespace
