@@ -144,7 +144,12 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     // The close box stops the work and asks about the changes; No ends the program.
     m_x.RequestClose(*frame);
     std::optional<xcb_window_t> question;
-    ASSERT_TRUE(WaitFor([&] { return (question = OtherWindow(*frame, progress)).has_value(); }, kStepMs))
+    // The window manager's frame tells the question from a passing popup, and that it has been placed.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (question = OtherWindow(*frame, progress)).has_value() && m_x.FrameExtents(*question).top() > 0;
+        },
+        kStepMs))
         << "the close asks nothing\n" << Output();
     EXPECT_FALSE(m_x.IsViewable(*progress));
     // A click gives it the focus, should the window manager have given it back to the main window.

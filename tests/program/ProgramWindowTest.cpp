@@ -166,6 +166,9 @@ TEST_F(ProgramWindowTest, KeysTypedAsTheSplashClosesReachTheMainWindowAndItsMenu
     std::optional<xcb_window_t> about;
     ASSERT_TRUE(WaitFor([&] { return (about = WindowTitled("About Sparvane")).has_value(); }, kStepMs))
         << "Alt+H, A shows no About box\n" << Output();
+    // Keys typed before the window manager has given the box the keyboard would go to the window
+    // it blocks.
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == about; }, kStepMs)) << "the About box has no focus";
     ASSERT_TRUE(m_x.Key(XK_Return));
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*about); }, kStepMs)) << Output();
     EXPECT_TRUE(m_x.IsViewable(*frame));
