@@ -69,8 +69,20 @@ protected:
     // own is 1 x 1.
     std::optional<xcb_window_t> OtherWindow(xcb_window_t frame, std::optional<xcb_window_t> besides = std::nullopt)
     {
+        return OtherWindowThat(frame, besides, [](xcb_window_t) { return true; });
+    }
+
+    // Such a window that the window manager framed: a dialog, not a menu or a tool tip.
+    std::optional<xcb_window_t> OtherDialog(xcb_window_t frame, std::optional<xcb_window_t> besides = std::nullopt)
+    {
+        return OtherWindowThat(frame, besides, [this](xcb_window_t window) { return m_x.FrameExtents(window).top() > 0; });
+    }
+
+    template <typename Condition>
+    std::optional<xcb_window_t> OtherWindowThat(xcb_window_t frame, std::optional<xcb_window_t> besides, Condition condition)
+    {
         for (const xcb_window_t window : m_x.ViewableTopLevels())
-            if (window != frame && window != besides && m_x.ScreenRect(window).width() > 1)
+            if (window != frame && window != besides && m_x.ScreenRect(window).width() > 1 && condition(window))
                 return window;
         return std::nullopt;
     }
@@ -107,11 +119,22 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     const QRect stage = StageCoverage(shown, background).stage;
     ASSERT_GT(stage.width(), 100) << Output();
     ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    // The choice shows on the stage too: the nudge is seen against the stage as it shows the choice.
     bool nudged = false;
     for (int attempt = 0; attempt < 3 && !nudged; ++attempt) {
         ASSERT_TRUE(m_x.Key(XK_a, {XK_Control_L}));
+        WaitFor([&] { return ChangedPixels(shown, m_x.Grab(window), stage) > 0; }, 2000);
+        QImage chosen = m_x.Grab(window);
+        WaitFor(
+            [&] {
+                const QImage now = m_x.Grab(window);
+                const bool settled = ChangedPixels(chosen, now, stage) == 0;
+                chosen = now;
+                return settled;
+            },
+            2000);
         m_x.Click(window.x() + nudge->x(), window.y() + nudge->y());
-        nudged = WaitFor([&] { return ChangedPixels(shown, m_x.Grab(window), stage) > 0; }, 2000);
+        nudged = WaitFor([&] { return ChangedPixels(chosen, m_x.Grab(window), stage) > 0; }, 2000);
     }
     ASSERT_TRUE(nudged) << "the emitter does not move\n" << Output();
 
@@ -125,7 +148,7 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     ASSERT_TRUE(menu) << "no View menu\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_h));
     std::optional<xcb_window_t> progress;
-    ASSERT_TRUE(WaitFor([&] { return (progress = OtherWindow(*frame, menu)).has_value() && !m_x.IsViewable(*menu); },
+    ASSERT_TRUE(WaitFor([&] { return (progress = OtherDialog(*frame, menu)).has_value() && !m_x.IsViewable(*menu); },
                         kStepMs))
         << "no progress dialog\n" << Output();
     EXPECT_EQ(m_x.Title(*progress), "Sparvane");
@@ -144,12 +167,7 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
     // The close box stops the work and asks about the changes; No ends the program.
     m_x.RequestClose(*frame);
     std::optional<xcb_window_t> question;
-    // The window manager's frame tells the question from a passing popup, and that it has been placed.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return (question = OtherWindow(*frame, progress)).has_value() && m_x.FrameExtents(*question).top() > 0;
-        },
-        kStepMs))
+    ASSERT_TRUE(WaitFor([&] { return (question = OtherDialog(*frame, progress)).has_value(); }, kStepMs))
         << "the close asks nothing\n" << Output();
     EXPECT_FALSE(m_x.IsViewable(*progress));
     // A click gives it the focus, should the window manager have given it back to the main window.
@@ -185,7 +203,7 @@ TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoN
     std::optional<xcb_window_t> progress;
     for (int attempt = 0; attempt < 3 && !progress; ++attempt) {
         m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
-        WaitFor([&] { return (progress = OtherWindow(*frame)).has_value(); }, 5000);
+        WaitFor([&] { return (progress = OtherDialog(*frame)).has_value(); }, 5000);
     }
     ASSERT_TRUE(progress) << "no progress dialog\n" << Output();
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*progress); }, kStartUpMs)) << "the catch-up does not end";
@@ -213,6 +231,6 @@ TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoN
     ASSERT_TRUE(m_x.Key(XK_Escape));
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*menu); }, kStepMs)) << Output();
     m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
-    EXPECT_FALSE(WaitFor([&] { return OtherWindow(*frame).has_value(); }, 3000)) << "the catch-up started again";
+    EXPECT_FALSE(WaitFor([&] { return OtherDialog(*frame).has_value(); }, 3000)) << "the catch-up started again";
     EXPECT_TRUE(Running()) << Output();
 }
