@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <new>
 #include <vector>
 
 #include "mainwnd/dialogs/KeyTextFormatDlg.h"
@@ -71,6 +72,21 @@ std::optional<std::string> ReadTextFile(const std::string& path)
     }
 }
 
+// The rows of a text file; nothing when it cannot be opened or read in the memory there is.
+std::optional<CKeyTextRows> ReadTextFileRows(const std::string& path, KeyTextTrack track)
+{
+    CWaitCursor wait;
+    try
+    {
+        const std::optional<std::string> text = ReadTextFile(path);
+        return text ? std::optional(ParseTextFileRows(*text, track)) : std::nullopt;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return std::nullopt;
+    }
+}
+
 // The rows from the clipboard or a file, read under the wait cursor; nothing after a message or a
 // cancelled dialog.
 std::optional<CKeyTextRows> ReadRows(CKeyTextContext& context, int format, KeyTextTrack track)
@@ -80,12 +96,7 @@ std::optional<CKeyTextRows> ReadRows(CKeyTextContext& context, int format, KeyTe
         const std::optional<std::string> path = CurrentUi().ChooseFileToOpen(TextFileOptions());
         if (!path)
             return std::nullopt;
-        std::optional<CKeyTextRows> read;
-        {
-            CWaitCursor wait;
-            if (const std::optional<std::string> text = ReadTextFile(*path))
-                read = ParseTextFileRows(*text, track);
-        }
+        std::optional<CKeyTextRows> read = ReadTextFileRows(*path, track);
         if (!read)
             CurrentUi().ShowMessage(kOpenErrorText);
         return read;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 
 #include "model/library/EmitterGroup.h"
@@ -24,6 +26,7 @@ const std::string kLibraryMagic = "CRVlib1";
 const std::string kLibraryExtension = ".sel";
 const std::string kBackupFolderName = "library_backups";
 const std::string kDefaultLibraryFileName = "Default.sel";
+const std::string kOutOfMemoryText = "Out of memory.";
 
 // Particle type records name their shapes in the library form while this is alive.
 class CLibraryBusyScope
@@ -135,27 +138,44 @@ bool CGlintmoteApp::LoadEmitterLibrary()
 
 bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason)
 {
-    std::optional<CArchive> ar;
+    // A file whose records together take more memory than there is is refused like a damaged
+    // one; reading replaces the library only once the whole file is in.
     try
     {
-        ar.emplace(OpenArchiveFile(LibraryFilePath(), CheckLibraryHeader));
-    }
-    catch (const CArchiveError& error)
-    {
-        const bool opening = error.kind() == CArchiveError::Kind::ReadFailed;
-        failure = (opening ? "Error opening library: " : "Error reading library: ") + m_libraryName;
-        reason = error.what();
-        return false;
-    }
+        std::optional<CArchive> ar;
+        try
+        {
+            ar.emplace(OpenArchiveFile(LibraryFilePath(), CheckLibraryHeader));
+        }
+        catch (const CArchiveError& error)
+        {
+            const bool opening = error.kind() == CArchiveError::Kind::ReadFailed;
+            failure = (opening ? "Error opening library: " : "Error reading library: ") + m_libraryName;
+            reason = error.what();
+            return false;
+        }
 
-    try
-    {
-        SerializeLibrary(*ar);
+        try
+        {
+            SerializeLibrary(*ar);
+        }
+        catch (const CArchiveError& error)
+        {
+            failure = "Error reading library: " + m_libraryName;
+            reason = error.what();
+            return false;
+        }
     }
-    catch (const CArchiveError& error)
+    catch (const std::bad_alloc&)
     {
         failure = "Error reading library: " + m_libraryName;
-        reason = error.what();
+        reason = kOutOfMemoryText;
+        return false;
+    }
+    catch (const std::length_error&)
+    {
+        failure = "Error reading library: " + m_libraryName;
+        reason = kOutOfMemoryText;
         return false;
     }
     return true;

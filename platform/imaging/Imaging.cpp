@@ -69,6 +69,12 @@ struct CImageListRelease
     void operator()(MagickCore::Image* list) const { MagickCore::DestroyImageList(list); }
 };
 
+// A picture that cannot be read in the memory there is counts as too large.
+CImageError NotEnoughMemoryFor(EImageFormat format)
+{
+    return CImageError(Kind::TooLarge, "Not enough memory for the " + ImageFormatName(format) + " picture");
+}
+
 void RequireBytes(const std::vector<std::uint8_t>& bytes)
 {
     if (bytes.empty())
@@ -295,7 +301,7 @@ CLoadedImage DecodeImage(const std::vector<std::uint8_t>& bytes, EImageFormat fo
     }
     catch (const std::bad_alloc&)
     {
-        throw CImageError(Kind::TooLarge, "Not enough memory for the " + formatName + " picture");
+        throw NotEnoughMemoryFor(format);
     }
     return loaded;
 }
@@ -326,14 +332,28 @@ CImageFileInfo ReadImageInfo(const std::string& path)
 {
     const EImageFormat format = ImageFormatFromPath(path);
     RequireImplemented(format);
-    return InspectImage(ReadFileBytes(path), format);
+    try
+    {
+        return InspectImage(ReadFileBytes(path), format);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw NotEnoughMemoryFor(format);
+    }
 }
 
 CLoadedImage LoadImage(const std::string& path)
 {
     const EImageFormat format = ImageFormatFromPath(path);
     RequireImplemented(format);
-    return DecodeImage(ReadFileBytes(path), format);
+    try
+    {
+        return DecodeImage(ReadFileBytes(path), format);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw NotEnoughMemoryFor(format);
+    }
 }
 
 void SaveImage(const CImage& image, const std::string& path, const CImageSaveOptions& options)

@@ -3,7 +3,8 @@
 // Picture files: reading their description, loading and saving them. The format is always the
 // one the file name's extension names (ImageFormat.h); the file is read into memory by us and
 // decoded as that format only, so a name never reaches another reader. Every failure throws
-// CImageError; a broken or hostile file gives an error, never a crash or a huge allocation.
+// CImageError; a broken or hostile file gives an error, never a crash or a huge allocation, and
+// a picture that does not fit in the memory there is is refused as too large.
 
 #include "platform/imaging/Image.h"
 #include "platform/imaging/ImageFormat.h"

@@ -1,7 +1,9 @@
 #include "platform/ui/DocumentController.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include <QFileInfo>
 #include <QString>
@@ -20,6 +22,7 @@ const char* const kRecentFileSection = "Recent File List";
 const char* const kProjectExtension = "spf";
 const char* const kSaveFilter = "Sparvane Project Files (*.spf)|*.spf||";
 const char* const kOpenFilter = "Sparvane Project Files (*.spf)|*.spf|All Files (*.*)|*.*||";
+const char* const kOutOfMemoryText = "Failed to open document.\nOut of memory.";
 
 std::string RecentFileKey(int index)
 {
@@ -117,6 +120,18 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     catch (const CArchiveError& error)
     {
         CurrentUi().ShowMessage("Failed to open document.\n" + std::string(error.what()));
+        return OpenOutcome::Failed;
+    }
+    // A file whose records together take more memory than there is: the document loads into
+    // fresh objects, so the open project is still whole.
+    catch (const std::bad_alloc&)
+    {
+        CurrentUi().ShowMessage(kOutOfMemoryText);
+        return OpenOutcome::Failed;
+    }
+    catch (const std::length_error&)
+    {
+        CurrentUi().ShowMessage(kOutOfMemoryText);
         return OpenOutcome::Failed;
     }
     if (result == CControlledDocument::LoadResult::Refused)

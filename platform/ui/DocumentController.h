@@ -31,8 +31,9 @@ public:
 
     // The whole document in its file layout. Raises CArchiveError when it cannot be stored.
     virtual std::vector<std::uint8_t> SaveToBytes() = 0;
-    // Replaces the document with the one that `ar` reads. A damaged file raises CArchiveError;
-    // then, as after Refused, the document is exactly as it was.
+    // Replaces the document with the one that `ar` reads. A damaged file raises CArchiveError,
+    // a file that needs more memory than there is std::bad_alloc (or std::length_error); then,
+    // as after Refused, the document is exactly as it was.
     virtual LoadResult LoadFromArchive(CArchive& ar) = 0;
     // Clears to a new, empty document.
     virtual void DeleteContents() = 0;
@@ -58,8 +59,8 @@ public:
     // Open: the Open dialog, then Open(path). False on Cancel or when the file did not open.
     bool OpenWithDialog();
     // Opens a project file after the question about unsaved changes. A file that does not
-    // open is reported and leaves the open document, its file name and its modified flag as
-    // they were. Opening the file that is already open does nothing and succeeds.
+    // open, damaged or too large for the memory there is, is reported and leaves the open
+    // document, its file name and its modified flag as they were. Opening the file that is already open does nothing and succeeds.
     bool Open(const std::string& path);
     // Opens entry `index` of the recent-file list; an entry that fails to open (not one the
     // user cancelled) is removed from the list.

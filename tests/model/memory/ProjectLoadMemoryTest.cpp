@@ -1,17 +1,12 @@
 // The heap that loading a project or a library takes beyond what it keeps. This program counts
-// every allocation through its own operator new and delete, so it runs on its own; a test can
-// also set a ceiling that the heap may not pass.
+// every allocation (support/HeapCeiling.h), so it runs on its own; a test can also set a
+// ceiling that the heap may not pass.
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <limits>
-#include <new>
 
 #include "model/EmitterFixture.h"
 #include "model/keys/AlphaPoint.h"
@@ -21,62 +16,7 @@
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "support/FileBytes.h"
-
-namespace
-{
-
-// Bytes of the heap in use, and the most in use since the last reset of the peak.
-std::size_t g_inUse = 0;
-std::size_t g_peak = 0;
-// An allocation that would take the heap past this fails.
-std::size_t g_ceiling = std::numeric_limits<std::size_t>::max();
-
-void* Allocate(std::size_t size)
-{
-    if (size > g_ceiling - std::min(g_inUse, g_ceiling))
-        throw std::bad_alloc();
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    g_inUse += malloc_usable_size(block);
-    g_peak = std::max(g_peak, g_inUse);
-    return block;
-}
-
-void Free(void* block) noexcept
-{
-    if (block == nullptr)
-        return;
-    g_inUse -= malloc_usable_size(block);
-    std::free(block);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    Free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    Free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    Free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    Free(block);
-}
+#include "support/HeapCeiling.h"
 
 namespace
 {
@@ -109,15 +49,9 @@ protected:
         }
     }
 
-    // The heap may grow by `bytes` from now on, and its peak is counted from here.
-    void LimitHeapGrowth(std::size_t bytes)
-    {
-        g_ceiling = g_inUse + bytes;
-        g_peak = g_inUse;
-    }
     void TearDown() override
     {
-        g_ceiling = std::numeric_limits<std::size_t>::max();
+        LiftHeapCeiling();
         EmitterFixture::TearDown();
     }
 
@@ -138,11 +72,11 @@ TEST_F(ProjectLoadMemoryTest, LoadingHoldsNoCopyOfTheFileNorATableOfItsObjects)
     m_doc.DeleteContents();
     ASSERT_GT(file.size(), 500000u);
 
-    const std::size_t before = g_inUse;
-    g_peak = before;
+    const std::size_t before = HeapInUse();
+    ResetHeapPeak();
     ASSERT_EQ(m_doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
-    const std::size_t kept = g_inUse - before;
-    const std::size_t passing = g_peak - g_inUse;
+    const std::size_t kept = HeapInUse() - before;
+    const std::size_t passing = HeapPeak() - HeapInUse();
 
     // A copy of the file alone would pass the whole file size; a table of the objects read, 16
     // bytes for each key record of 10 bytes or so, more than that.
