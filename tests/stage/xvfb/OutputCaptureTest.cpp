@@ -8,10 +8,12 @@
 
 #include <GL/gl.h>
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -403,7 +405,20 @@ TEST_F(OutputCaptureTest, PastItsEndAHeldBackgroundShowsItsLastFrameOnTheStageAn
         ASSERT_EQ(PixelsOtherThan(layer.m_imagePixels, kHeldFrameColours[1]), 0);
         showFrame(129);
         EXPECT_EQ(PixelsOtherThan(layer.m_imagePixels, kHeldFrameColours[2]), 0) << "the layer holds the last frame";
-        EXPECT_EQ(PixelsOtherThan(ReadStage(nullptr).rgba, kHeldFrameColours[2]), 0) << "the stage shows it";
+        const QPoint stageCorner = m_view.mapToGlobal(QPoint(kStageLeft, kStageTopRow));
+        int notLast = -1;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage screen = QGuiApplication::primaryScreen()
+                                          ->grabWindow(0, stageCorner.x(), stageCorner.y(), kStageWidth, kStageHeight)
+                                          .toImage()
+                                          .convertToFormat(QImage::Format_RGBA8888);
+                notLast = PixelsOtherThan({screen.constBits(), screen.constBits() + screen.sizeInBytes()},
+                                          kHeldFrameColours[2]);
+                return notLast == 0;
+            },
+            kWindowWaitMs);
+        EXPECT_TRUE(shown) << notLast << " pixels of the stage on the screen are not the last frame";
 
         // Output from frame 5 to 7, started with frame 1 in the layer.
         showFrame(1);
