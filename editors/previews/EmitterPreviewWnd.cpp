@@ -131,6 +131,7 @@ void CEmitterPreviewWnd::paintGL()
     MakeFramebufferOpaque();
     m_framebufferHoldsFrame = true;
     m_drawnSize = FramebufferSize();
+    m_drawnColour = m_app.m_previewColor;
     m_keptFrame = QImage();
     const std::uint32_t end = CurrentClock().Milliseconds();
     m_lastPaintMs = ((end - start) + m_lastPaintMs) / 2;
@@ -210,7 +211,7 @@ void CEmitterPreviewWnd::KeepDrawnFrame()
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, bottomUp.width(), bottomUp.height(), GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.bits());
     m_keptFrame = bottomUp.mirrored();
-    m_keptColour = m_app.m_previewColor;
+    m_keptColour = m_drawnColour;
 }
 
 void CEmitterPreviewWnd::DrawKeptFrame()

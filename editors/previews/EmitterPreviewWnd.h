@@ -86,10 +86,12 @@ private:
     std::function<int()> m_motionBlurFrames;
     // The context came before the owner set m_ready: the textures are built at the first paint after.
     bool m_texturesPending = false;
-    // The framebuffer holds the last frame drawn and m_drawnSize is its size; a paused paint or
-    // a resize reads it into m_keptFrame before anything else is drawn there.
+    // The framebuffer holds the last frame drawn, m_drawnSize and m_drawnColour are its size and
+    // the preview colour it was drawn on; a paused paint or a resize reads it into m_keptFrame
+    // before anything else is drawn there.
     bool m_framebufferHoldsFrame = false;
     QSize m_drawnSize;
+    CRgbColor m_drawnColour;
     QImage m_keptFrame;
     CRgbColor m_keptColour;
 };

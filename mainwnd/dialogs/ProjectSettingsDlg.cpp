@@ -189,6 +189,9 @@ void CProjectSettingsDlg::InitControls()
     for (const std::string& size : m_stageSizes)
         m_stageSizeList->addItem(QString::fromStdString(size));
     ShowStageSizeInList();
+    // Opened on a size that no entry has, the list shows its first entry, not an empty line.
+    if (m_stageSizeList->currentIndex() < 0 && m_stageSizeList->count() > 0)
+        m_stageSizeList->setCurrentIndex(0);
     m_motionBlurBox->setChecked(m_motionBlur != 0);
     m_previewBox->setChecked(m_blurPreview != 0);
     m_extraFramesSpin->setValue(std::max(m_extraFrames, 2) - 1);

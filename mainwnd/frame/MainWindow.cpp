@@ -6,6 +6,7 @@
 #include "mainwnd/dialogs/ProjectNotesDlg.h"
 #include "mainwnd/dialogs/ProjectSettingsDlg.h"
 #include "mainwnd/frame/LibraryCloseSave.h"
+#include "mainwnd/frame/PreviewPaneRepaint.h"
 #include "mainwnd/frame/ProjectSettingsCommand.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayersView.h"
@@ -33,7 +34,7 @@ public:
     void InvalidatePreview() override
     {
         if (QWidget* preview = m_window.frame->PaneWidget(FramePane::Preview))
-            preview->update();
+            RepaintPreviewPane(*preview);
     }
     void MarkModified() override { m_window.document.SetModified(true); }
 

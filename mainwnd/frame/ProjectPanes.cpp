@@ -3,6 +3,7 @@
 #include "mainwnd/dialogs/ChooseColorDlg.h"
 #include "mainwnd/dialogs/PointSmoothingDlg.h"
 #include "mainwnd/frame/MainFrame.h"
+#include "mainwnd/frame/PreviewPaneRepaint.h"
 #include "mainwnd/graph/GraphCtrl.h"
 #include "mainwnd/graph/GraphView.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
@@ -372,5 +373,5 @@ bool CProjectPanes::ChooseBackgroundColor(CRgbColor& color)
 void CProjectPanes::RepaintLibraryPreview()
 {
     if (QWidget* preview = m_frame.PaneWidget(FramePane::Preview))
-        preview->update();
+        RepaintPreviewPane(*preview);
 }

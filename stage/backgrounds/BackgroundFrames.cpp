@@ -91,6 +91,7 @@ bool LoadAviFrame(CLayer& layer, const CBackgroundFrameContext& context)
         return false;
     }
     layer.m_imagePixels = std::move(rgba);
+    layer.m_imageIndex = movieFrame - 1;
     layer.m_imageWidth = layer.m_aviReader->Width();
     layer.m_imageHeight = layer.m_aviReader->Height();
     for (std::size_t alpha = 3; alpha < layer.m_imagePixels.size(); alpha += 4)

@@ -44,8 +44,9 @@ struct CBackgroundFrameContext
 bool LoadBackgroundFrame(const std::string& path, CLayer& layer, const CBackgroundFrameContext& context);
 
 // Loads the movie frame of the application's current frame, frame current - m_imageStartFrame,
-// into the layer, opaque, and what follows a load as in LoadBackgroundFrame. Before the background
-// starts the first frame is loaded for a layer without a thumbnail, and nothing otherwise (true).
-// False when the layer has no movie or its movie cannot give the frame (told to `unreadable`);
-// the layer is left as it was, so a picture loaded before stays unless the caller freed it.
+// into the layer, opaque, with its index in m_imageIndex, and what follows a load as in
+// LoadBackgroundFrame. Before the background starts the first frame is loaded for a layer
+// without a thumbnail, and nothing otherwise (true). False when the layer has no movie or its
+// movie cannot give the frame (told to `unreadable`); the layer is left as it was, so a picture
+// loaded before stays unless the caller freed it.
 bool LoadAviFrame(CLayer& layer, const CBackgroundFrameContext& context);

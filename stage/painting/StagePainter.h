@@ -65,6 +65,8 @@ private:
     void BackgroundStep(CLayer& layer, bool repickSequenceFrames, bool stopped, bool alphaPass);
     void LoadSequenceFrame(CLayer& layer, bool repickSequenceFrames, bool stopped);
     void LoadMovieFrame(CLayer& layer, bool stopped);
+    // Loads the movie frame that the project frame `frame` shows, the current frame put back after.
+    void LoadMovieFrameAt(CLayer& layer, int frame, bool stopped);
     void AfterFrameLoaded(CLayer& layer, bool stopped);
     void RebuildBlockersOver(const CLayer& layer);
     void StencilStep(CLayer& layer);

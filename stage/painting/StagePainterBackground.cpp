@@ -41,22 +41,30 @@ void CStagePainter::LoadSequenceFrame(CLayer& layer, bool repickSequenceFrames, 
 
 void CStagePainter::LoadMovieFrame(CLayer& layer, bool stopped)
 {
-    const int frame = m_app.m_currentFrame;
-    const std::int64_t end = static_cast<std::int64_t>(layer.m_aviReader->FrameCount()) + layer.m_imageStartFrame;
-    if (frame < end)
+    const int frameCount = layer.m_aviReader->FrameCount();
+    const std::int64_t end = static_cast<std::int64_t>(frameCount) + layer.m_imageStartFrame;
+    if (m_app.m_currentFrame < end)
     {
-        layer.FreeBackgroundImage();
-        m_services.LoadAviFrame(layer);
-        AfterFrameLoaded(layer, stopped);
+        LoadMovieFrameAt(layer, m_app.m_currentFrame, stopped);
+        return;
     }
-    else if (stopped && layer.m_combinedPixels.empty())
-    {
-        // Past the movie's end without a thumbnail yet: the first frame gives one.
-        m_app.m_currentFrame = 0;
-        m_services.LoadAviFrame(layer);
-        m_app.m_currentFrame = frame;
-        AfterFrameLoaded(layer, stopped);
-    }
+    // Past the movie's end without a thumbnail yet: the first frame gives one.
+    if (stopped && layer.m_combinedPixels.empty())
+        LoadMovieFrameAt(layer, 0, stopped);
+    // Held, the last frame shows, whatever frame an earlier paint left in the layer.
+    const int lastIndex = frameCount - 1;
+    if (layer.m_holdLastImage && lastIndex >= 0 && !(layer.m_imageLoaded && layer.m_imageIndex == lastIndex))
+        LoadMovieFrameAt(layer, static_cast<int>(end - 1), stopped);
+}
+
+void CStagePainter::LoadMovieFrameAt(CLayer& layer, int frame, bool stopped)
+{
+    const int current = m_app.m_currentFrame;
+    m_app.m_currentFrame = frame;
+    layer.FreeBackgroundImage();
+    m_services.LoadAviFrame(layer);
+    m_app.m_currentFrame = current;
+    AfterFrameLoaded(layer, stopped);
 }
 
 void CStagePainter::AfterFrameLoaded(CLayer& layer, bool stopped)

@@ -84,8 +84,8 @@ TEST_F(ProjectSettingsDlgTest, ChoosingAListEntrySetsTheSizeAndAddAndDelChangeTh
     m_dialog.m_stageHeight = 50;
     m_dialog.show();
     EXPECT_EQ(ListTexts(*m_dialog.StageSizeList()), m_sizes);
-    // No entry has the project's size.
-    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), -1);
+    // No entry has the project's size: the list opens on its first entry, which sets no size.
+    EXPECT_EQ(m_dialog.StageSizeList()->currentIndex(), 0);
     EXPECT_EQ(m_dialog.WidthSpin()->value(), 100);
     EXPECT_EQ(m_dialog.HeightSpin()->value(), 50);
 
@@ -420,8 +420,9 @@ TEST_F(EditProjectSettingsTest, OkStoresOnlyWhatTheUserChanged)
     EXPECT_EQ(m_stage.m_motionBlur, 2);
 }
 
-// The list shows the entry of the stage size in force, or none when no entry has that size,
-// and follows the size the user types.
+// The list shows the entry of the stage size in force and follows the size the user types, with
+// no entry shown for a typed size that none has; it opens on its first entry when none has the
+// size in force.
 TEST_F(EditProjectSettingsTest, TheStageSizeListShowsTheSizeInForce)
 {
     RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput& input) {
@@ -440,9 +441,13 @@ TEST_F(EditProjectSettingsTest, TheStageSizeListShowsTheSizeInForce)
     });
     EXPECT_EQ(m_stage.m_stageHeight, 400);
     RunAndClickOk([](CProjectSettingsDlg& dialog, CDialogInput&) {
-        EXPECT_EQ(dialog.StageSizeList()->currentIndex(), -1);
-        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "");
+        EXPECT_EQ(dialog.StageSizeList()->currentIndex(), 0);
+        EXPECT_EQ(dialog.StageSizeList()->currentText().toStdString(), "320 x 240");
+        EXPECT_EQ(dialog.WidthSpin()->value(), 640);
+        EXPECT_EQ(dialog.HeightSpin()->value(), 400);
     });
+    EXPECT_EQ(m_stage.m_stageWidth, 640);
+    EXPECT_EQ(m_stage.m_stageHeight, 400);
 }
 
 // A number typed past a box's range counts as the range's end instead of losing its last digit.

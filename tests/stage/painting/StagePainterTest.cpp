@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ private:
     }
 };
 
-// Loading gives the layer a 2 x 2 picture.
+// Loading gives the layer a 2 x 2 picture; a movie frame is the one of the current frame.
 class CRecordingServices : public CStagePaintServices
 {
 public:
@@ -84,7 +85,10 @@ public:
     }
     void LoadAviFrame(CLayer& layer) override
     {
-        m_calls.push_back("load movie frame of " + layer.m_name + " at " + std::to_string(layer.m_app->m_currentFrame));
+        const int frame = layer.m_app->m_currentFrame;
+        m_calls.push_back("load movie frame of " + layer.m_name + " at " + std::to_string(frame));
+        layer.m_imageIndex = std::max(frame - layer.m_imageStartFrame, 0);
+        layer.m_imageLoaded = 1;
     }
     void RefreshLayersPane() override { m_calls.push_back("refresh layers pane"); }
 
@@ -422,7 +426,7 @@ TEST_F(StagePainterTest, ASequenceLoadsTheFrameOfTheCurrentFrameWhenFramesAreReP
     EXPECT_FALSE(m_view.refreshLayersPane);
 }
 
-TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAMissingThumbnail)
+TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndHoldsItsLastFrame)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -458,13 +462,57 @@ TEST_F(StagePainterTest, AMovieLoadsTheFrameOfTheCurrentFrameAndPastItsEndOnlyAM
     m_app.m_currentFrame = 5;
     Paint(Stopped());
     Paint(Playing());
-    EXPECT_TRUE(m_services.m_calls.empty()) << "past the end the last frame stays";
+    EXPECT_TRUE(m_services.m_calls.empty()) << "the last frame is in the layer already";
 
+    // Reached from an earlier frame, past the end loads the last frame, once, stopped or playing.
+    struct CJump
+    {
+        const char* name;
+        CPaintState paint;
+        Calls loads;
+    };
+    const CJump jumps[] = {
+        {"stopped", Stopped(), {"load movie frame of L0 at 4", "refresh layers pane"}},
+        {"playing", Playing(), {"load movie frame of L0 at 4"}},
+    };
+    for (const CJump& jump : jumps)
+    {
+        SCOPED_TRACE(jump.name);
+        m_app.m_currentFrame = 2;
+        Paint(jump.paint);
+        ASSERT_EQ(layer.m_imageIndex, 0);
+        m_services.m_calls.clear();
+        m_app.m_currentFrame = 130;
+        Paint(jump.paint);
+        Paint(jump.paint);
+        EXPECT_EQ(m_services.m_calls, jump.loads);
+        EXPECT_EQ(m_app.m_currentFrame, 130);
+        EXPECT_EQ(layer.m_imageIndex, 2);
+    }
+
+    // Without the hold the background ends with the movie: nothing is loaded for it.
+    layer.m_holdLastImage = 0;
+    m_app.m_currentFrame = 2;
+    Paint(Stopped());
+    m_services.m_calls.clear();
+    m_app.m_currentFrame = 7;
+    Paint(Stopped());
+    Paint(Playing());
+    EXPECT_TRUE(m_services.m_calls.empty());
+
+    // A layer without a thumbnail gets it from the first frame while stopped; held, the last
+    // frame follows.
     layer.m_combinedPixels.clear();
     Paint(Playing());
     EXPECT_TRUE(m_services.m_calls.empty());
     Paint(Stopped());
     EXPECT_EQ(m_services.m_calls, (Calls{"load movie frame of L0 at 0", "refresh layers pane"}))
         << "the thumbnail comes from the first frame";
-    EXPECT_EQ(m_app.m_currentFrame, 5);
+    layer.m_combinedPixels.clear();
+    layer.m_holdLastImage = 1;
+    m_services.m_calls.clear();
+    Paint(Stopped());
+    EXPECT_EQ(m_services.m_calls,
+              (Calls{"load movie frame of L0 at 0", "load movie frame of L0 at 4", "refresh layers pane"}));
+    EXPECT_EQ(m_app.m_currentFrame, 7);
 }

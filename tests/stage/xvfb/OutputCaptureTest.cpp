@@ -8,14 +8,18 @@
 
 #include <GL/gl.h>
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +34,7 @@
 #include "model/library/EmitterType.h"
 #include "model/project/GlintmoteApp.h"
 #include "platform/clock/Clock.h"
+#include "platform/imaging/Image.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/movie/MovieReader.h"
 #include "platform/movie/MovieWriter.h"
@@ -316,6 +321,127 @@ TEST_F(OutputCaptureTest, AMovieHoldsTheStagesFramesAndTheSoundOfTheLayersMovie)
     {
         const std::uint8_t* corner = shown[1].At(x, y);
         EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{30, 90, 150})) << x << "," << y;
+    }
+}
+
+namespace
+{
+
+// Three frames of one colour each, told apart in every channel.
+constexpr std::array<std::array<std::uint8_t, 3>, 3> kHeldFrameColours{{{200, 30, 40}, {30, 200, 60}, {50, 70, 210}}};
+
+std::vector<std::uint8_t> ColouredRgba(const std::array<std::uint8_t, 3>& colour)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int p = 0; p < kStageWidth * kStageHeight; ++p)
+        rgba.insert(rgba.end(), {colour[0], colour[1], colour[2], 255});
+    return rgba;
+}
+
+// Pixels of a layer's background, or of a picture read back, that are not `colour`.
+int PixelsOtherThan(const std::vector<std::uint8_t>& rgba, const std::array<std::uint8_t, 3>& colour)
+{
+    int other = 0;
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4)
+        other += std::equal(colour.begin(), colour.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at)) ? 0 : 1;
+    return other;
+}
+
+} // namespace
+
+// A movie or a picture sequence of three frames from project frame 0, held: past its end the
+// stage and the output show its last frame, also when an earlier frame was shown before.
+TEST_F(OutputCaptureTest, PastItsEndAHeldBackgroundShowsItsLastFrameOnTheStageAndInTheOutput)
+{
+    for (const bool movie : {true, false})
+    {
+        SCOPED_TRACE(movie ? "movie" : "picture sequence");
+        const std::string prefix = movie ? "movie" : "sequence";
+        CLayer& layer = *m_view.Content().m_layers.front();
+        layer.m_imageFolder = m_folder.path().toStdString();
+        if (movie)
+        {
+            CMovieWriter writer;
+            CMovieWriterSettings settings;
+            settings.width = kStageWidth;
+            settings.height = kStageHeight;
+            ASSERT_TRUE(writer.Open(Path("held.avi"), settings)) << writer.LastError();
+            for (const auto& colour : kHeldFrameColours)
+                ASSERT_TRUE(writer.WriteFrame(ColouredRgba(colour).data()));
+            ASSERT_TRUE(writer.Close());
+            layer.m_imageFiles = {"held.avi"};
+            layer.m_imageCount = 1;
+            layer.m_aviReader = std::make_unique<CMovieReader>();
+            ASSERT_TRUE(layer.m_aviReader->Open(Path("held.avi"))) << layer.m_aviReader->LastError();
+        }
+        else
+        {
+            layer.m_aviReader.reset();
+            layer.m_imageFiles.clear();
+            for (std::size_t i = 0; i < kHeldFrameColours.size(); ++i)
+            {
+                const std::string name = "held000" + std::to_string(i + 1) + ".png";
+                SaveImage(CImage(kStageWidth, kStageHeight, ColouredRgba(kHeldFrameColours[i])), Path(name));
+                layer.m_imageFiles.push_back(name);
+            }
+            layer.m_imageCount = 3;
+        }
+        layer.m_imageIndex = -1;
+        layer.FreeBackgroundImage();
+        layer.m_showBackground = 1;
+        // The stage and the output show the background alone.
+        layer.m_showParticles = 0;
+        ASSERT_EQ(layer.m_holdLastImage, 1);
+
+        // The frame changes as the frame box makes it: the frame and a stopped paint that
+        // picks the background's frames again.
+        const auto showFrame = [&](int frame) {
+            m_app.m_currentFrame = frame;
+            m_view.State().m_paint.refreshBackgrounds = true;
+            m_view.RequestFullRedraw();
+            Paint();
+        };
+        showFrame(1);
+        ASSERT_EQ(PixelsOtherThan(layer.m_imagePixels, kHeldFrameColours[1]), 0);
+        showFrame(129);
+        EXPECT_EQ(PixelsOtherThan(layer.m_imagePixels, kHeldFrameColours[2]), 0) << "the layer holds the last frame";
+        const QPoint stageCorner = m_view.mapToGlobal(QPoint(kStageLeft, kStageTopRow));
+        int notLast = -1;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage screen = QGuiApplication::primaryScreen()
+                                          ->grabWindow(0, stageCorner.x(), stageCorner.y(), kStageWidth, kStageHeight)
+                                          .toImage()
+                                          .convertToFormat(QImage::Format_RGBA8888);
+                notLast = PixelsOtherThan({screen.constBits(), screen.constBits() + screen.sizeInBytes()},
+                                          kHeldFrameColours[2]);
+                return notLast == 0;
+            },
+            kWindowWaitMs);
+        EXPECT_TRUE(shown) << notLast << " pixels of the stage on the screen are not the last frame";
+
+        // Output from frame 5 to 7, started with frame 1 in the layer.
+        showFrame(1);
+        ASSERT_EQ(PixelsOtherThan(layer.m_imagePixels, kHeldFrameColours[1]), 0);
+        const std::string output = prefix + "out.avi";
+        m_ui.QueueFile(Path(output));
+        m_view.SaveOutput(true);
+        ASSERT_TRUE(m_view.IsWritingOutput()) << (m_ui.Texts().empty() ? "" : m_ui.Texts().back());
+        for (int paint = 0; paint < 6 && m_view.IsWritingOutput(); ++paint)
+        {
+            m_view.RequestFullRedraw();
+            Paint();
+        }
+        EXPECT_FALSE(m_view.IsWritingOutput());
+        CMovieReader written;
+        ASSERT_TRUE(written.Open(Path(output))) << written.LastError();
+        ASSERT_EQ(written.FrameCount(), 3);
+        for (int f = 0; f < 3; ++f)
+        {
+            std::vector<std::uint8_t> rgba;
+            ASSERT_TRUE(written.ReadFrame(f, rgba));
+            EXPECT_EQ(PixelsOtherThan(rgba, kHeldFrameColours[2]), 0) << "output frame " << f + 5;
+        }
     }
 }
 

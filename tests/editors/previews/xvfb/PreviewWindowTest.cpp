@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +23,7 @@
 #include "editors/previews/EmitterPreviewWnd.h"
 #include "editors/previews/LibraryEmitterLoading.h"
 #include "editors/previews/PreviewControls.h"
+#include "mainwnd/frame/PreviewPaneRepaint.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Deflector.h"
 #include "model/library/EmitterGroup.h"
@@ -277,6 +280,30 @@ TEST_F(PreviewPaneTest, PlaysTheSelectedEmitterFromTheFirstShowAndSuspendsOnce)
     EXPECT_EQ(pane.SuspendPreview(), 0);
     pane.ResumePreview();
     EXPECT_FALSE(pane.IsPlaying());
+}
+
+// A command that changes the preview colour while the pane is paused repaints the pane: the
+// screen then shows the new colour alone, not the last frame drawn on the old one.
+TEST_F(PreviewPaneTest, APausedPaneShowsANewPreviewColourAtOnce)
+{
+    m_app.m_previewColor = {10, 200, 30};
+    CETPreviewView pane(m_app, [] { return 1; });
+    Show(pane, 200, 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.Preview().m_framesDrawn > 10; }, kWindowWaitMs));
+    ASSERT_EQ(pane.SuspendPreview(), 1);
+
+    m_app.m_previewColor = {200, 10, 30};
+    RepaintPreviewPane(pane);
+    const QRect area(pane.mapToGlobal(QPoint(0, 0)), pane.size());
+    int others = -1;
+    const bool recoloured = QTest::qWaitFor(
+        [&] {
+            const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            others = PixelsOtherThan(screen, area, qRgba(200, 10, 30, 255));
+            return others == 0;
+        },
+        kWindowWaitMs);
+    EXPECT_TRUE(recoloured) << others << " pixels of the pane are not the new colour";
 }
 
 TEST_F(PreviewPaneTest, TakingTheFocusPlaysAgainUnlessItCameFromTheLibraryPane)
