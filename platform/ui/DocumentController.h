@@ -34,6 +34,9 @@ public:
     // Replaces the document with the one that `ar` reads. A damaged file raises CArchiveError;
     // then, as after Refused, the document is exactly as it was.
     virtual LoadResult LoadFromArchive(CArchive& ar) = 0;
+    // After a load, once the window title names the loaded file: the windows show the loaded
+    // document, which may take long.
+    virtual void ShowLoaded() {}
     // Clears to a new, empty document.
     virtual void DeleteContents() = 0;
     // Whether a file that starts with `header` (the first kArchiveHeaderSize bytes, or the
