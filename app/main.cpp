@@ -35,7 +35,7 @@ void AttachLibraryPreview(CGlintmoteApp& app, CMainWindow& window)
     window.frame->SetPaneWidget(FramePane::Preview, preview);
     window.frame->SetPreviewHooks([preview] { return preview->SuspendPreview() != 0; },
                                   [preview] { return std::optional<unsigned>(preview->TakeFramesDrawn()); },
-                                  [preview] { preview->ShutDownPreview(); });
+                                  [preview] { preview->ShutDownPreview(); }, [preview] { preview->PlaybackStopped(); });
 }
 
 // The library pane beside the preview, which it drives; its focus does not reload the preview.

@@ -65,6 +65,19 @@ bool CETPreviewView::LoadLibraryEmitter()
     return LoadLibraryEmitterInto(m_app, *m_emitter, m_app.m_selectedLibraryFolder, m_app.m_selectedLibraryEmitter);
 }
 
+void CETPreviewView::PlaybackStopped()
+{
+    // Once the stop has run its course: it moves to the frame reached, which pauses the preview.
+    QMetaObject::invokeMethod(this, &CETPreviewView::ResumeWhereFocused, Qt::QueuedConnection);
+}
+
+void CETPreviewView::ResumeWhereFocused()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus) || IsInLibraryPane(focus)))
+        ResumePreview();
+}
+
 void CETPreviewView::StopPreviewThread()
 {
     m_timer.Stop();
@@ -120,8 +133,12 @@ void CETPreviewView::OnFocusChanged(QWidget* old, QWidget* now)
 {
     if (now != this)
         return;
-    const bool fromLibrary = m_libraryPane && old != nullptr && (old == m_libraryPane || m_libraryPane->isAncestorOf(old));
-    if (old == m_preview || fromLibrary)
+    if (old == m_preview || IsInLibraryPane(old))
         return;
     ResumePreview();
+}
+
+bool CETPreviewView::IsInLibraryPane(const QWidget* widget) const
+{
+    return m_libraryPane && widget != nullptr && (widget == m_libraryPane || m_libraryPane->isAncestorOf(widget));
 }

@@ -39,6 +39,10 @@ public:
     // Makes the pane's emitter the selected library emitter; false, with the emitter as it was,
     // when none is selected or the selection names none.
     bool LoadLibraryEmitter();
+    // The project's playback has stopped: the preview plays again when the keyboard is in this
+    // pane or in the library pane, where gaining the focus would have resumed it had the project
+    // not been playing.
+    void PlaybackStopped();
     // Ends the repaints for good: suspending and resuming do nothing from now on.
     void StopPreviewThread();
     // At close, before the OpenGL resources are freed.
@@ -58,6 +62,8 @@ protected:
 
 private:
     void OnFocusChanged(QWidget* old, QWidget* now);
+    bool IsInLibraryPane(const QWidget* widget) const;
+    void ResumeWhereFocused();
 
     CGlintmoteApp& m_app;
     CEmitterPreviewWnd* m_preview;

@@ -332,6 +332,8 @@ void CEmitterPropertiesDlg::StopPreview()
     m_emitter->m_y = m_savedY;
     m_emitter->m_prevX = m_savedPrevX;
     m_emitter->m_prevY = m_savedPrevY;
+    // The preview's particles lie about the preview's centre, not about the emitter's place.
+    m_emitter->ResetParticles();
     // The textures live in the share group: the project's set the preview rebuilt is the
     // stage's too and stays; the library's set goes, and the library pane rebuilds it when it
     // resumes.

@@ -102,6 +102,8 @@ struct CMainFrameHooks
     std::function<bool()> showParticles;
     // Stops the library preview for good; called at close before releaseGraphics.
     std::function<void()> shutDownPreview;
+    // Playback has stopped: the library preview may play again.
+    std::function<void()> playbackStopped;
     // Writes the emitter library; called at close when it was modified, before the settings are
     // saved. False when the close is to stop.
     std::function<bool()> saveLibrary;
@@ -147,7 +149,7 @@ public:
     // The library preview's hooks, set once the preview pane exists.
     void SetPreviewHooks(std::function<bool()> suspendPreview,
                          std::function<std::optional<unsigned>()> takePreviewFramesDrawn,
-                         std::function<void()> shutDownPreview);
+                         std::function<void()> shutDownPreview, std::function<void()> playbackStopped = {});
     // The stage view, put into the stage pane in place of its placeholder.
     void SetStageView(CStageViewLink* stage);
     // A later view, put into its pane in place of the empty one.
@@ -177,6 +179,8 @@ public:
     // Pauses the library preview where a pane takes the focus, which stays there; true when
     // it did pause.
     bool PausePreview();
+    // Playback has stopped, by Stop, at the end of an output or by a Cancel.
+    void PlaybackStopped();
 
     // The stage's first paint: from now on a click closes the splash.
     void SetStageReady();

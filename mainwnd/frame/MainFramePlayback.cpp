@@ -84,13 +84,20 @@ bool CMainFrame::PausePreview()
     return m_hooks.suspendPreview && m_hooks.suspendPreview();
 }
 
+void CMainFrame::PlaybackStopped()
+{
+    if (m_hooks.playbackStopped)
+        m_hooks.playbackStopped();
+}
+
 void CMainFrame::SetPreviewHooks(std::function<bool()> suspendPreview,
                                  std::function<std::optional<unsigned>()> takePreviewFramesDrawn,
-                                 std::function<void()> shutDownPreview)
+                                 std::function<void()> shutDownPreview, std::function<void()> playbackStopped)
 {
     m_hooks.suspendPreview = std::move(suspendPreview);
     m_hooks.takePreviewFramesDrawn = std::move(takePreviewFramesDrawn);
     m_hooks.shutDownPreview = std::move(shutDownPreview);
+    m_hooks.playbackStopped = std::move(playbackStopped);
 }
 
 void CMainFrame::SetStageReady()

@@ -139,6 +139,11 @@ void CStageViewAdapter::ResumePlayback()
     m_frame.StartPlayback();
 }
 
+void CStageViewAdapter::PlaybackStopped()
+{
+    m_frame.PlaybackStopped();
+}
+
 void CStageViewAdapter::RedrawGraphFrameMarker()
 {
     if (m_panes)

@@ -46,6 +46,7 @@ public:
     void SetWindowTitle(const std::string& title) override;
     void SuspendPlayback() override;
     void ResumePlayback() override;
+    void PlaybackStopped() override;
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;
     void ShowStatusMessage(const std::string& text) override;

@@ -160,9 +160,12 @@ CStageContent& CGlintmoteDoc::Stage() const
 void CGlintmoteDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
+    {
         Store(ar);
-    else
-        Load(ar);
+        return;
+    }
+    Load(ar);
+    ShowLoaded();
 }
 
 void CGlintmoteDoc::Store(CArchive& ar)
@@ -257,6 +260,10 @@ void CGlintmoteDoc::Load(CArchive& ar)
         m_app.m_motionBlurStep = 1.0f / static_cast<float>(stage.m_motionBlurFrames);
     m_app.m_currentFrame = 0;
     PrepareLayers();
+}
+
+void CGlintmoteDoc::ShowLoaded()
+{
     m_views->ProjectLoaded();
     if (m_app.m_previewColorSel == 0)
         m_app.m_previewColor = m_app.m_bgColor;
@@ -360,14 +367,17 @@ std::vector<std::uint8_t> CGlintmoteDoc::SaveToBytes()
 CControlledDocument::LoadResult CGlintmoteDoc::LoadFromBytes(const std::vector<std::uint8_t>& bytes)
 {
     CArchive ar = CArchive::ForLoadingInPlace(bytes);
-    return LoadFromArchive(ar);
+    const LoadResult result = LoadFromArchive(ar);
+    if (result != LoadResult::Refused)
+        ShowLoaded();
+    return result;
 }
 
 CControlledDocument::LoadResult CGlintmoteDoc::LoadFromArchive(CArchive& ar)
 {
     try
     {
-        Serialize(ar);
+        Load(ar);
     }
     catch (const CNotAProjectFileError&)
     {

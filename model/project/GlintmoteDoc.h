@@ -73,8 +73,11 @@ public:
 
     // The document in its file layout, and loading it back from an archive or from a file's
     // bytes; a wrong magic is reported with "Not a valid Sparvane Project file!" and refused.
+    // Loading from an archive leaves telling the windows to ShowLoaded; loading from bytes
+    // tells them itself.
     std::vector<std::uint8_t> SaveToBytes() override;
     LoadResult LoadFromArchive(CArchive& ar) override;
+    void ShowLoaded() override;
     LoadResult LoadFromBytes(const std::vector<std::uint8_t>& bytes);
     // A project file starts with its magic; a file that does not is refused with the same text.
     bool AcceptsFileHeader(const std::vector<std::uint8_t>& header) const override;

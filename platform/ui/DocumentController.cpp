@@ -139,6 +139,7 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
 
     m_modified = result == CControlledDocument::LoadResult::LoadedWithChanges;
     SetPathName(absolutePath);
+    m_document.ShowLoaded();
     return OpenOutcome::Opened;
 }
 

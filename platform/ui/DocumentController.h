@@ -35,6 +35,9 @@ public:
     // a file that needs more memory than there is std::bad_alloc (or std::length_error); then,
     // as after Refused, the document is exactly as it was.
     virtual LoadResult LoadFromArchive(CArchive& ar) = 0;
+    // After a load, once the window title names the loaded file: the windows show the loaded
+    // document, which may take long.
+    virtual void ShowLoaded() {}
     // Clears to a new, empty document.
     virtual void DeleteContents() = 0;
     // Whether a file that starts with `header` (the first kArchiveHeaderSize bytes, or the

@@ -18,6 +18,9 @@ public:
     // The playback pacing: stopped and counted, and started again when the count falls to 0.
     virtual void SuspendPlayback() {}
     virtual void ResumePlayback() {}
+    // Playback has stopped (by Stop, at the end of an output or by a Cancel) and the frame box
+    // shows the frame it stopped at.
+    virtual void PlaybackStopped() {}
     // After every played frame: the graph redraws its frame marker.
     virtual void RedrawGraphFrameMarker() {}
     // Save Output started or ended (by the user, after the last frame or after a failure): while

@@ -148,6 +148,8 @@ void CStageViewState::TogglePlayback(CStageViewHost& host)
         host.ResumePlayback();
     }
     host.ShowFrameNumber(m_app.m_currentFrame);
+    if (!m_app.m_playing)
+        host.PlaybackStopped();
 }
 
 void CStageViewState::ToggleShowParticles()

@@ -5,7 +5,7 @@
 // and the mouse works on after the drop. Both emitter previews show the stage's placing cursor,
 // and the library preview, paused, keeps its picture when its pane is resized; Project Settings
 // pauses it and leaves the stage's picture as it was; Play pauses it on its last frame, and so
-// do a menu of the menu bar and Select Mode.
+// do a menu of the menu bar and Select Mode; Stop lets it play the emitter chosen while playing.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -687,6 +687,37 @@ TEST_F(DesignerPreviewTest, PlayPausesTheLibraryPreviewOnItsLastFrame)
         ASSERT_TRUE(press(each.way));
         ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "after Stop"));
     }
+}
+
+// An emitter chosen in the library pane while the project plays is what the library preview
+// plays once Stop comes with the keyboard still in the pane: Smoke's grey puffs, on the move, in
+// place of the flames that Play left standing.
+TEST_F(DesignerPreviewTest, OnceThePlayingProjectStopsTheLibraryPreviewPlaysTheEmitterChosenMeanwhile)
+{
+    std::optional<QRect> preview;
+    ASSERT_NO_FATAL_FAILURE(StartDesignerWithPreviewPlaying(preview));
+    ASSERT_NO_FATAL_FAILURE(ChooseFireAndWaitUntilThePreviewPlays(*preview));
+    ASSERT_TRUE(m_x.Key(XK_space)) << "the keyboard has no Space key";
+    ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "while the project plays"));
+
+    const QPoint smoke = m_library.At(kSmokeEmitterRow);
+    m_x.Click(smoke.x(), smoke.y());
+    ASSERT_TRUE(WaitFor([&] { return LibrarySelectionOn(kSmokeEmitterRow); }, kStepMs))
+        << "a click on Smoke while the project plays does not select it\n" << Output();
+    ASSERT_NO_FATAL_FAILURE(ExpectPausedWithFlames(*preview, "after a click on Smoke while the project plays"));
+
+    ASSERT_TRUE(m_x.Key(XK_space));
+    // Smoke's puffs are greys, drawn on the preview's grey.
+    int flames = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            flames = FlamePixels(m_x.Grab(*preview), QRect(QPoint(0, 0), preview->size()));
+            return flames < kMinFlamePixels / 10;
+        },
+        kStepMs))
+        << "after Stop the library preview still shows " << flames << " pixels of Fire's flames\n" << Output();
+    EXPECT_TRUE(Plays(*preview)) << "after Stop the library preview stands still\n" << Output();
+    EXPECT_TRUE(LibrarySelectionOn(kSmokeEmitterRow)) << "Stop moved the library pane's selection";
 }
 
 // Opening a menu of the menu bar and Select Mode, by its key or its button, pause the library

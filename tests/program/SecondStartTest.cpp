@@ -336,3 +336,50 @@ TEST_F(SecondStartTest, AThousandConnectionsHeldOpenLeaveTheSocketAnswering)
     EXPECT_TRUE(WaitFor([&] { return m_x.Title(*frame) == "After.spf - Sparvane"; }, kStepMs))
         << m_x.Title(*frame) << "\n" << Output();
 }
+
+// With Show Particles on, a project handed over by a second start is simulated up to its frame
+// under the progress dialog as it opens: the title names it meanwhile. Cancelled there, it is
+// left unmodified: the file of a third start opens without a question.
+TEST_F(SecondStartTest, WhileAHandedOverProjectCatchesUpTheTitleNamesItAndCancelLeavesItUnmodified)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("Third.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject("Slow.spf"));
+    ASSERT_NO_FATAL_FAILURE(WriteCampfireProject("First.spf"));
+    StartProgram({m_projectFile});
+    const std::optional<xcb_window_t> frame = WaitForMainWindow("First.spf - Sparvane");
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    std::optional<QPoint> showParticles;
+    ASSERT_TRUE(WaitFor(
+        [&] { return (showParticles = FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesHidden)).has_value(); },
+        kStepMs))
+        << "no Show Particles button on the screen\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs)) << Output();
+    m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
+    ASSERT_TRUE(WaitFor([&] { return FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesShown).has_value(); },
+                        kStepMs))
+        << "Show Particles does not turn on\n" << Output();
+
+    int exitCode = -1;
+    ASSERT_NO_FATAL_FAILURE(StartAgain({"Slow.spf"}, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    std::optional<xcb_window_t> progress;
+    ASSERT_TRUE(WaitFor([&] { return (progress = OtherWindowTitled("Sparvane", *frame)).has_value(); }, kStepMs))
+        << "no progress dialog\n" << Output();
+    EXPECT_TRUE(WaitFor([&] { return m_x.Title(*frame) == "Slow.spf - Sparvane"; }, kStepMs))
+        << "the title names " << m_x.Title(*frame) << " while the handed-over project catches up";
+    ASSERT_TRUE(m_x.IsViewable(*progress)) << "the work ended by itself";
+
+    const QRect dialog = m_x.ScreenRect(*progress);
+    m_x.Click(dialog.x() + dialog.width() / 2, dialog.y() + 10);
+    ASSERT_TRUE(WaitFor([&] { return m_x.ActiveWindow() == progress; }, kStepMs)) << Output();
+    ASSERT_TRUE(m_x.Key(XK_Escape));
+    ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*progress); }, kStepMs)) << "Cancel leaves the work running";
+
+    ASSERT_NO_FATAL_FAILURE(StartAgain({"Third.spf"}, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(WaitFor([&] { return m_x.Title(*frame) == "Third.spf - Sparvane"; }, kStepMs))
+        << m_x.Title(*frame) << "\n" << Output();
+    EXPECT_FALSE(OtherWindowTitled("Sparvane", *frame)) << "the open of the third start asks a question";
+    EXPECT_TRUE(Running()) << Output();
+}

@@ -357,3 +357,42 @@ TEST_F(MainWindowCatchUpTest, AFileHandedOverOrDroppedDuringACatchUpOpensOnceItH
             << c.name << ": " << m_frame->windowTitle().toStdString();
     }
 }
+
+// A project handed over by a later start while Show Particles is on is simulated up to its frame
+// as it opens: meanwhile the title already names it, the project the stage shows. Cancelled, the
+// simulation leaves the project as its file holds it, unmodified: the next file handed over opens
+// without asking to save changes.
+TEST_F(MainWindowCatchUpTest, WhileAHandedOverProjectCatchesUpTheTitleNamesItAndACancelLeavesItUnmodified)
+{
+    const auto writeFile = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        return file.fileName().toStdString();
+    };
+    const std::string first = writeFile("First.spf", m_window->doc.SaveToBytes());
+    // On from frame 0 with a long preload, which the simulation up to frame 0 runs.
+    CEmitter& emitter = AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0,
+                                          *m_view->Content().m_layers.front(), 160.0f, 120.0f);
+    emitter.m_preloadFrames = 3000;
+    CDataTrack& active = emitter.m_tracks[PROP_ACTIVE];
+    active.clear();
+    SetValueKey(active, 0, 1.0f);
+    const std::string slow = writeFile("Slow.spf", m_window->doc.SaveToBytes());
+    ASSERT_TRUE(m_window->document.Open(first));
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(m_view->State().m_paint.showParticles);
+    ASSERT_EQ(m_frame->windowTitle().toStdString(), "First.spf - Sparvane");
+
+    CHandedOverFiles handedOver(*m_frame, m_window->document);
+    SetCurrentClock(&m_clock);
+    std::optional<std::string> titleDuringWork;
+    CancelTheDialogWhenItShows([&] { titleDuringWork = m_frame->windowTitle().toStdString(); });
+    handedOver.Take(slow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->State().m_paint.showParticles; }, 20000))
+        << "the catch-up of the handed-over project was not cancelled";
+    SetCurrentClock(nullptr);
+    EXPECT_EQ(titleDuringWork, std::optional<std::string>("Slow.spf - Sparvane"));
+    EXPECT_EQ(m_frame->windowTitle().toStdString(), "Slow.spf - Sparvane");
+    EXPECT_FALSE(m_window->document.IsModified());
+}

@@ -29,6 +29,7 @@
 #include "editors/properties/EPPage1.h"
 #include "model/emitters/Emitter.h"
 #include "model/emitters/EmitterShapes.h"
+#include "model/emitters/Particle.h"
 #include "model/keys/KeyTracks.h"
 #include "model/keys/PropertyIds.h"
 #include "model/layers/Layer.h"
@@ -37,6 +38,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/ScriptedUserInterface.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
+#include "stage/painting/StageGeometry.h"
 #include "stage/view/GlintmoteView.h"
 #include "support/WindowWaits.h"
 #include "tests/support/LibraryEmitters.h"
@@ -285,3 +287,59 @@ TEST_P(PropertiesUndoWindowTest, UndoAndRedoShowWhatTheTracksGiveAtTheCurrentFra
 }
 
 INSTANTIATE_TEST_SUITE_P(ParticlesShownAndHidden, PropertiesUndoWindowTest, ::testing::Bool());
+
+// The dialog plays the stage emitter in its preview, about the preview's centre. OK puts the
+// emitter back in its place, and the flames the preview played do not come along: below the
+// emitter, where no flame born on it goes (flames rise), the stage shows only its background.
+TEST_F(PropertiesCommandWindowTest, OkLeavesNoneOfThePreviewsFlamesOnTheStage)
+{
+    constexpr float kEmitterX = 40.0f;
+    constexpr float kEmitterY = 30.0f;
+    // Fire's ellipse reaches 8 pixels below its centre; its outline a little further.
+    constexpr int kBelowTheEmitter = 20;
+    CLayer& layer = *m_view->Content().m_layers.front();
+    CEmitter& fire = *layer.m_emitters[1];
+    fire.SetPositionKey(0, kEmitterX, kEmitterY);
+    fire.EvaluateAtFrame(0, 1, 1.0f);
+    m_window->frame->ShowParticlesAction()->trigger();
+    m_window->frame->SetFrameNumber(30);
+
+    bool seen = false;
+    auto* poll = new QTimer(m_window->frame.get());
+    QObject::connect(poll, &QTimer::timeout, [&seen, poll] {
+        CEmitterPropertiesDlg* dialog = ShownEmitterDialog();
+        if (!dialog)
+            return;
+        poll->stop();
+        seen = true;
+        const auto livingParticles = [dialog] {
+            int living = 0;
+            for (const CParticle& particle : dialog->m_emitter->m_particles)
+                living += particle.m_life > 0.0f ? 1 : 0;
+            return living;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return livingParticles() >= 20; }, kWindowWaitMs))
+            << "the preview plays no flames";
+        dialog->m_btnOk->click();
+    });
+    poll->start(20);
+    m_window->frame->PropertiesAction()->trigger();
+    delete poll;
+    ASSERT_TRUE(seen) << "the dialog did not open";
+    ASSERT_FLOAT_EQ(fire.m_x, kEmitterX);
+    ASSERT_FLOAT_EQ(fire.m_y, kEmitterY);
+
+    const QImage stage = StageImage();
+    const CStagePlacement& placement = m_view->State().m_paint.placement;
+    const QRgb background = qRgb(m_app.m_bgColor.red, m_app.m_bgColor.green, m_app.m_bgColor.blue);
+    // Inside the stage's border, from below the emitter to the stage's bottom.
+    const QRect belowTheEmitter(QPoint(placement.centerX - placement.halfStageWidth + 2,
+                                       placement.centerY + static_cast<int>(kEmitterY) + kBelowTheEmitter),
+                                QPoint(placement.centerX + placement.halfStageWidth - 2,
+                                       placement.centerY + placement.halfStageHeight - 2));
+    int drawn = 0;
+    for (int y = belowTheEmitter.top(); y <= belowTheEmitter.bottom(); ++y)
+        for (int x = belowTheEmitter.left(); x <= belowTheEmitter.right(); ++x)
+            drawn += (stage.pixel(x, y) & RGB_MASK) != (background & RGB_MASK) ? 1 : 0;
+    EXPECT_EQ(drawn, 0) << "flames show below the emitter after OK";
+}
