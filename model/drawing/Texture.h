@@ -13,6 +13,11 @@ class CTexture : public CSerializable
     DECLARE_ARCHIVED_CLASS(CTexture)
 
 public:
+    // The largest frame that a file may hold. Shapes are made at most 2048 pixels a side, so a
+    // larger frame is a damaged size, refused before memory is taken for its pixels.
+    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxBytesPerLine = kMaxSide * 4;
+
     CTexture() = default;
 
     void Serialize(CArchive& ar) override;
