@@ -23,7 +23,12 @@ constexpr std::uint16_t kWordLengthMark = 0xFFFF;
 
 constexpr std::uint16_t kWordCountLimit = 0xFFFF;
 
-constexpr std::uint64_t kMebibyte = std::uint64_t(1) << 20;
+std::string StringTooLongText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kMebibyte = std::uint64_t(1) << 20;
+    return "a string of " + std::to_string(bytes) + " bytes is longer than the " +
+           std::to_string(CArchive::kMaxStringBytes / kMebibyte) + " MiB that a file may hold";
+}
 
 std::map<std::string, const CClassInfo*>& ClassRegistry()
 {
@@ -318,12 +323,7 @@ void CArchive::WriteString(const std::string& s)
     else
     {
         if (length > kMaxStringBytes)
-        {
-            Fail(CArchiveError::Kind::WriteFailed, "a string of " + std::to_string(length) +
-                                                       " bytes is longer than the " +
-                                                       std::to_string(kMaxStringBytes / kMebibyte) +
-                                                       " MiB that a file may hold");
-        }
+            Fail(CArchiveError::Kind::WriteFailed, StringTooLongText(length));
         WriteByte(kByteLengthLimit);
         WriteWord(kWordLengthMark);
         WriteDword(static_cast<std::uint32_t>(length));
@@ -359,12 +359,7 @@ std::string CArchive::ReadString()
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t size = wide ? length * 2 : length;
     if (size > kMaxStringBytes)
-    {
-        Fail(CArchiveError::Kind::TooLong,
-             "a string of " + std::to_string(size) + " bytes is longer than the " +
-                 std::to_string(kMaxStringBytes / kMebibyte) + " MiB that a file may hold",
-             at);
-    }
+        Fail(CArchiveError::Kind::TooLong, StringTooLongText(size), at);
     Need(size);
     if (wide)
         return ReadWideText(size);
