@@ -57,16 +57,17 @@ bool WriteTextFile(const std::string& path, const std::string& text)
     }
 }
 
-// What could be read of the file; nothing when it cannot be opened.
-std::optional<std::string> ReadTextFile(const std::string& path)
+// What could be read of the file; nothing, and in `reason` why, when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason)
 {
     try
     {
         const std::vector<std::uint8_t> bytes = ReadRegularFile(path);
         return std::string(bytes.begin(), bytes.end());
     }
-    catch (const CFileReadError&)
+    catch (const CFileReadError& error)
     {
+        reason = error.what();
         return std::nullopt;
     }
 }
@@ -81,13 +82,14 @@ std::optional<CKeyTextRows> ReadRows(CKeyTextContext& context, int format, KeyTe
         if (!path)
             return std::nullopt;
         std::optional<CKeyTextRows> read;
+        std::string reason;
         {
             CWaitCursor wait;
-            if (const std::optional<std::string> text = ReadTextFile(*path))
+            if (const std::optional<std::string> text = ReadTextFile(*path, reason))
                 read = ParseTextFileRows(*text, track);
         }
         if (!read)
-            CurrentUi().ShowMessage(kOpenErrorText);
+            CurrentUi().ShowMessage(reason.empty() ? kOpenErrorText : std::string(kOpenErrorText) + "\n" + reason);
         return read;
     }
     std::string text;
