@@ -1,15 +1,19 @@
 // The project reader (.spf files), then a few frames of playing what it loaded, as the stage
 // plays them (without drawing), with long preloads stopped as a user would stop them and no
 // further step once many particles have been stepped: a project that reads must also simulate.
-// A project that reads must write and read back to the same bytes; a refused one must leave the
-// open project (a new one) as it was.
+// Each input is read as the program opens a project file, through the file reader in pieces of a
+// few bytes, and as it reads a snapshot, from memory; both must read it alike. A project that
+// reads must write and read back to the same bytes; a refused one must leave the open project (a
+// new one) as it was.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEnvironment.h"
+#include "fuzz/FuzzInputFile.h"
 #include "model/emitters/Emitter.h"
 #include "model/emitters/SimulationWork.h"
 #include "model/layers/Blocker.h"
@@ -82,16 +86,61 @@ private:
     int m_steps = 0;
 };
 
-bool LoadProject(CGlintmoteDoc& doc, const std::vector<std::uint8_t>& bytes)
+// How a load ended: "loaded", "loaded with changes", "refused" (not a project), or the text of
+// the error that stopped it.
+std::string LoadProject(CGlintmoteDoc& doc, CArchive& ar)
+{
+    switch (doc.LoadFromArchive(ar))
+    {
+    case CControlledDocument::LoadResult::Loaded: return "loaded";
+    case CControlledDocument::LoadResult::LoadedWithChanges: return "loaded with changes";
+    case CControlledDocument::LoadResult::Refused: break;
+    }
+    return "refused";
+}
+
+std::string LoadProjectFile(CGlintmoteDoc& doc, const std::string& path, std::size_t pieceSize)
+{
+    struct CRefusedHeader
+    {
+    };
+    try
+    {
+        CArchive ar = OpenArchiveFile(
+            path,
+            [&doc](const std::vector<std::uint8_t>& header) {
+                if (!doc.AcceptsFileHeader(header))
+                    throw CRefusedHeader();
+            },
+            kMaxArchiveFileSize, pieceSize);
+        return LoadProject(doc, ar);
+    }
+    catch (const CRefusedHeader&)
+    {
+        return "refused";
+    }
+    catch (const CArchiveError& error)
+    {
+        return error.what();
+    }
+}
+
+std::string LoadProjectBytes(CGlintmoteDoc& doc, const std::vector<std::uint8_t>& bytes)
 {
     try
     {
-        return doc.LoadFromBytes(bytes) != CControlledDocument::LoadResult::Refused;
+        CArchive ar = CArchive::ForLoadingInPlace(bytes);
+        return LoadProject(doc, ar);
     }
-    catch (const CArchiveError&)
+    catch (const CArchiveError& error)
     {
-        return false;
+        return error.what();
     }
+}
+
+bool IsLoaded(const std::string& outcome)
+{
+    return outcome == "loaded" || outcome == "loaded with changes";
 }
 
 // One frame of every layer: offset and angle, the stage emitters (evaluated, then stepped by
@@ -133,12 +182,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.DeleteContents();
     const std::vector<std::uint8_t> newProject = doc.SaveToBytes();
 
-    if (!LoadProject(doc, FuzzInputBytes(data, size)))
+    static CFuzzInputFile inputFile("input.spf");
+    const std::string fromFile = LoadProjectFile(doc, inputFile.Write(data, size), FuzzPieceSize(size));
+    const std::vector<std::uint8_t> savedFromFile = doc.SaveToBytes();
+    const std::string fromMemory = LoadProjectBytes(doc, FuzzInputBytes(data, size));
+    FuzzCheck(fromMemory == fromFile, "a project read from a file and from memory gives other outcomes");
+    if (!IsLoaded(fromMemory))
     {
         FuzzCheck(doc.SaveToBytes() == newProject, "a refused project changed the open project");
         return 0;
     }
     const std::vector<std::uint8_t> saved = doc.SaveToBytes();
+    FuzzCheck(saved == savedFromFile, "a project read from a file and from memory writes other bytes");
 
     CSlotSteps slotSteps;
     CStepBudget budget(stage, slotSteps);
@@ -149,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PlayFrame(environment.m_app, stage, kPlayedFrames - 1 + kCatchUpStride, kCatchUpStride, slotSteps);
     environment.m_app.m_simulationWatcher = nullptr;
 
-    FuzzCheck(LoadProject(doc, saved), "a project written after reading does not read back");
+    FuzzCheck(IsLoaded(LoadProjectBytes(doc, saved)), "a project written after reading does not read back");
     FuzzCheck(doc.SaveToBytes() == saved, "a project read back writes other bytes");
     return 0;
 }

@@ -58,27 +58,29 @@ bool WriteTextFile(const std::string& path, const std::string& text)
     }
 }
 
-// What could be read of the file; nothing when it cannot be opened.
-std::optional<std::string> ReadTextFile(const std::string& path)
+// What could be read of the file; nothing, and in `reason` why, when it cannot be opened.
+std::optional<std::string> ReadTextFile(const std::string& path, std::string& reason)
 {
     try
     {
         const std::vector<std::uint8_t> bytes = ReadRegularFile(path);
         return std::string(bytes.begin(), bytes.end());
     }
-    catch (const CFileReadError&)
+    catch (const CFileReadError& error)
     {
+        reason = error.what();
         return std::nullopt;
     }
 }
 
-// The rows of a text file; nothing when it cannot be opened or read in the memory there is.
-std::optional<CKeyTextRows> ReadTextFileRows(const std::string& path, KeyTextTrack track)
+// The rows of a text file; nothing, and in `reason` why when the file says, when it cannot be
+// opened or read in the memory there is.
+std::optional<CKeyTextRows> ReadTextFileRows(const std::string& path, KeyTextTrack track, std::string& reason)
 {
     CWaitCursor wait;
     try
     {
-        const std::optional<std::string> text = ReadTextFile(path);
+        const std::optional<std::string> text = ReadTextFile(path, reason);
         return text ? std::optional(ParseTextFileRows(*text, track)) : std::nullopt;
     }
     catch (const std::bad_alloc&)
@@ -96,9 +98,10 @@ std::optional<CKeyTextRows> ReadRows(CKeyTextContext& context, int format, KeyTe
         const std::optional<std::string> path = CurrentUi().ChooseFileToOpen(TextFileOptions());
         if (!path)
             return std::nullopt;
-        std::optional<CKeyTextRows> read = ReadTextFileRows(*path, track);
+        std::string reason;
+        std::optional<CKeyTextRows> read = ReadTextFileRows(*path, track, reason);
         if (!read)
-            CurrentUi().ShowMessage(kOpenErrorText);
+            CurrentUi().ShowMessage(reason.empty() ? kOpenErrorText : std::string(kOpenErrorText) + "\n" + reason);
         return read;
     }
     std::string text;

@@ -13,6 +13,12 @@ class CTexture : public CSerializable
     DECLARE_ARCHIVED_CLASS(CTexture)
 
 public:
+    // The largest frame that a file may hold, four times the side of the largest shape that is
+    // made (2048 pixels): a larger frame is a damaged size, refused before memory is taken for
+    // its pixels, and never written.
+    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxBytesPerLine = kMaxSide * 4;
+
     CTexture() = default;
 
     void Serialize(CArchive& ar) override;

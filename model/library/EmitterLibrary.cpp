@@ -11,11 +11,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "model/library/EmitterGroup.h"
 #include "model/project/GlintmoteApp.h"
 #include "model/library/LibraryBackups.h"
-#include "model/drawing/TextureGroup.h"
+#include "model/library/LibraryHeader.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/ReadErrorText.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/Ui.h"
 
@@ -40,39 +40,6 @@ public:
 private:
     int& m_busy;
 };
-
-// Refuses a file that does not start as a library does, before the rest of it is read: a
-// magic string (of any version), then the shape folders and the emitter folders, of which the
-// first that is not empty starts with its class record.
-void CheckLibraryHeader(const std::vector<std::uint8_t>& header)
-{
-    const CArchiveError notALibrary(CArchiveError::Kind::BadValue, "it is not a library file");
-    CArchive ar = CArchive::ForLoadingInPlace(header);
-    try
-    {
-        ar.ReadString();
-        for (const CClassInfo* folderClass : {&CTextureGroup::classInfo, &CEmitterGroup::classInfo})
-        {
-            if (ar.ReadCount(0) == 0)
-                continue;
-            constexpr std::uint16_t kNewClassTag = 0xFFFF;
-            const bool newClass = ar.ReadWord() == kNewClassTag;
-            ar.ReadWord();  // the schema, judged when the folders are read
-            const std::vector<std::uint8_t> name = ar.ReadBytes(ar.ReadWord());
-            if (!newClass || std::string(name.begin(), name.end()) != folderClass->name())
-                throw notALibrary;
-            return;
-        }
-        ar.ReadDword();  // the counter of an empty library
-    }
-    catch (const CArchiveError& error)
-    {
-        // A file that ends inside the header is cut short, and the read says so.
-        if (error.kind() == CArchiveError::Kind::EndOfData && header.size() < kArchiveHeaderSize)
-            throw;
-        throw notALibrary;
-    }
-}
 
 }  // namespace
 
@@ -151,7 +118,7 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
         {
             const bool opening = error.kind() == CArchiveError::Kind::ReadFailed;
             failure = (opening ? "Error opening library: " : "Error reading library: ") + m_libraryName;
-            reason = error.what();
+            reason = DescribeReadError(error);
             return false;
         }
 
@@ -162,7 +129,7 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
         catch (const CArchiveError& error)
         {
             failure = "Error reading library: " + m_libraryName;
-            reason = error.what();
+            reason = DescribeReadError(error);
             return false;
         }
     }

@@ -23,8 +23,12 @@ constexpr std::uint16_t kWordLengthMark = 0xFFFF;
 
 constexpr std::uint16_t kWordCountLimit = 0xFFFF;
 
-// How much an archive with a reader reads at a time; a longer run is read as one piece.
-constexpr std::uint64_t kReadAhead = 64 * 1024;
+std::string StringTooLongText(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kMebibyte = std::uint64_t(1) << 20;
+    return "a string of " + std::to_string(bytes) + " bytes is longer than the " +
+           std::to_string(CArchive::kMaxStringBytes / kMebibyte) + " MiB that a file may hold";
+}
 
 std::map<std::string, const CClassInfo*>& ClassRegistry()
 {
@@ -51,12 +55,12 @@ private:
 
 CArchiveError::CArchiveError(Kind kind, const std::string& message, std::uint64_t offset)
     : std::runtime_error(message + " at offset " + std::to_string(offset)), m_kind(kind), m_message(message),
-      m_offset(offset)
+      m_offset(offset), m_hasOffset(true)
 {
 }
 
 CArchiveError::CArchiveError(Kind kind, const std::string& message)
-    : std::runtime_error(message), m_kind(kind), m_message(message), m_offset(0)
+    : std::runtime_error(message), m_kind(kind), m_message(message), m_offset(0), m_hasOffset(false)
 {
 }
 
@@ -114,11 +118,12 @@ CArchive CArchive::ForLoadingInPlace(std::span<const std::uint8_t> bytes)
 }
 
 CArchive CArchive::ForLoadingFrom(std::vector<std::uint8_t> firstBytes, std::unique_ptr<CArchiveReader> reader,
-                                  std::uint64_t size)
+                                  std::uint64_t size, std::size_t pieceSize)
 {
     CArchive ar(true, std::move(firstBytes));
     ar.m_reader = std::move(reader);
     ar.m_size = std::max<std::uint64_t>(size, ar.m_data.size());
+    ar.m_pieceSize = std::max<std::size_t>(pieceSize, 1);
     return ar;
 }
 
@@ -167,7 +172,7 @@ void CArchive::TakeInto(std::uint8_t* out, std::uint64_t size)
     size -= atHand;
     if (size == 0)
         return;
-    if (size < kReadAhead)
+    if (size < m_pieceSize)
     {
         std::memcpy(out, Take(size), static_cast<std::size_t>(size));
         return;
@@ -184,7 +189,7 @@ void CArchive::Refill(std::uint64_t size)
     // Only an archive with a reader gets here: Need has found the bytes, and without a reader
     // the window holds them all.
     const std::uint64_t kept = WindowEnd() - m_pos;
-    const std::uint64_t wanted = std::min(std::max(size, kReadAhead), BytesLeft());
+    const std::uint64_t wanted = std::min(std::max<std::uint64_t>(size, m_pieceSize), BytesLeft());
     if (kept > 0)
         std::memmove(m_bytes.data(), m_data.data() + (m_pos - m_windowStart), static_cast<std::size_t>(kept));
     m_data = {};
@@ -317,8 +322,8 @@ void CArchive::WriteString(const std::string& s)
     }
     else
     {
-        if (length > 0xFFFFFFFFu)
-            Fail(CArchiveError::Kind::WriteFailed, "a string of " + std::to_string(length) + " bytes is too long");
+        if (length > kMaxStringBytes)
+            Fail(CArchiveError::Kind::WriteFailed, StringTooLongText(length));
         WriteByte(kByteLengthLimit);
         WriteWord(kWordLengthMark);
         WriteDword(static_cast<std::uint32_t>(length));
@@ -349,13 +354,37 @@ std::uint32_t CArchive::ReadStringLength(bool& wide)
 
 std::string CArchive::ReadString()
 {
+    const std::uint64_t at = m_pos;
     bool wide = false;
     const std::uint64_t length = ReadStringLength(wide);
     const std::uint64_t size = wide ? length * 2 : length;
-    const std::span<const std::uint8_t> text(Take(size), static_cast<std::size_t>(size));
+    if (size > kMaxStringBytes)
+        Fail(CArchiveError::Kind::TooLong, StringTooLongText(size), at);
+    Need(size);
     if (wide)
-        return Utf16LeToUtf8(text);
-    return NarrowTextToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        return ReadWideText(size);
+    // Read straight into the string, which is then converted where it stands.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    TakeInto(reinterpret_cast<std::uint8_t*>(text.data()), size);
+    return NarrowTextToUtf8(std::move(text));
+}
+
+std::string CArchive::ReadWideText(std::uint64_t size)
+{
+    std::string text;
+    // Every code unit gives at least one byte of UTF-8.
+    text.reserve(static_cast<std::size_t>(size / 2));
+    CUtf16LeDecoder decoder;
+    std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(size, m_pieceSize)));
+    for (std::uint64_t left = size; left > 0;)
+    {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        TakeInto(piece.data(), count);
+        decoder.Append(std::span(piece.data(), count), text);
+        left -= count;
+    }
+    decoder.Finish(text);
+    return text;
 }
 
 void CArchive::WriteCount(std::uint64_t count)

@@ -39,6 +39,7 @@ public:
         BadIndex,      // an index not read yet, or a class's index where an object's belongs, or the reverse
         WrongClass,    // an object of another class than the one expected
         BadCount,      // a count or size larger than the data could hold
+        TooLong,       // a string or block longer than any file of the format holds
         BadValue,      // a field value that the record does not allow
         WriteFailed,   // the data could not be written
         ReadFailed,    // the file could not be read
@@ -51,6 +52,7 @@ public:
 
     Kind kind() const { return m_kind; }
     std::uint64_t offset() const { return m_offset; }
+    bool HasOffset() const { return m_hasOffset; }
     // The message without the offset suffix.
     const std::string& message() const { return m_message; }
 
@@ -58,6 +60,7 @@ private:
     Kind m_kind;
     std::string m_message;
     std::uint64_t m_offset;
+    bool m_hasOffset;
 };
 
 // Describes one archived class: its name in files, the schema it writes, the schemas it reads
@@ -147,6 +150,12 @@ public:
     static constexpr int kMaxObjectDepth = 256;
     // The most elements that reading reserves room for before it has read them.
     static constexpr std::uint64_t kCountReservedAhead = 4096;
+    // The longest string in bytes that is written or read. Names are short and the project notes
+    // are typed text, so 16 MiB, some sixteen million characters, is far above what a user
+    // stores; a longer length is a damaged field, refused before any memory is taken for it.
+    static constexpr std::uint64_t kMaxStringBytes = std::uint64_t(16) << 20;
+    // How much an archive with a reader reads at a time; a longer run is read as one piece.
+    static constexpr std::size_t kDefaultPieceSize = 64 * 1024;
 
     // A loading archive over bytes (the archive keeps its own copy).
     static CArchive ForLoading(std::vector<std::uint8_t> bytes);
@@ -154,10 +163,11 @@ public:
     // whole file; the bytes must outlive the archive.
     static CArchive ForLoadingInPlace(std::span<const std::uint8_t> bytes);
     // A loading archive over `size` bytes, of which `firstBytes` are the start and `reader`
-    // gives the rest, a piece at a time as the records need them: memory and time follow what
-    // is read, not `size`, which only bounds the counts and lengths that reading accepts.
+    // gives the rest, `pieceSize` bytes at a time as the records need them: memory and time
+    // follow what is read, not `size`, which only bounds the counts and lengths that reading
+    // accepts.
     static CArchive ForLoadingFrom(std::vector<std::uint8_t> firstBytes, std::unique_ptr<CArchiveReader> reader,
-                                   std::uint64_t size);
+                                   std::uint64_t size, std::size_t pieceSize = kDefaultPieceSize);
     // A storing archive that collects bytes in memory; Bytes() gives them.
     static CArchive ForStoring();
 
@@ -207,7 +217,8 @@ public:
 
     // Length-prefixed narrow strings. Written as the UTF-8 bytes they hold; on reading, text
     // that is not valid UTF-8 is taken as Windows-1252 and converted. Wide strings (the
-    // 0xFF 0xFFFE prefix) are read from UTF-16LE.
+    // 0xFF 0xFFFE prefix) are read from UTF-16LE. A string of more than kMaxStringBytes is
+    // refused both ways (WriteFailed, TooLong).
     void WriteString(const std::string& s);
     std::string ReadString();
 
@@ -294,6 +305,7 @@ private:
     // Makes the window start at the current position and hold at least `size` bytes.
     void Refill(std::uint64_t size);
     std::uint32_t ReadStringLength(bool& wide);
+    std::string ReadWideText(std::uint64_t size);
     std::unique_ptr<CSerializable> ReadObjectOf(const CClassInfo& expected);
     // The class record of a 0xFFFF tag; the class takes the next index.
     const CClassInfo& ReadNewClass(std::uint64_t tagOffset, std::uint16_t& schema);
@@ -313,6 +325,7 @@ private:
     std::span<const std::uint8_t> m_data;
     std::uint64_t m_windowStart = 0;
     std::unique_ptr<CArchiveReader> m_reader;
+    std::size_t m_pieceSize = kDefaultPieceSize;
     // Loading: the number of bytes in all.
     std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;
@@ -350,8 +363,9 @@ using CArchiveHeaderCheck = std::function<void(const std::vector<std::uint8_t>& 
 // refused without waiting on it; with a header check, a file of another kind is refused
 // whatever its size, before its size is even looked at. Opening refuses a file larger than
 // `maxSize`, and writing refuses such a file before it writes anything; tests pass a smaller
-// bound.
+// bound. The archive reads the file `pieceSize` bytes at a time.
 CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader = {},
-                         std::uint64_t maxSize = kMaxArchiveFileSize);
+                         std::uint64_t maxSize = kMaxArchiveFileSize,
+                         std::size_t pieceSize = CArchive::kDefaultPieceSize);
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                       std::uint64_t maxSize = kMaxArchiveFileSize);

@@ -52,7 +52,8 @@ private:
 
 } // namespace
 
-CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader, std::uint64_t maxSize)
+CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& checkHeader, std::uint64_t maxSize,
+                         std::size_t pieceSize)
 {
     using Kind = CArchiveError::Kind;
     std::unique_ptr<CRegularFile> file;
@@ -73,7 +74,8 @@ CArchive OpenArchiveFile(const std::string& path, const CArchiveHeaderCheck& che
     if (size > maxSize)
         throw CArchiveError(Kind::ReadFailed,
                             "cannot read " + Quoted(path) + ": the file is larger than " + SizeText(maxSize));
-    return CArchive::ForLoadingFrom(std::move(header), std::make_unique<CArchiveFileReader>(std::move(file), path), size);
+    return CArchive::ForLoadingFrom(std::move(header), std::make_unique<CArchiveFileReader>(std::move(file), path), size,
+                                    pieceSize);
 }
 
 void WriteArchiveFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint64_t maxSize)

@@ -12,29 +12,64 @@ constexpr std::array<char32_t, 32> kWindows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// Writes the Utf8Length(c) bytes of c from `out` on.
+void PutUtf8(char* out, char32_t c)
+{
+    switch (Utf8Length(c))
+    {
+    case 1: out[0] = static_cast<char>(c); return;
+    case 2:
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return;
+    case 3:
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return;
+    default:
+        out[0] = static_cast<char>(0xF0 | (c >> 18));
+        out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 void AppendUtf8(std::string& out, char32_t c)
 {
-    if (c < 0x80)
+    char bytes[4];
+    PutUtf8(bytes, c);
+    out.append(bytes, Utf8Length(c));
+}
+
+char32_t Windows1252Character(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return value >= 0x80 && value < 0xA0 ? kWindows1252High[value - 0x80] : value;
+}
+
+// Every byte becomes one to three bytes, so converting from the end backwards never writes over
+// a byte that is still to be read.
+void Windows1252ToUtf8InPlace(std::string& text)
+{
+    std::size_t converted = 0;
+    for (const char byte : text)
+        converted += Utf8Length(Windows1252Character(byte));
+    std::size_t read = text.size();
+    std::size_t write = converted;
+    text.resize(converted);
+    while (read > 0)
     {
-        out += static_cast<char>(c);
-    }
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        const char32_t c = Windows1252Character(text[--read]);
+        write -= Utf8Length(c);
+        PutUtf8(text.data() + write, c);
     }
 }
 
@@ -97,50 +132,53 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes)
+std::string NarrowTextToUtf8(std::string text)
 {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char ch : bytes)
+    if (!IsValidUtf8(text))
+        Windows1252ToUtf8InPlace(text);
+    return text;
+}
+
+void CUtf16LeDecoder::Append(std::span<const std::uint8_t> bytes, std::string& out)
+{
+    std::size_t i = 0;
+    if (m_lowByte && !bytes.empty())
     {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 && byte < 0xA0)
-            AppendUtf8(out, kWindows1252High[byte - 0x80]);
-        else
-            AppendUtf8(out, byte);
+        AppendUnit(*m_lowByte | (bytes[0] << 8), out);
+        m_lowByte.reset();
+        i = 1;
     }
-    return out;
+    for (; i + 1 < bytes.size(); i += 2)
+        AppendUnit(bytes[i] | (bytes[i + 1] << 8), out);
+    if (i < bytes.size())
+        m_lowByte = bytes[i];
 }
 
-std::string NarrowTextToUtf8(std::string_view bytes)
+void CUtf16LeDecoder::Finish(std::string& out)
 {
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    return Windows1252ToUtf8(bytes);
+    if (m_highSurrogate)
+        AppendUtf8(out, kReplacement);
+    m_highSurrogate.reset();
+    m_lowByte.reset();
 }
 
-std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes)
+void CUtf16LeDecoder::AppendUnit(char32_t unit, std::string& out)
 {
-    constexpr char32_t kReplacement = 0xFFFD;
-    const std::size_t units = bytes.size() / 2;
-    auto unitAt = [&](std::size_t i) -> char32_t { return bytes[2 * i] | (bytes[2 * i + 1] << 8); };
-    auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-    auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
-
-    std::string out;
-    out.reserve(units * 3);
-    for (std::size_t i = 0; i < units; ++i)
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (m_highSurrogate)
     {
-        const char32_t unit = unitAt(i);
-        if (isHigh(unit) && i + 1 < units && isLow(unitAt(i + 1)))
+        if (low)
         {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
-            ++i;
+            AppendUtf8(out, 0x10000 + ((*m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+            m_highSurrogate.reset();
+            return;
         }
-        else if (isHigh(unit) || isLow(unit))
-            AppendUtf8(out, kReplacement);
-        else
-            AppendUtf8(out, unit);
+        AppendUtf8(out, kReplacement);
+        m_highSurrogate.reset();
     }
-    return out;
+    if (high)
+        m_highSurrogate = unit;
+    else
+        AppendUtf8(out, low ? kReplacement : unit);
 }

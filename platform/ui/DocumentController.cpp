@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ReadErrorText.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/StoredFileLookup.h"
 #include "platform/ui/Ui.h"
@@ -119,7 +120,7 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     }
     catch (const CArchiveError& error)
     {
-        CurrentUi().ShowMessage("Failed to open document.\n" + std::string(error.what()));
+        CurrentUi().ShowMessage("Failed to open document.\n" + DescribeReadError(error));
         return OpenOutcome::Failed;
     }
     // A file whose records together take more memory than there is: the document loads into

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "ArchiveBytes.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "model/emitters/Emitter.h"
 #include "model/library/EmitterGroup.h"
@@ -434,3 +435,41 @@ TEST_F(ShapeSharingTest, ATypeOutsideTheProjectIsLeftWithoutTheShapesThatWent)
 }
 
 }  // namespace
+
+// A library that cannot be read says first, in plain words, what is wrong with it, then the
+// detail; what was loaded stays.
+TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeReadSaysWhatIsWrongWithItFirst)
+{
+    // The magic, one shape folder and its class record: the folder's record starts at byte 29.
+    const std::vector<std::uint8_t> folderStart =
+        ArchiveBytes().String("CRVlib1").Word(1).NewClass("CTextureGroup", 2).Get();
+    ASSERT_EQ(folderStart.size(), 29u);
+    const std::vector<std::uint8_t> longName =
+        ArchiveBytes().Bytes(folderStart).Byte(0xFF).Word(0xFFFF).Int(std::int32_t(0xB0000000u)).Get();
+    const std::vector<std::uint8_t> unreadableSchema =
+        ArchiveBytes().String("CRVlib1").Word(1).NewClass("CTextureGroup", 3).String("Shapes").Word(0).Get();
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    } cases[] = {
+        {"cut before the folder's name", folderStart,
+         "The file ends early and may be incomplete.\nunexpected end of data: 1 bytes needed, 0 left at offset 29"},
+        {"a schema the folder does not read", unreadableSchema,
+         "The file is damaged at byte 10.\nschema 3 of class CTextureGroup is not readable at offset 10"},
+        {"a folder name longer than a file holds", longName,
+         "A record at byte 29 is longer than the file format allows.\n"
+         "a string of 2952790016 bytes is longer than the 16 MiB that a file may hold at offset 29"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile("Default.sel", c.bytes);
+        const std::size_t shown = m_ui.Texts().size();
+        EXPECT_FALSE(m_app.LoadEmitterLibrary());
+        ASSERT_EQ(m_ui.Texts().size(), shown + 1);
+        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Default\n" + c.expected);
+        EXPECT_EQ(StoreLibrary(m_app), m_library);
+    }
+}

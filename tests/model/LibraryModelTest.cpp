@@ -137,8 +137,8 @@ TEST(ShapeRecordTest, FrameSizesThatThePixelsCannotHoldAreRefusedBeforeAllocatin
         {"negative bytes per line", 0, 1, 1, -4, Kind::BadValue},
         {"grey row shorter than its width", 0, 5, 1, 4, Kind::BadValue},
         {"colour row shorter than four bytes a pixel", 1, 2, 1, 4, Kind::BadValue},
-        {"absurd height", 0, 4, 0x7FFFFFFF, 4, Kind::BadCount},
-        {"absurd width and row", 0, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, Kind::BadCount},
+        {"absurd height", 0, 4, 0x7FFFFFFF, 4, Kind::TooLong},
+        {"absurd width and row", 0, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, Kind::TooLong},
         {"one byte more than the data", 0, 2, 2, 2, Kind::BadCount},
     };
     for (const auto& c : cases)
@@ -147,6 +147,51 @@ TEST(ShapeRecordTest, FrameSizesThatThePixelsCannotHoldAreRefusedBeforeAllocatin
         bytes.NewClass("CTexture", 2);
         FrameRecord(bytes, "hostile", c.hasColor, c.width, c.height, 8, c.bytesPerLine, {1, 2, 3});
         EXPECT_EQ(LoadErrorKind<CTexture>(bytes.Get()), c.kind) << c.what;
+    }
+}
+
+// Shapes are made at most 2048 pixels a side; a file may hold frames of up to 8192 x 8192
+// pixels of 4 bytes. A larger frame is refused before memory is taken for its pixels, even when
+// the data holds them, and it is not written either.
+TEST(ShapeRecordTest, FramesUpToTheLargestSizeAFileHoldsReadAndLargerOnesAreRefused)
+{
+    const struct
+    {
+        const char* what;
+        int hasColor, width, height, bytesPerLine;
+        bool read;
+    } cases[] = {
+        {"grey, 8192 wide", 0, 8192, 1, 8192, true},
+        {"grey, 8192 high", 0, 1, 8192, 1, true},
+        {"colour, 8192 wide", 1, 8192, 1, 32768, true},
+        {"grey, 8193 wide", 0, 8193, 1, 8193, false},
+        {"grey, 8193 high", 0, 1, 8193, 1, false},
+        {"colour row of 32769 bytes", 1, 8192, 1, 32769, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto frame = MakeFrame("large", c.hasColor, c.width, c.height, c.bytesPerLine, 7);
+        ArchiveBytes bytes;
+        bytes.NewClass("CTexture", 2);
+        FrameRecord(bytes, "large", c.hasColor, c.width, c.height, c.hasColor ? 32 : 8, c.bytesPerLine,
+                    frame->m_pixels);
+        if (c.read)
+        {
+            EXPECT_EQ(LoadObject<CTexture>(bytes.Get())->m_pixels, frame->m_pixels);
+            EXPECT_EQ(StoreObject(*frame), bytes.Get());
+            continue;
+        }
+        EXPECT_EQ(LoadErrorKind<CTexture>(bytes.Get()), Kind::TooLong);
+        try
+        {
+            StoreObject(*frame);
+            ADD_FAILURE() << "written";
+        }
+        catch (const CArchiveError& error)
+        {
+            EXPECT_EQ(error.kind(), Kind::WriteFailed);
+        }
     }
 }
 

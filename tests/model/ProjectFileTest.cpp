@@ -820,3 +820,47 @@ TEST_F(ProjectFileTest, LibrarySnapshotPutsTheLibraryBack)
     EXPECT_EQ(m_app.m_emitterFolders[0]->m_emitterTypes[1]->m_name, "0:1");
     EXPECT_EQ(SaveLibrarySnapshot(m_app), snapshot);
 }
+
+// A file that cannot be read says first, in plain words, what is wrong with it, then the
+// detail: a file cut short ends early, a record of another kind is damage at its place, and a
+// length no file of the format has is a record too long, refused whatever follows it.
+TEST_F(ProjectFileTest, AFileThatCannotBeReadSaysWhatIsWrongWithItFirst)
+{
+    BuildRichProject();
+    const OpenProject before = Snapshot();
+    const std::vector<std::uint8_t> magic = ArchiveBytes().String("Sparvane Project 10").Get();
+    ASSERT_EQ(magic.size(), 20u);
+    // Notes " " and a shape array of one element, whose class no program has: its tag at byte 24.
+    const std::vector<std::uint8_t> unknownClass =
+        ArchiveBytes().Bytes(magic).String(" ").Word(1).NewClass("CNothing", 1).Get();
+    // Notes of 0xB0000000 bytes: 0xFF, 0xFFFF, then the DWORD length.
+    const std::vector<std::uint8_t> longNotes =
+        ArchiveBytes().Bytes(magic).Byte(0xFF).Word(0xFFFF).Int(std::int32_t(0xB0000000u)).Get();
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string expected;
+    } cases[] = {
+        {"cut after the magic", magic,
+         "The file ends early and may be incomplete.\nunexpected end of data: 1 bytes needed, 0 left at offset 20"},
+        {"an unknown class", unknownClass,
+         "The file is damaged at byte 24.\nunknown class 'CNothing' at offset 24"},
+        {"notes longer than a file holds", longNotes,
+         "A record at byte 20 is longer than the file format allows.\n"
+         "a string of 2952790016 bytes is longer than the 16 MiB that a file may hold at offset 20"},
+    };
+    QTemporaryDir dir;
+    CDocumentController controller(m_doc, nullptr, 4);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.filePath("refused.spf").toStdString();
+        PutBytes(path, c.bytes);
+        const std::size_t shown = m_ui.Texts().size();
+        EXPECT_FALSE(controller.Open(path));
+        ASSERT_EQ(m_ui.Texts().size(), shown + 1);
+        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document.\n" + c.expected);
+        ExpectUnchanged(before, c.name);
+    }
+}

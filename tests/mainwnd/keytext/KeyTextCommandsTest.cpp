@@ -217,8 +217,9 @@ TEST_F(KeyTextCommandsTest, TextFilesAreWrittenAndReadThroughTheTxtDialog)
     Import();
     m_ui.QueueFile(folder.filePath("no-such-folder/out.txt").toStdString());
     Export();
-    EXPECT_EQ(m_ui.Texts(),
-              (std::vector<std::string>{"No valid data was found.", "Error opening text file", "Error writing text file"}));
+    EXPECT_EQ(m_ui.Texts(), (std::vector<std::string>{"No valid data was found.",
+                                                      "Error opening text file\nNo such file or directory",
+                                                      "Error writing text file"}));
 
     // A pipe is no text file: it is refused at once, not waited on (a child imports it, so that
     // a wait fails the test by its deadline).
@@ -227,7 +228,7 @@ TEST_F(KeyTextCommandsTest, TextFilesAreWrittenAndReadThroughTheTxtDialog)
     EXPECT_TRUE(RunInChildProcessWithin(std::chrono::seconds(5), [&] {
         m_ui.QueueFile(pipe);
         Import();
-        return m_ui.Texts().back() == "Error opening text file" && m_ui.Texts().size() == 4;
+        return m_ui.Texts().back() == "Error opening text file\nit is a pipe, not a file" && m_ui.Texts().size() == 4;
     }));
 }
 

@@ -134,7 +134,8 @@ TEST_F(ProjectLoadMemoryTest, AProjectOfZerosAfterItsMagicIsRefusedAtItsFirstBad
 
     LimitHeapGrowth(kHeapForRecords);
     EXPECT_FALSE(controller.Open(path));
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document.\nthe project has no layer at offset 25"});
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document.\nThe file is damaged at byte 25.\n"
+                                                      "the project has no layer at offset 25"});
     EXPECT_EQ(m_stage.m_layers.size(), 1u);
 }
 
@@ -158,13 +159,15 @@ TEST_F(ProjectLoadMemoryTest, ACountIsNotBelievedAheadOfTheElementsThatBearItOut
     typesFile.insert(typesFile.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00});
     std::vector<std::uint8_t> namesFile(saved.begin(), namesAt);
     namesFile.insert(namesFile.end(), {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0x01, 0x00});
+    const std::string nameAt = std::to_string(namesOffset + 6);
     const struct
     {
         std::vector<std::uint8_t> start;
         std::string error;
     } cases[] = {
-        {typesFile, "null element in an object array at offset 29"},
-        {namesFile, "background file name holds a NUL character at offset " + std::to_string(namesOffset + 6)},
+        {typesFile, "The file is damaged at byte 29.\nnull element in an object array at offset 29"},
+        {namesFile, "The file is damaged at byte " + nameAt + ".\nbackground file name holds a NUL character at offset " +
+                        nameAt},
     };
     QTemporaryDir folder;
     CDocumentController controller(m_doc, nullptr, 4);
@@ -178,5 +181,101 @@ TEST_F(ProjectLoadMemoryTest, ACountIsNotBelievedAheadOfTheElementsThatBearItOut
         EXPECT_FALSE(controller.Open(path)) << c.error;
         messages.push_back("Failed to open document.\n" + c.error);
         EXPECT_EQ(m_ui.Texts(), messages);
+    }
+}
+
+// Little-endian bytes of a 32-bit value.
+std::vector<std::uint8_t> Dword(std::uint32_t value)
+{
+    return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const auto& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// Notes of 0xB0000000 bytes, narrow or as 0x58000000 UTF-16 units, in a file of 3 GiB that
+// holds them: refused at their length, before memory or time is spent on them.
+TEST_F(ProjectLoadMemoryTest, NotesLongerThanAFileHoldsAreRefusedAtTheirLength)
+{
+    m_doc.AttachStage(&m_stage, nullptr);
+    m_doc.DeleteContents();
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> prefix;
+    } cases[] = {
+        {"narrow", Joined({{0xFF, 0xFF, 0xFF}, Dword(0xB0000000)})},
+        {"wide", Joined({{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}, Dword(0x58000000)})},
+    };
+    QTemporaryDir folder;
+    CDocumentController controller(m_doc, nullptr, 4);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.filePath("notes.spf").toStdString();
+        PutBytes(path, Joined({ProjectMagic(), c.prefix}));
+        std::filesystem::resize_file(path, kZerosSize);
+        LimitHeapGrowth(kHeapForRecords);
+        EXPECT_FALSE(controller.Open(path));
+        ASSERT_FALSE(m_ui.Texts().empty());
+        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document.\n"
+                                       "A record at byte 20 is longer than the file format allows.\n"
+                                       "a string of 2952790016 bytes is longer than the 16 MiB that a file may hold "
+                                       "at offset 20");
+        EXPECT_EQ(m_stage.m_layers.size(), 1u);
+    }
+}
+
+// A library of 3 GiB whose first shape folder's name claims 0xB0000000 bytes, and one whose
+// first frame claims 16384 x 16384 pixels of 4 bytes: each refused at that record, before memory
+// is taken for it.
+TEST_F(ProjectLoadMemoryTest, ALibraryRecordLongerThanAFileHoldsIsRefusedAtItsLength)
+{
+    QTemporaryDir folder;
+    m_app.m_libraryPath = folder.path().toStdString() + "/";
+    m_app.m_libraryName = "Large";
+    const std::string path = m_app.m_libraryPath + "Large.sel";
+    auto classRecord = [](const std::string& name, std::uint8_t schema) {
+        std::vector<std::uint8_t> bytes{0xFF, 0xFF, schema, 0, static_cast<std::uint8_t>(name.size()), 0};
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        return bytes;
+    };
+    // The magic and one shape folder with its class record: 29 bytes.
+    const std::vector<std::uint8_t> folderStart =
+        Joined({{7, 'C', 'R', 'V', 'l', 'i', 'b', '1', 1, 0}, classRecord("CTextureGroup", 2)});
+    // The folder "F" with one shape "S" of one frame "f": colour, 16384 x 16384, 32 bits a pixel,
+    // 65536 bytes a line; the frame's fields end at byte 92.
+    const std::vector<std::uint8_t> largeFrame =
+        Joined({folderStart, {1, 'F', 1, 0}, classRecord("CMultiTexture", 1), {1, 'S', 1, 0},
+                classRecord("CTexture", 2), {1, 'f'}, Dword(1), Dword(16384), Dword(16384), Dword(32), Dword(65536)});
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> start;
+        std::string error;
+    } cases[] = {
+        {"folder name", Joined({folderStart, {0xFF, 0xFF, 0xFF}, Dword(0xB0000000)}),
+         "A record at byte 29 is longer than the file format allows.\n"
+         "a string of 2952790016 bytes is longer than the 16 MiB that a file may hold at offset 29"},
+        {"frame", largeFrame,
+         "A record at byte 92 is longer than the file format allows.\n"
+         "a shape frame of 16384 x 16384 pixels and 65536 bytes per line is larger than 8192 x 8192 pixels of 4 "
+         "bytes at offset 92"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PutBytes(path, c.start);
+        std::filesystem::resize_file(path, kZerosSize);
+        LimitHeapGrowth(kHeapForRecords);
+        EXPECT_FALSE(m_app.LoadEmitterLibrary());
+        ASSERT_FALSE(m_ui.Texts().empty());
+        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Large\n" + c.error);
     }
 }

@@ -197,6 +197,45 @@ TEST_F(ArchiveFile, RecordsAcrossThePiecesOfTheReadComeBackAsWritten)
     EXPECT_EQ(in.BytesLeft(), 0u);
 }
 
+// Text read a few bytes at a time converts as text read whole: a wide string's code units and
+// surrogate pairs split between pieces, and Windows-1252 text that only its end shows not to be
+// UTF-8.
+TEST_F(ArchiveFile, TextSplitBetweenPiecesConvertsAsAWhole)
+{
+    // 'A', U+00E9, U+1F600 as a surrogate pair, U+20AC: 5 code units, 10 bytes a round.
+    const std::vector<std::uint16_t> units = {'A', 0xE9, 0xD83D, 0xDE00, 0x20AC};
+    const std::string unitsText = "A\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC";
+    constexpr int kRounds = 100;
+    std::vector<std::uint8_t> file = {0xFF, 0xFE, 0xFF, 0xFF, 0xF4, 0x01};  // wide, 500 units
+    for (int round = 0; round < kRounds; ++round)
+        for (const std::uint16_t unit : units)
+            file.insert(file.end(), {static_cast<std::uint8_t>(unit), static_cast<std::uint8_t>(unit >> 8)});
+    // 300 bytes: 59 rounds of "caf" and U+00E9 in UTF-8, then "end", 0xE9 and "!", which is no
+    // UTF-8: all of it is Windows-1252.
+    file.insert(file.end(), {0xFF, 0x2C, 0x01});
+    for (int round = 0; round < 59; ++round)
+        file.insert(file.end(), {'c', 'a', 'f', 0xC3, 0xA9});
+    file.insert(file.end(), {'e', 'n', 'd', 0xE9, '!'});
+    std::string expectedWide;
+    for (int round = 0; round < kRounds; ++round)
+        expectedWide += unitsText;
+    std::string expectedNarrow;
+    for (int round = 0; round < 59; ++round)
+        expectedNarrow += "caf\xC3\x83\xC2\xA9";
+    expectedNarrow += "end\xC3\xA9!";
+    const std::string path = PathOf("text.spf");
+    WriteArchiveFile(path, file);
+
+    for (const std::size_t pieceSize : {1, 2, 3, 7, 64 * 1024})
+    {
+        SCOPED_TRACE(pieceSize);
+        CArchive in = OpenArchiveFile(path, {}, kMaxArchiveFileSize, pieceSize);
+        EXPECT_EQ(in.ReadString(), expectedWide);
+        EXPECT_EQ(in.ReadString(), expectedNarrow);
+        EXPECT_EQ(in.BytesLeft(), 0u);
+    }
+}
+
 // The file stays open while its records are read; one cut short meanwhile says so.
 TEST_F(ArchiveFile, AFileCutShortWhileItIsReadIsAReadError)
 {

@@ -278,6 +278,55 @@ TEST(ArchiveStrings, ReadingConvertsWindows1252AndWideText)
     }
 }
 
+// A string of up to 16 MiB is written and read; a longer one is refused both ways, and on
+// reading at its length prefix, before memory is taken for it and whatever data follows.
+TEST(ArchiveStrings, AStringLongerThan16MiBIsRefused)
+{
+    constexpr std::uint32_t kLimit = 16u << 20;
+    const std::string longest(kLimit, 'q');
+    CArchive out = CArchive::ForStoring();
+    out.WriteString(longest);
+    CArchive in = CArchive::ForLoading(out.Bytes());
+    EXPECT_EQ(in.ReadString(), longest);
+    EXPECT_THROW(CArchive::ForStoring().WriteString(longest + "q"), CArchiveError);
+
+    struct Case
+    {
+        const char* name;
+        Bytes prefix;
+        std::uint64_t bytes;
+    };
+    const std::vector<Case> cases = {
+        {"narrow, one byte past", CFixture().Byte(0xFF).Word(0xFFFF).Dword(kLimit + 1).bytes(), kLimit + 1},
+        {"narrow, 0xB0000000", CFixture().Byte(0xFF).Word(0xFFFF).Dword(0xB0000000).bytes(), 0xB0000000},
+        {"wide, one unit past", CFixture().Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(kLimit / 2 + 1).bytes(),
+         kLimit + 2},
+        {"wide, 0x58000000 units", CFixture().Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0x58000000).bytes(),
+         0xB0000000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Two bytes ahead of the string, and more data than the limit after its prefix.
+        Bytes bytes = CFixture().Word(0x1234).Append(c.prefix).bytes();
+        bytes.resize(bytes.size() + kLimit + 4, 'x');
+        CArchive tooLong = CArchive::ForLoading(bytes);
+        tooLong.ReadWord();
+        try
+        {
+            tooLong.ReadString();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const CArchiveError& error)
+        {
+            EXPECT_EQ(error.kind(), Kind::TooLong);
+            EXPECT_EQ(error.offset(), 2u);
+            EXPECT_EQ(error.message(), "a string of " + std::to_string(c.bytes) +
+                                           " bytes is longer than the 16 MiB that a file may hold");
+        }
+    }
+}
+
 TEST(ArchiveCounts, UseWordOrMarkerAndDword)
 {
     struct Case
@@ -596,11 +645,16 @@ TEST(ArchiveHostile, FaultsAreReportedWithTheirKindAndOffset)
         {"null array element", CFixture().Word(1).Word(0).bytes(), readPoints, Kind::BadValue, 2},
         {"class name past the end", CFixture().Word(0xFFFF).Word(1).Word(0xFFFF).Chars("CTest").bytes(), readPoint,
          Kind::EndOfData, 6},
-        {"string past the end", CFixture().NewClass(3, "CTestBox").Byte(0xFF).Word(0xFFFF).Dword(0xFFFFFFFF).bytes(),
-         readBox, Kind::EndOfData, 21},
-        {"wide string past the end",
+        {"string past the end", CFixture().NewClass(3, "CTestBox").Byte(0xFF).Word(1000).bytes(), readBox,
+         Kind::EndOfData, 17},
+        {"wide string past the end", CFixture().NewClass(3, "CTestBox").Byte(0xFF).Word(0xFFFE).Byte(100).bytes(),
+         readBox, Kind::EndOfData, 18},
+        {"string longer than a file holds",
+         CFixture().NewClass(3, "CTestBox").Byte(0xFF).Word(0xFFFF).Dword(0xFFFFFFFF).bytes(), readBox, Kind::TooLong,
+         14},
+        {"wide string longer than a file holds",
          CFixture().NewClass(3, "CTestBox").Byte(0xFF).Word(0xFFFE).Byte(0xFF).Word(0xFFFF).Dword(0x7FFFFFFF).bytes(),
-         readBox, Kind::EndOfData, 24},
+         readBox, Kind::TooLong, 14},
     };
     for (const Case& c : cases)
     {

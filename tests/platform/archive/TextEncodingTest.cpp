@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace
@@ -41,6 +42,21 @@ TEST(TextEncoding, NarrowTextIsKeptWhenUtf8AndOtherwiseWindows1252)
     }
 }
 
+// The text whole, and given one byte at a time, so that code units and surrogate pairs are split.
+std::vector<std::string> DecodeWide(const std::vector<std::uint8_t>& bytes)
+{
+    std::string whole;
+    CUtf16LeDecoder wholeDecoder;
+    wholeDecoder.Append(bytes, whole);
+    wholeDecoder.Finish(whole);
+    std::string split;
+    CUtf16LeDecoder splitDecoder;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        splitDecoder.Append(std::span(bytes).subspan(i, 1), split);
+    splitDecoder.Finish(split);
+    return {whole, split};
+}
+
 TEST(TextEncoding, WideTextBecomesUtf8WithUnpairedSurrogatesReplaced)
 {
     struct Case
@@ -58,11 +74,13 @@ TEST(TextEncoding, WideTextBecomesUtf8WithUnpairedSurrogatesReplaced)
         {"high surrogate before a letter", {0x3D, 0xD8, 'A', 0}, "\xEF\xBF\xBD" "A"},
         {"lone low surrogate", {0x00, 0xDE, 'A', 0}, "\xEF\xBF\xBD" "A"},
         {"odd last byte ignored", {'A', 0, 'B'}, "A"},
+        {"two pairs", {0x3D, 0xD8, 0x00, 0xDE, 0x3C, 0xD8, 0x89, 0xDF}, "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89"},
+        {"two high surrogates, then a low one", {0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Utf16LeToUtf8(c.bytes), c.expected);
+        EXPECT_EQ(DecodeWide(c.bytes), std::vector<std::string>(2, c.expected));
     }
 }
 
