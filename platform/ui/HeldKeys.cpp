@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/ui/KeyboardToWindow.h"
+
 // The toolkit's way in for a key typed into a window, as its test library takes it: the key goes
 // through the window's shortcuts and to its focus widget as a key from the keyboard does.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
@@ -16,11 +18,21 @@ namespace
 
 // The keys the X server delivered that the toolkit has yet to hand on: a few at most.
 constexpr std::size_t kMostTypedKeys = 256;
+// How long held keys wait for their window to have the keyboard back before they go there all
+// the same (the user may have gone to another program meanwhile).
+constexpr int kKeyboardWaitMs = 1000;
 
 } // namespace
 
 CHeldKeys::CHeldKeys()
 {
+    m_keyboardWait.setSingleShot(true);
+    m_keyboardWait.setInterval(kKeyboardWaitMs);
+    connect(&m_keyboardWait, &QTimer::timeout, this, &CHeldKeys::HandOverLater);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_keyboardAsked)
+            HandOverLater();
+    });
     QCoreApplication::instance()->installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -64,12 +76,24 @@ bool CHeldKeys::eventFilter(QObject* receiver, QEvent* event)
         return false;
     // A held key handed over goes its way; so does a key typed into the dialog of a nested loop
     // that a handed-over key opened.
-    if (!Holding() || (m_handingOver && m_workDepth == 0) || !event->spontaneous())
+    if (!event->spontaneous() || qobject_cast<QWindow*>(receiver) == nullptr)
         return false;
-    auto* window = qobject_cast<QWindow*>(receiver);
-    if (window == nullptr)
-        return false;
+    auto* window = static_cast<QWindow*>(receiver);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (!Holding() || (m_handingOver && m_workDepth == 0))
+    {
+        if (type == QEvent::ShortcutOverride)
+        {
+            m_passedTime = key->timestamp();
+            m_passedKey = key->key();
+        }
+        return false;
+    }
+    if (type == QEvent::KeyPress && key->timestamp() == m_passedTime && key->key() == m_passedKey)
+    {
+        m_passedKey = 0;
+        return false;
+    }
     QWindow* typedInto = TypedInto(*window, *key);
     if (m_workDepth > 0 && typedInto == m_openWindow)
         return false;
@@ -123,6 +147,8 @@ void CHeldKeys::HandOver()
     while (m_workDepth == 0 && !m_held.empty())
     {
         const CHeldKey key = m_held.front();
+        if (key.window && !ReadyFor(*key.window))
+            break;
         m_held.pop_front();
         // A window gone since has nowhere to take its keys.
         if (key.window)
@@ -131,5 +157,23 @@ void CHeldKeys::HandOver()
     }
     m_handingOver = false;
     if (m_held.empty())
+    {
         m_typed.clear();
+        m_keyboardAsked = false;
+        m_keyboardWait.stop();
+    }
+}
+
+bool CHeldKeys::ReadyFor(QWindow& window)
+{
+    if (QGuiApplication::focusWindow() == &window || !window.isVisible())
+        return true;
+    if (!m_keyboardAsked)
+    {
+        m_keyboardAsked = true;
+        m_keyboardWait.start();
+        GiveKeyboardTo(window);
+        return false;
+    }
+    return !m_keyboardWait.isActive();
 }

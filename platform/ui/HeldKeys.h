@@ -4,7 +4,9 @@
 // through now and then so that the windows keep painting and its own dialog answers; a key typed
 // into any other window meanwhile is held, and once the work has ended the held keys are handed,
 // in the order they were typed, to the windows they were typed into, where they act as if typed
-// then. A key typed after the work, while held ones still wait, waits behind them.
+// then: each waits for its window to have the keyboard back from the dialog, so that the
+// window's shortcuts take it. A key typed after the work, while held ones still wait, waits
+// behind them; the key whose own handling started the work goes on as it would.
 //
 // The window a key was typed into is the one the X server gave it to. The toolkit may keep typed
 // keys queued while it handles other events, and then hands them to the window that has taken
@@ -14,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdint>
@@ -66,6 +69,9 @@ private:
     QWindow* TypedInto(QWindow& receiver, const QKeyEvent& key);
     void HandOverLater();
     void HandOver();
+    // Whether a key typed into the window may go there now: once it has the keyboard back, or
+    // after a while without.
+    bool ReadyFor(QWindow& window);
 
     int m_workDepth = 0;
     QPointer<QWindow> m_openWindow;
@@ -73,4 +79,9 @@ private:
     std::deque<CTypedKey> m_typed;
     bool m_handingOver = false;
     bool m_handOverPosted = false;
+    // The last key whose override went its way: its press follows, also after work it started.
+    std::uint64_t m_passedTime = 0;
+    int m_passedKey = 0;
+    bool m_keyboardAsked = false;
+    QTimer m_keyboardWait;
 };
