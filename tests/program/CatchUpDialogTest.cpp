@@ -7,10 +7,8 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -313,8 +311,8 @@ TEST_F(CatchUpDialogTest, ANumberEnterAndSpaceTypedAtOncePlayOnceTheCatchUpHasEn
     EXPECT_TRUE(ButtonShows(window, ButtonPicture::ParticlesShown, kStepMs)) << "Show Particles went off";
 }
 
-// While playing with Show Particles on, the window is resized and Space pressed a moment later,
-// before the catch-up that the resize asks for has shown its dialog: once the catch-up has
+// While playing with Show Particles on, the window is resized and Space pressed once the
+// catch-up that the resize asks for has begun, before its dialog shows: once the catch-up has
 // ended, the Space stops playback as usual, with Show Particles still on; it does not press the
 // dialog's Cancel.
 TEST_F(CatchUpDialogTest, SpacePressedAfterAResizeWhilePlayingStopsPlaybackOnceTheCatchUpHasEnded)
@@ -325,8 +323,11 @@ TEST_F(CatchUpDialogTest, SpacePressedAfterAResizeWhilePlayingStopsPlaybackOnceT
     ASSERT_TRUE(m_x.Key(XK_space));
     ASSERT_TRUE(ButtonShows(window, ButtonPicture::Stop, kStartUpMs)) << "playback does not start\n" << Output();
 
+    // The wait cursor tells that the catch-up has begun; its dialog shows about a second later.
+    const std::optional<CCursorPicture> idle = m_x.ShownCursor();
+    ASSERT_TRUE(idle) << "the X server does not show its cursor";
     m_x.Maximise(*frame);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return m_x.ShownCursor() != idle; }, kStartUpMs)) << "no catch-up\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_space));
     const QRect maximised = m_x.ScreenRect(*frame);
     EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::Play, kStartUpMs)) << "playback does not stop\n" << Output();
