@@ -172,7 +172,10 @@ bool CHeldKeys::ReadyFor(QWindow& window)
     {
         m_keyboardAsked = true;
         m_keyboardWait.start();
-        GiveKeyboardTo(window);
+        // The keyboard comes back from the dialog gone; it is not taken from another window of
+        // the program that has it now (a question asked meanwhile).
+        if (QGuiApplication::focusWindow() == nullptr)
+            GiveKeyboardTo(window);
         return false;
     }
     return !m_keyboardWait.isActive();
