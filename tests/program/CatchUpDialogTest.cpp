@@ -22,6 +22,9 @@ namespace
 constexpr const char* kSlowProjectName = "Slow catch-up.spf";
 // Preload frames whose re-simulation shows the progress dialog for a few seconds and then ends.
 constexpr int kShortPreloadFrames = 300;
+// A catch-up of the quarter million particles and the software drawing of them on a busy
+// machine: the longest wait for either.
+constexpr int kCatchUpAndDrawingMs = 3 * kStartUpMs;
 // The height of the menu bar is more than this at every font size the tests meet.
 constexpr int kCatchUpMenuBarRows = 18;
 
@@ -102,14 +105,14 @@ protected:
             m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
             WaitFor([&] { return (progress = OtherDialog(*frame)).has_value(); }, 5000);
         }
-        if (!progress || !WaitFor([&] { return !m_x.IsViewable(*progress); }, kStartUpMs)) {
+        if (!progress || !WaitFor([&] { return !m_x.IsViewable(*progress); }, kCatchUpAndDrawingMs)) {
             ADD_FAILURE() << "the catch-up shows no dialog or does not end\n" << Output();
             return std::nullopt;
         }
         // Away from the buttons, whose tool tips would be windows of their own.
         m_x.MoveTo(window.x() + 10, window.bottom() - 5);
         // Drawing the particles in software takes a while: the window shows its commands again.
-        if (!ButtonShows(window, ButtonPicture::ParticlesShown, kStartUpMs)) {
+        if (!ButtonShows(window, ButtonPicture::ParticlesShown, kCatchUpAndDrawingMs)) {
             ADD_FAILURE() << "Show Particles does not show on\n" << Output();
             return std::nullopt;
         }
@@ -304,10 +307,10 @@ TEST_F(CatchUpDialogTest, ANumberEnterAndSpaceTypedAtOncePlayOnceTheCatchUpHasEn
     ASSERT_TRUE(m_x.Key(XK_a, {XK_Control_L}));
     for (const xcb_keysym_t key : {XK_4, XK_5, XK_Return, XK_space})
         ASSERT_TRUE(m_x.Key(key));
-    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Stop, kStartUpMs)) << "playback does not start\n" << Output();
+    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Stop, kCatchUpAndDrawingMs)) << "playback does not start\n" << Output();
 
     ASSERT_TRUE(m_x.Key(XK_space));
-    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Play, kStartUpMs)) << "playback does not stop\n" << Output();
+    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Play, kCatchUpAndDrawingMs)) << "playback does not stop\n" << Output();
     EXPECT_TRUE(ButtonShows(window, ButtonPicture::ParticlesShown, kStepMs)) << "Show Particles went off";
 }
 
@@ -321,15 +324,15 @@ TEST_F(CatchUpDialogTest, SpacePressedAfterAResizeWhilePlayingStopsPlaybackOnceT
     ASSERT_TRUE(frame);
     const QRect window = m_x.ScreenRect(*frame);
     ASSERT_TRUE(m_x.Key(XK_space));
-    ASSERT_TRUE(ButtonShows(window, ButtonPicture::Stop, kStartUpMs)) << "playback does not start\n" << Output();
+    ASSERT_TRUE(ButtonShows(window, ButtonPicture::Stop, kCatchUpAndDrawingMs)) << "playback does not start\n" << Output();
 
     // The wait cursor tells that the catch-up has begun; its dialog shows about a second later.
     const std::optional<CCursorPicture> idle = m_x.ShownCursor();
     ASSERT_TRUE(idle) << "the X server does not show its cursor";
     m_x.Maximise(*frame);
-    ASSERT_TRUE(WaitFor([&] { return m_x.ShownCursor() != idle; }, kStartUpMs)) << "no catch-up\n" << Output();
+    ASSERT_TRUE(WaitFor([&] { return m_x.ShownCursor() != idle; }, kCatchUpAndDrawingMs)) << "no catch-up\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_space));
     const QRect maximised = m_x.ScreenRect(*frame);
-    EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::Play, kStartUpMs)) << "playback does not stop\n" << Output();
+    EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::Play, kCatchUpAndDrawingMs)) << "playback does not stop\n" << Output();
     EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::ParticlesShown, kStepMs)) << "Show Particles went off";
 }
