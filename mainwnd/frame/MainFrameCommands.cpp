@@ -224,7 +224,8 @@ void CMainFrame::CreateFrameEdit()
     m_frameEdit = new QLineEdit(m_playbackBar);
     m_frameEdit->setObjectName("frameNumber");
     m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
-    // Typing moves to the frame; SetFrameNumber makes the move itself.
+    // A number typed moves to its frame once (MoveToTypedFrame); SetFrameNumber makes the move
+    // itself.
     connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberTyped);
     connect(m_frameEdit, &QLineEdit::returnPressed, this, &CMainFrame::OnFrameNumberEntered);
     // Typed text past the range, or no number at all, went to the nearest frame; once the entry
