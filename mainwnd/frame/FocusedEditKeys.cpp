@@ -21,3 +21,8 @@ bool FocusedEditKeepsKey(int key, Qt::KeyboardModifiers modifiers)
                        (key >= Qt::Key_A && key <= Qt::Key_Z);
     return typed && !(modifiers & commandKeys);
 }
+
+bool FrameBoxKeepsKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return key != Qt::Key_Space && FocusedEditKeepsKey(key, modifiers);
+}

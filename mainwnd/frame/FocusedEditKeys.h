@@ -7,3 +7,7 @@
 #include <Qt>
 
 bool FocusedEditKeepsKey(int key, Qt::KeyboardModifiers modifiers);
+
+// The frame-number box keeps the same keys but Space, which plays and stops from there as from
+// anywhere in the window: a frame number holds no space.
+bool FrameBoxKeepsKey(int key, Qt::KeyboardModifiers modifiers);

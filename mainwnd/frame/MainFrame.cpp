@@ -29,6 +29,8 @@ namespace
 constexpr int kFrameRatePeriodMs = 2000;
 constexpr int kCommandStatePeriodMs = 250;
 constexpr int kDroppedFileRetryMs = 200;
+// A number typed into the frame box moves to its frame once the typing has paused this long.
+constexpr int kFrameTypingPauseMs = 600;
 constexpr int kParticleCountPaneWidth = 40;
 constexpr int kFrameRatePaneWidth = 60;
 const char* const kLockKeyTexts[] = {"CAP", "NUM", "SCRL"};
@@ -62,6 +64,9 @@ CMainFrame::CMainFrame(CGlintmoteApp& app, CSettingsStore& settings, QWidget* pa
     m_droppedFileRetry.setSingleShot(true);
     m_droppedFileRetry.setInterval(kDroppedFileRetryMs);
     connect(&m_droppedFileRetry, &QTimer::timeout, this, &CMainFrame::OpenDroppedFile);
+    m_frameTypingPause.setSingleShot(true);
+    m_frameTypingPause.setInterval(kFrameTypingPauseMs);
+    connect(&m_frameTypingPause, &QTimer::timeout, this, &CMainFrame::MoveToTypedFrame);
     // Playback ends at the last frame that the frame box can show, as Stop ends it.
     connect(&m_playback, &CPlaybackTimer::LastFrameReached, this, [this] {
         if (m_app.m_playing)
@@ -79,6 +84,7 @@ CMainFrame::~CMainFrame()
     m_frameRateTimer.stop();
     m_commandStateTimer.stop();
     m_droppedFileRetry.stop();
+    m_frameTypingPause.stop();
 }
 
 bool CMainFrame::Create(bool showSplash)

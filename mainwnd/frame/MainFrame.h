@@ -308,7 +308,10 @@ private:
     void UpdateRecentFiles();
     void UpdateTitle();
     void ApplyButtonSize();
+    // A number typed into the frame-number edit moves to its frame once: when the typing pauses,
+    // at Enter, when the edit loses the keyboard, or before a command's key typed there acts.
     void OnFrameNumberTyped();
+    void MoveToTypedFrame();
     // Enter in the frame-number edit: the keyboard goes back to the stage.
     void OnFrameNumberEntered();
     // Moves the project to the edit's frame. A number typed into the edit keeps the keyboard
@@ -404,5 +407,8 @@ private:
     // A file dropped while Open was grey, and the look whether it may open now.
     std::string m_droppedFile;
     QTimer m_droppedFileRetry;
+    // Runs from each key typed into the frame-number edit to the move to the frame typed.
+    QTimer m_frameTypingPause;
+    bool m_typedFrameWaits = false;
     CFrameRateMeter m_frameRateMeter;
 };

@@ -224,12 +224,14 @@ void CMainFrame::CreateFrameEdit()
     m_frameEdit = new QLineEdit(m_playbackBar);
     m_frameEdit->setObjectName("frameNumber");
     m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
-    // Typing moves to the frame; SetFrameNumber makes the move itself.
+    // A number typed moves to its frame once (MoveToTypedFrame); SetFrameNumber makes the move
+    // itself.
     connect(m_frameEdit, &QLineEdit::textEdited, this, &CMainFrame::OnFrameNumberTyped);
     connect(m_frameEdit, &QLineEdit::returnPressed, this, &CMainFrame::OnFrameNumberEntered);
-    // Typed text past the range, or no number at all, already went to the nearest frame; once the
-    // entry ends the box shows that frame, as every number box shows the number it took.
+    // Typed text past the range, or no number at all, went to the nearest frame; once the entry
+    // ends the box shows that frame, as every number box shows the number it took.
     connect(m_frameEdit, &QLineEdit::editingFinished, this, [this] {
+        MoveToTypedFrame();
         const QString shown = QString::fromStdString(TextFromFrame(GetFrameNumber()));
         if (m_frameEdit->text() != shown)
             m_frameEdit->setText(shown);
@@ -349,11 +351,28 @@ void CMainFrame::OnFrameNumberTyped()
         m_frameEdit->setText(QString::fromStdString(TextFromFrame(m_app.m_currentFrame)));
         return;
     }
+    m_typedFrameWaits = true;
+    m_frameTypingPause.start();
+}
+
+void CMainFrame::MoveToTypedFrame()
+{
+    if (!m_typedFrameWaits)
+        return;
+    // Unfinished work keeps the frame where it is: the move waits for its end.
+    if (!CommandEnables().frameNumber)
+    {
+        m_frameTypingPause.start();
+        return;
+    }
+    m_frameTypingPause.stop();
+    m_typedFrameWaits = false;
     MoveToEditFrame(true);
 }
 
 void CMainFrame::OnFrameNumberEntered()
 {
+    MoveToTypedFrame();
     if (!m_stage || !m_stage->Widget())
         return;
     // From the box of a floating bar the keyboard goes back to the main window as well.

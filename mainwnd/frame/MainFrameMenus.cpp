@@ -231,6 +231,19 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
                 m_gate.Close(*static_cast<QMenu*>(widget));
         }
     }
+    // A command's key typed into the frame box, docked or floating, acts on the frame typed
+    // there. Space is one: a frame number holds no space.
+    if (event->type() == QEvent::ShortcutOverride && watched == m_frameEdit)
+    {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!FrameBoxKeepsKey(key->key(), key->modifiers()))
+            MoveToTypedFrame();
+        if (key->key() == Qt::Key_Space)
+        {
+            key->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride && IsTextEditor(watched) &&
         static_cast<QWidget*>(watched)->window() == this)
     {

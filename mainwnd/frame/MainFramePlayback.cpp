@@ -24,6 +24,9 @@ void CMainFrame::StopPlayback()
 
 void CMainFrame::SetFrameNumber(int frame)
 {
+    // The frame shown replaces a number typed that has yet to move.
+    m_typedFrameWaits = false;
+    m_frameTypingPause.stop();
     m_frameEdit->setText(QString::fromStdString(TextFromFrame(frame)));
     // A line edit given its own text again signals nothing, so the move is made here.
     OnFrameNumberChange();

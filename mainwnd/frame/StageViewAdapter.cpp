@@ -184,6 +184,11 @@ void CStageViewAdapter::StageStarted()
         m_panes->ProjectReplaced();
 }
 
+void CStageViewAdapter::SimulationWorkChanged()
+{
+    m_frame.UpdateCommandStates();
+}
+
 void CStageViewAdapter::OpenStartupFile(const std::string& path)
 {
     if (m_document)

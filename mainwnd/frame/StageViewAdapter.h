@@ -54,6 +54,7 @@ public:
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
     void MarkProjectModified() override;
     void StageStarted() override;
+    void SimulationWorkChanged() override;
     void OpenStartupFile(const std::string& path) override;
 
     // Play on the Playback bar, and the start and stop of mouse recording: the view's playback

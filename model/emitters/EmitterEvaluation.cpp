@@ -186,7 +186,7 @@ void CEmitter::EvaluateAtFrame(int frame, int followPath, float scale)
         m_app->m_motionBlurStep = 0.0f;
         // Stopped by the user, the preload counts as run: the next reset arms it again.
         CSimulationWork work(*m_app);
-        for (int i = 0; i < m_preloadFrames && work.Continue(frame); ++i)
+        for (int i = 0; i < m_preloadFrames && work.Continue({frame, frame, i, m_preloadFrames}); ++i)
             StepParticles(1);
         m_preloadFrame = -1;
         m_preloadDone = 1;

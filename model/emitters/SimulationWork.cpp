@@ -14,7 +14,7 @@ CSimulationWork::~CSimulationWork()
         m_watcher->EndWork();
 }
 
-bool CSimulationWork::Continue(int frame)
+bool CSimulationWork::Continue(const CWorkProgress& progress)
 {
-    return m_watcher == nullptr || m_watcher->ContinueWork(frame);
+    return m_watcher == nullptr || m_watcher->ContinueWorkAt(progress);
 }

@@ -7,6 +7,18 @@
 
 class CGlintmoteApp;
 
+// How far work has got between two of its steps.
+struct CWorkProgress
+{
+    // The frame the simulation has reached, and the frame the work goes to.
+    int frame = 0;
+    int lastFrame = 0;
+    // In an emitter's preload: the steps run so far and the steps it has in all; 0 and 0
+    // elsewhere.
+    int preloadStepsDone = 0;
+    int preloadSteps = 0;
+};
+
 class CSimulationWatcher
 {
 public:
@@ -17,6 +29,8 @@ public:
     // Between two steps of the work, which has reached `frame`: false once the work is to stop,
     // and then for the rest of the outermost work.
     virtual bool ContinueWork(int frame) = 0;
+    // The same, told how far the work has got.
+    virtual bool ContinueWorkAt(const CWorkProgress& progress) { return ContinueWork(progress.frame); }
 };
 
 // One piece of work for the application's watcher, while it lives.
@@ -29,7 +43,7 @@ public:
     CSimulationWork& operator=(const CSimulationWork&) = delete;
 
     // True while the work is to go on (always without a watcher).
-    bool Continue(int frame);
+    bool Continue(const CWorkProgress& progress);
 
 private:
     CSimulationWatcher* m_watcher;

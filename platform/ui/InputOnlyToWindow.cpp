@@ -17,8 +17,6 @@ bool IsUserInput(QEvent::Type type)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
     case QEvent::TabletPress:

@@ -1,8 +1,9 @@
 #pragma once
 
-// While it lives, the user's input (mouse, keys, shortcuts, drops) reaches only the one window
-// given; every other window of the program still paints and still gets the window manager's
-// close request, which a modal window would keep from it. Popup menus open at the start are
+// While it lives, the user's pointer input (mouse, wheel, touch, context menus), shortcuts and
+// drops reach only the one window given; every other window of the program still paints and
+// still gets the window manager's close request, which a modal window would keep from it. Typed
+// keys are left to the caller (see HeldKeys.h). Popup menus open at the start are
 // closed, since they would take the mouse from that window. Files dragged onto `dropWindow`
 // itself (not onto a child of it that takes drops) still reach it, for it to note and open later.
 

@@ -61,7 +61,7 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
         emitters[i]->RestartSimulation(app, target);
 
     ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
-        if (!work.Continue(frame))
+        if (!work.Continue({frame, target}))
             return false;
         app.m_currentFrame = frame;
         for (std::size_t i = first; i < emitters.size(); ++i)

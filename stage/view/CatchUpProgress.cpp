@@ -1,5 +1,9 @@
 #include "stage/view/CatchUpProgress.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -30,6 +34,7 @@ QProgressDialog* CCatchUpProgress::Dialog() const
 
 void CCatchUpProgress::BeginWork()
 {
+    m_heldKeys.BeginWork();
     if (m_depth++ > 0)
         return;
     m_startMs = CurrentClock().Milliseconds();
@@ -41,12 +46,20 @@ void CCatchUpProgress::BeginWork()
 void CCatchUpProgress::EndWork()
 {
     if (--m_depth > 0)
+    {
+        m_heldKeys.EndWork();
         return;
+    }
+    m_heldKeys.LetKeysTo(nullptr);
     m_inputOnlyToDialog.reset();
     m_dialog.reset();
     m_waitCursor.reset();
+    // The stage stops at the frame reached before the keys typed meanwhile act.
     if (m_stopped && m_cancelled)
         m_cancelled(m_reachedFrame);
+    m_heldKeys.EndWork();
+    if (std::exchange(m_shownBusy, false) && m_busyChanged)
+        m_busyChanged();
 }
 
 bool CCatchUpProgress::StopWork()
@@ -59,12 +72,17 @@ bool CCatchUpProgress::StopWork()
 
 bool CCatchUpProgress::ContinueWork(int frame)
 {
+    return ContinueWorkAt({frame, frame});
+}
+
+bool CCatchUpProgress::ContinueWorkAt(const CWorkProgress& progress)
+{
     if (m_stopped)
         return false;
     if (m_stopRequested)
     {
         m_stopped = true;
-        m_reachedFrame = frame;
+        m_reachedFrame = progress.frame;
         return false;
     }
     const std::uint32_t now = CurrentClock().Milliseconds();
@@ -72,15 +90,18 @@ bool CCatchUpProgress::ContinueWork(int frame)
     if (elapsed < kWaitCursorMs)
         return true;
     if (!m_waitCursor)
+    {
         m_waitCursor.emplace();
-    if (elapsed < kDialogMs)
-        return true;
-    if (!m_dialog)
+        m_shownBusy = true;
+        if (m_busyChanged)
+            m_busyChanged();
+        m_lastEventsMs = now - kEventsEveryMs;
+    }
+    if (elapsed >= kDialogMs && !m_dialog)
     {
         m_dialog = std::make_unique<QProgressDialog>(&m_window);
         m_dialog->setWindowTitle("Sparvane");
         m_dialog->setCancelButtonText("Cancel");
-        m_dialog->setRange(0, 0);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
@@ -88,36 +109,66 @@ bool CCatchUpProgress::ContinueWork(int frame)
     }
     if (now - m_lastEventsMs >= kEventsEveryMs)
     {
-        m_dialog->setLabelText(QString("Simulating the particles at frame %1...").arg(frame + 1));
-        if (!m_dialog->isVisible())
+        if (m_dialog)
         {
-            m_dialog->show();
-            // A file dropped on the main window meanwhile waits there for the work's end.
-            m_inputOnlyToDialog.emplace(*m_dialog, m_window.window());
-            // The work may run inside a paint of the whole window, which has cleared the parts
-            // it had yet to draw after the stage (the menu bar among them): they are drawn again
-            // among the events, not left blank on the screen until the work ends.
-            m_window.window()->update();
+            if (!m_inputOnlyToDialog)
+                ShowDialog();
+            ShowProgress(progress);
         }
-        LetEventsThrough();
+        LetEventsThrough(m_dialog != nullptr);
         m_lastEventsMs = CurrentClock().Milliseconds();
     }
-    if (m_dialog->wasCanceled() || m_stopRequested)
+    if (m_dialog && (m_dialog->wasCanceled() || m_stopRequested))
     {
         m_stopped = true;
-        m_reachedFrame = frame;
+        m_reachedFrame = progress.frame;
         return false;
     }
     return true;
 }
 
-void CCatchUpProgress::LetEventsThrough()
+void CCatchUpProgress::ShowDialog()
+{
+    m_dialog->show();
+    m_heldKeys.LetKeysTo(m_dialog->windowHandle());
+    // A file dropped on the main window meanwhile waits there for the work's end.
+    m_inputOnlyToDialog.emplace(*m_dialog, m_window.window());
+    // The work may run inside a paint of the whole window, which has cleared the parts it had
+    // yet to draw after the stage (the menu bar among them): they are drawn again among the
+    // events, not left blank on the screen until the work ends.
+    m_window.window()->update();
+}
+
+void CCatchUpProgress::ShowProgress(const CWorkProgress& progress)
+{
+    // The bar counts the frames of a catch-up, or the steps of a preload.
+    const bool preloading = progress.preloadSteps > 0;
+    const int total = preloading ? progress.preloadSteps
+                                 : static_cast<int>(std::min<std::int64_t>(std::int64_t{progress.lastFrame} + 1,
+                                                                           std::numeric_limits<int>::max()));
+    const int done = preloading ? progress.preloadStepsDone : progress.frame;
+    m_dialog->setRange(0, std::max(total, 1));
+    m_dialog->setValue(std::clamp(done, 0, std::max(total, 1)));
+    if (preloading)
+        m_dialog->setLabelText(QString("Preloading the particles at frame %1: step %2 of %3...")
+                                   .arg(std::int64_t{progress.frame} + 1)
+                                   .arg(std::int64_t{progress.preloadStepsDone} + 1)
+                                   .arg(progress.preloadSteps));
+    else
+        m_dialog->setLabelText(
+            QString("Simulating the particles at frame %1...").arg(std::int64_t{progress.frame} + 1));
+}
+
+void CCatchUpProgress::LetEventsThrough(bool userInput)
 {
     const KitRandom kitRandom = m_app.m_kitRandom;
     const CRand cRand = m_app.m_cRand;
     const int currentFrame = m_app.m_currentFrame;
     const float motionBlurStep = m_app.m_motionBlurStep;
-    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::X11ExcludeTimers;
+    if (!userInput)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
     m_app.m_kitRandom = kitRandom;
     m_app.m_cRand = cRand;
     m_app.m_currentFrame = currentFrame;

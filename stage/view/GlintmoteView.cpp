@@ -85,6 +85,7 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
         m_stopAfterCancelPending = true;
         QMetaObject::invokeMethod(this, [this, frame] { StopAtCancelledFrame(frame); }, Qt::QueuedConnection);
     };
+    m_catchUpProgress.m_busyChanged = [this] { m_host->SimulationWorkChanged(); };
     m_app.m_simulationWatcher = &m_catchUpProgress;
 }
 

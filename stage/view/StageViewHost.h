@@ -35,6 +35,9 @@ public:
     virtual void RefreshLayersPane() {}
     // A report that must not stop playback, in the status bar.
     virtual void ShowStatusMessage(const std::string& /*text*/) {}
+    // Long simulation work has run long enough to show the window busy, or has ended: the
+    // commands that cannot run meanwhile turn grey, or come back.
+    virtual void SimulationWorkChanged() {}
     // The stage took the focus: the library preview stops redrawing.
     virtual void SuspendPreview() {}
     // Once, after the stage's first paint: the layers pane and the hierarchy fill, the library

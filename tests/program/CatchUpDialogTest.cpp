@@ -1,7 +1,8 @@
 // The real binary with a project whose re-simulation takes minutes: while View > Show Particles
 // re-simulates it under its progress dialog, the menu bar stays drawn, and the window's close
 // box stops the work and closes the program as usual, asking first about unsaved changes. Once a
-// shorter re-simulation has ended, clicks on the menus and the stage do not start it again.
+// shorter re-simulation has ended, clicks on the menus and the stage do not start it again. Keys
+// typed while a re-simulation runs act once it has ended, and never on its dialog.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -21,6 +22,9 @@ namespace
 constexpr const char* kSlowProjectName = "Slow catch-up.spf";
 // Preload frames whose re-simulation shows the progress dialog for a few seconds and then ends.
 constexpr int kShortPreloadFrames = 300;
+// A catch-up of the quarter million particles and the software drawing of them on a busy
+// machine: the longest wait for either.
+constexpr int kCatchUpAndDrawingMs = 3 * kStartUpMs;
 // The height of the menu bar is more than this at every font size the tests meet.
 constexpr int kCatchUpMenuBarRows = 18;
 
@@ -76,6 +80,49 @@ protected:
     std::optional<xcb_window_t> OtherDialog(xcb_window_t frame, std::optional<xcb_window_t> besides = std::nullopt)
     {
         return OtherWindowThat(frame, besides, [this](xcb_window_t window) { return m_x.FrameExtents(window).top() > 0; });
+    }
+
+    // Starts the program on a project whose catch-up shows the progress dialog for a few seconds,
+    // turns Show Particles on and waits for its catch-up to end: the main window.
+    std::optional<xcb_window_t> StartShowingParticles()
+    {
+        WriteSlowCatchUpProject("Short catch-up.spf", kShortPreloadFrames);
+        StartProgram({m_projectFile});
+        const std::optional<xcb_window_t> frame = WaitForMainWindow("Short catch-up.spf - Sparvane");
+        if (!frame)
+            return std::nullopt;
+        const QRect window = m_x.ScreenRect(*frame);
+        std::optional<QPoint> showParticles;
+        if (!WaitFor([&] { return (showParticles = FindButtonPicture(m_x.Grab(window), ButtonPicture::ParticlesHidden)).has_value(); },
+                     kStepMs) ||
+            !WaitFor([&] { return m_x.ActiveWindow() == frame; }, kStepMs))
+        {
+            ADD_FAILURE() << "no Show Particles button, or the window has no focus\n" << Output();
+            return std::nullopt;
+        }
+        std::optional<xcb_window_t> progress;
+        for (int attempt = 0; attempt < 3 && !progress; ++attempt) {
+            m_x.Click(window.x() + showParticles->x(), window.y() + showParticles->y());
+            WaitFor([&] { return (progress = OtherDialog(*frame)).has_value(); }, 5000);
+        }
+        if (!progress || !WaitFor([&] { return !m_x.IsViewable(*progress); }, kCatchUpAndDrawingMs)) {
+            ADD_FAILURE() << "the catch-up shows no dialog or does not end\n" << Output();
+            return std::nullopt;
+        }
+        // Away from the buttons, whose tool tips would be windows of their own.
+        m_x.MoveTo(window.x() + 10, window.bottom() - 5);
+        // Drawing the particles in software takes a while: the window shows its commands again.
+        if (!ButtonShows(window, ButtonPicture::ParticlesShown, kCatchUpAndDrawingMs)) {
+            ADD_FAILURE() << "Show Particles does not show on\n" << Output();
+            return std::nullopt;
+        }
+        return frame;
+    }
+
+    // Whether the button shows the picture, on the screen, within `timeoutMs`.
+    bool ButtonShows(const QRect& window, ButtonPicture picture, int timeoutMs)
+    {
+        return WaitFor([&] { return FindButtonPicture(m_x.Grab(window), picture).has_value(); }, timeoutMs);
     }
 
     template <typename Condition>
@@ -233,4 +280,59 @@ TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoN
     m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
     EXPECT_FALSE(WaitFor([&] { return OtherDialog(*frame).has_value(); }, 3000)) << "the catch-up started again";
     EXPECT_TRUE(Running()) << Output();
+}
+
+// A number, Enter and Space typed at once into the frame box while Show Particles is on: the
+// number moves to its frame once, at Enter, and the Space, typed before the catch-up's dialog
+// showed, plays from that frame once the catch-up has ended; it does not press the dialog's
+// Cancel, which would turn Show Particles off.
+TEST_F(CatchUpDialogTest, ANumberEnterAndSpaceTypedAtOncePlayOnceTheCatchUpHasEnded)
+{
+    const std::optional<xcb_window_t> frame = StartShowingParticles();
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    const QImage shown = m_x.Grab(window);
+    const std::optional<QPoint> play = FindButtonPicture(shown, ButtonPicture::Play);
+    const std::optional<QPoint> saveOutput = FindButtonPicture(shown, ButtonPicture::SaveOutput);
+    ASSERT_TRUE(play && saveOutput) << "no Play or Save Output button on the screen";
+    // The box lies between the two, with the up and down arrows (16 pixels) before Save Output.
+    const QPoint box((play->x() + saveOutput->x()) / 2 - 8, play->y());
+    // Its frame, as high as a large button, turns the focus colour.
+    const QRect inBox(box - QPoint(16, 14), QSize(32, 29));
+    const QImage boxBefore = m_x.Grab(window);
+    m_x.Click(window.x() + box.x(), window.y() + box.y());
+    ASSERT_TRUE(WaitFor([&] { return ChangedPixels(boxBefore, m_x.Grab(window), inBox) > 0; }, kStepMs))
+        << "the frame box shows no focus\n" << Output();
+
+    ASSERT_TRUE(m_x.Key(XK_a, {XK_Control_L}));
+    for (const xcb_keysym_t key : {XK_4, XK_5, XK_Return, XK_space})
+        ASSERT_TRUE(m_x.Key(key));
+    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Stop, kCatchUpAndDrawingMs)) << "playback does not start\n" << Output();
+
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(ButtonShows(window, ButtonPicture::Play, kCatchUpAndDrawingMs)) << "playback does not stop\n" << Output();
+    EXPECT_TRUE(ButtonShows(window, ButtonPicture::ParticlesShown, kStepMs)) << "Show Particles went off";
+}
+
+// While playing with Show Particles on, the window is resized and Space pressed once the
+// catch-up that the resize asks for has begun, before its dialog shows: once the catch-up has
+// ended, the Space stops playback as usual, with Show Particles still on; it does not press the
+// dialog's Cancel.
+TEST_F(CatchUpDialogTest, SpacePressedAfterAResizeWhilePlayingStopsPlaybackOnceTheCatchUpHasEnded)
+{
+    const std::optional<xcb_window_t> frame = StartShowingParticles();
+    ASSERT_TRUE(frame);
+    const QRect window = m_x.ScreenRect(*frame);
+    ASSERT_TRUE(m_x.Key(XK_space));
+    ASSERT_TRUE(ButtonShows(window, ButtonPicture::Stop, kCatchUpAndDrawingMs)) << "playback does not start\n" << Output();
+
+    // The wait cursor tells that the catch-up has begun; its dialog shows about a second later.
+    const std::optional<CCursorPicture> idle = m_x.ShownCursor();
+    ASSERT_TRUE(idle) << "the X server does not show its cursor";
+    m_x.Maximise(*frame);
+    ASSERT_TRUE(WaitFor([&] { return m_x.ShownCursor() != idle; }, kCatchUpAndDrawingMs)) << "no catch-up\n" << Output();
+    ASSERT_TRUE(m_x.Key(XK_space));
+    const QRect maximised = m_x.ScreenRect(*frame);
+    EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::Play, kCatchUpAndDrawingMs)) << "playback does not stop\n" << Output();
+    EXPECT_TRUE(ButtonShows(maximised, ButtonPicture::ParticlesShown, kStepMs)) << "Show Particles went off";
 }

@@ -525,7 +525,8 @@ TEST_F(FloatingBarUnderWindowManagerTest, TheNudgeBarShowsItsTitleCannotBeMinimi
 
 // The floating Playback bar's title is whole. Its Play button plays and leaves the keyboard in
 // the main window, where Space stops; with the bar's window active, Space plays and stops as
-// well; a frame typed into its box and entered gives the keyboard back to the main window.
+// well; a frame typed into its box and entered gives the keyboard back to the main window; and
+// Space typed into the box plays and stops from there.
 TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFloats)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithBarFloating(kPlaybackBarTitle, ButtonPicture::Rewind));
@@ -563,5 +564,21 @@ TEST_F(FloatingBarUnderWindowManagerTest, SpacePlaysAndStopsWhenThePlaybackBarFl
     EXPECT_TRUE(WaitFor([&] { return MainWindowActive(); }, kStepMs)) << "Enter in the box leaves the keyboard in the bar";
     ASSERT_TRUE(m_x.Key(XK_space));
     EXPECT_TRUE(shows(ButtonPicture::Stop)) << "Space after Enter in the box does not play";
+
+    // A number typed into the box, then Play clicked: Space typed in the box stops, as anywhere
+    // in the window; a frame number holds no space.
+    ASSERT_TRUE(m_x.Key(XK_space));
+    ASSERT_TRUE(shows(ButtonPicture::Play)) << "Space does not stop";
+    const QImage unfocusedAgain = m_x.Grab(boxArea);
+    m_x.Click(box.x(), box.y());
+    ASSERT_TRUE(WaitFor([&] { return ChangedPixels(unfocusedAgain, m_x.Grab(boxArea), unfocusedAgain.rect()) > 0; },
+                        kStepMs))
+        << "a click into the box does not give it the keyboard";
+    ASSERT_TRUE(m_x.Key(XK_End));
+    ASSERT_TRUE(m_x.Key(XK_7));
+    m_x.Click(play->x(), play->y());
+    ASSERT_TRUE(shows(ButtonPicture::Stop)) << "the Play button does not play";
+    ASSERT_TRUE(m_x.Key(XK_space));
+    EXPECT_TRUE(shows(ButtonPicture::Play)) << "Space in the box does not stop";
     CloseProgram();
 }

@@ -1,6 +1,6 @@
 // The Playback bar's frame-number box typed into through the window while the library preview
-// plays: the whole number arrives, and Enter hands the keyboard back to the stage, whose keys
-// then act on the project.
+// plays: the whole number arrives and moves to its frame once, Enter hands the keyboard back to
+// the stage, whose keys then act on the project, and Space plays and stops from the box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,9 +63,11 @@ TEST_F(FrameBoxKeyboardTest, TheWholeNumberArrivesAndEnterGivesTheKeysBackToTheS
     Type(Qt::Key_Home, Qt::ShiftModifier);
     Type(Qt::Key_7);
     Type(Qt::Key_5);
-    EXPECT_FALSE(m_previewRunning);
     EXPECT_EQ(box->text(), "75");
-    EXPECT_EQ(m_app.m_currentFrame, 74);
+    // One move for the number, once the typing pauses; none for each digit.
+    EXPECT_EQ(m_app.m_currentFrame, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.m_currentFrame == 74; }, kWindowWaitMs));
+    EXPECT_FALSE(m_previewRunning);
     EXPECT_EQ(QApplication::focusWidget(), box);
 
     Type(Qt::Key_Return);
@@ -80,4 +82,24 @@ TEST_F(FrameBoxKeyboardTest, TheWholeNumberArrivesAndEnterGivesTheKeysBackToTheS
     EXPECT_EQ(EmitterCount(), 3u);
     EXPECT_EQ(box->text(), "75");
     EXPECT_EQ(m_app.m_currentFrame, 74);
+}
+
+// Space plays and stops from the box as from anywhere in the window, from the frame typed there.
+TEST_F(FrameBoxKeyboardTest, SpaceInTheBoxPlaysFromTheFrameTypedAndStops)
+{
+    QLineEdit* box = m_frame->FrameEdit();
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, box->mapTo(m_frame, box->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    Type(Qt::Key_End);
+    Type(Qt::Key_Home, Qt::ShiftModifier);
+    Type(Qt::Key_1);
+    Type(Qt::Key_2);
+    Type(Qt::Key_Space);
+    EXPECT_NE(m_app.m_playing, 0) << "Space does not play from the box";
+    EXPECT_EQ(m_view->State().m_playStartFrame, 11);
+    EXPECT_FALSE(box->text().contains(' ')) << box->text().toStdString();
+
+    Type(Qt::Key_Space);
+    EXPECT_EQ(m_app.m_playing, 0) << "Space does not stop from the box";
+    EXPECT_FALSE(box->text().contains(' ')) << box->text().toStdString();
 }

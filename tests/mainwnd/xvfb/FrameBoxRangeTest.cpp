@@ -56,7 +56,6 @@ TEST_F(FrameBoxRangeTest, TypedTextMovesToAFrameInRangeAndTheBoxShowsItOnceEnter
         SCOPED_TRACE(c.typed);
         ASSERT_NO_FATAL_FAILURE(TypeIntoBox(c.typed));
         EXPECT_EQ(Shown(), c.typed);
-        EXPECT_EQ(m_app.m_currentFrame, c.frame);
         Key(Qt::Key_Return);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(m_app.m_currentFrame, c.frame);

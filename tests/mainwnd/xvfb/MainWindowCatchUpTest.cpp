@@ -13,12 +13,14 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mainwnd/frame/HandedOverFiles.h"
 #include "model/emitters/Emitter.h"
@@ -143,7 +145,7 @@ TEST_F(MainWindowCatchUpTest, CancelInTheProgressDialogStopsPlaybackAtTheFrameTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen != nullptr && m_app.m_playing == 0; }, 20000));
     watch.reset();
 
-    EXPECT_EQ(label.toStdString(), "Simulating the particles at frame 33...");
+    EXPECT_TRUE(label.startsWith("Preloading the particles at frame 33: step ")) << label.toStdString();
     EXPECT_EQ(cursorWithDialog, std::optional<Qt::CursorShape>(Qt::WaitCursor));
     EXPECT_FALSE(m_frame->IsPlaybackRunning());
     EXPECT_EQ(m_frame->FrameEdit()->text().toStdString(), "33");
@@ -201,16 +203,13 @@ TEST_F(MainWindowCatchUpTest, CancelWhileStoppedKeepsTheFrameTheUserTypedAndPlac
     m_view->ToggleShowParticles();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().m_needsFullRedraw; }, 20000));
     SetCurrentClock(&m_clock);
-    // While the dialog is up the main window takes no input: keys and clicks there change neither
-    // the frame box nor the frame.
+    // While the dialog is up the main window takes no click: a click there leaves the frame box
+    // as it was.
     QString textUnderTheDialog;
     CancelTheDialogWhenItShows([&] {
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Right);
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Up);
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Delete);
         QLineEdit* edit = m_frame->FrameEdit();
-        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_0);
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()),
+                          0);
         textUnderTheDialog = edit->text();
     });
 
@@ -395,4 +394,124 @@ TEST_F(MainWindowCatchUpTest, WhileAHandedOverProjectCatchesUpTheTitleNamesItAnd
     EXPECT_EQ(titleDuringWork, std::optional<std::string>("Slow.spf - Sparvane"));
     EXPECT_EQ(m_frame->windowTitle().toStdString(), "Slow.spf - Sparvane");
     EXPECT_FALSE(m_window->document.IsModified());
+}
+
+// Keys typed into the main window while the work runs act there once it has ended, in order: a
+// number typed into the frame box moves to its frame once, at Enter, and the Space typed while
+// the catch-up to that frame ran then starts playback from it.
+TEST_F(MainWindowCatchUpTest, KeysTypedDuringTheWorkActAfterItInTheWindowTheyWereTypedInto)
+{
+    AddPreloadingEmitterAtFrame40(3000);
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().m_needsFullRedraw; }, 20000));
+    SetCurrentClock(&m_clock);
+    bool spaceTyped = false;
+    m_watch.emplace([&] {
+        QProgressDialog* dialog = m_view->CatchUpDialog();
+        if (spaceTyped || dialog == nullptr || !dialog->isVisible())
+            return;
+        spaceTyped = true;
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+        EXPECT_EQ(m_app.m_playing, 0) << "Space acts during the work";
+    });
+
+    QLineEdit* edit = m_frame->FrameEdit();
+    QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, edit->mapTo(m_frame, edit->rect().center()));
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_4);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_5);
+    EXPECT_EQ(m_app.m_currentFrame, 40) << "a digit moved the frame";
+    EXPECT_FALSE(spaceTyped);
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(spaceTyped) << "no progress dialog";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app.m_playing != 0; }, 10000)) << "the Space was lost";
+    m_watch.reset();
+
+    EXPECT_EQ(m_view->State().m_playStartFrame, 44);
+    EXPECT_TRUE(m_view->State().m_savedShowParticles) << "Show Particles was turned off";
+    QTest::keyClick(m_frame->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app.m_playing == 0; }, 10000));
+}
+
+// The dialog shows how far the work has got: the step of a preload among its steps, or the frame
+// of a catch-up among the frames to simulate, in its label and its bar.
+TEST_F(MainWindowCatchUpTest, TheProgressDialogCountsThePreloadsStepsAndTheCatchUpsFrames)
+{
+    struct CCase
+    {
+        const char* name;
+        int preloadFrames;
+        int frame;
+        int maximum;
+        std::function<QString(int value)> label;
+    };
+    // The emitter of the first case stays without a preload in the second.
+    const CCase cases[] = {
+        {"a catch-up to frame 3999, every frame", 0, 3999, 4000,
+         [](int value) { return QString("Simulating the particles at frame %1...").arg(value + 1); }},
+        {"a preload of 3000 steps at frame 32", 3000, 40, 3000,
+         [](int value) { return QString("Preloading the particles at frame 33: step %1 of 3000...").arg(value + 1); }},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AddPreloadingEmitterAtFrame40(c.preloadFrames);
+        m_app.m_previewAccuracy = c.preloadFrames > 0 ? 1 : 16;
+        m_frame->SetFrameNumber(c.frame);
+        SetCurrentClock(&m_clock);
+        struct CShown
+        {
+            QString label;
+            int value;
+            int maximum;
+        };
+        std::vector<CShown> shown;
+        std::optional<CAmongEvents> watch(std::in_place, [&] {
+            const QProgressDialog* dialog = m_view->CatchUpDialog();
+            if (dialog != nullptr && dialog->isVisible() && dialog->maximum() == c.maximum)
+                shown.push_back({dialog->labelText(), dialog->value(), dialog->maximum()});
+        });
+        m_view->ToggleShowParticles();
+        watch.reset();
+        SetCurrentClock(nullptr);
+        m_view->ToggleShowParticles();
+
+        ASSERT_GE(shown.size(), 2u);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+        {
+            EXPECT_EQ(shown[i].label.toStdString(), c.label(shown[i].value).toStdString());
+            EXPECT_GE(shown[i].value, 0);
+            EXPECT_LT(shown[i].value, c.maximum);
+            if (i > 0)
+            {
+                EXPECT_GE(shown[i].value, shown[i - 1].value);
+            }
+        }
+        EXPECT_GT(shown.back().value, shown.front().value) << "the bar does not move";
+    }
+}
+
+// As the work starts, before its dialog shows, the window's commands turn grey on the screen.
+TEST_F(MainWindowCatchUpTest, TheCommandsTurnGreyAsTheWorkStartsBeforeTheDialogShows)
+{
+    AddPreloadingEmitterAtFrame40(3000);
+    QWidget* play = m_frame->PlaybackBar()->widgetForAction(m_frame->PlayAction());
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->isEnabled());
+    SetCurrentClock(&m_clock);
+    std::optional<bool> playEnabledBeforeTheDialog;
+    std::optional<CAmongEvents> watch(std::in_place, [&] {
+        if (m_view->IsCatchingUp() && m_view->CatchUpDialog() == nullptr && !playEnabledBeforeTheDialog)
+            playEnabledBeforeTheDialog = play->isEnabled();
+    });
+    CancelTheDialogWhenItShows();
+    m_view->ToggleShowParticles();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cancelled && !m_view->IsCatchingUp(); }, 20000));
+    watch.reset();
+    m_watch.reset();
+
+    ASSERT_TRUE(playEnabledBeforeTheDialog.has_value()) << "the window did not paint before the dialog";
+    EXPECT_FALSE(*playEnabledBeforeTheDialog);
+    m_frame->UpdateCommandStates();
+    EXPECT_TRUE(play->isEnabled());
 }
