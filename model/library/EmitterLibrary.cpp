@@ -117,8 +117,8 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
         catch (const CArchiveError& error)
         {
             const bool opening = error.kind() == CArchiveError::Kind::ReadFailed;
-            failure = (opening ? "Error opening library: " : "Error reading library: ") + m_libraryName;
-            reason = DescribeReadError(error);
+            failure = ReadErrorHeadline((opening ? "Error opening library: " : "Error reading library: ") + m_libraryName, error);
+            reason = error.what();
             return false;
         }
 
@@ -128,8 +128,8 @@ bool CGlintmoteApp::LoadEmitterLibrary(std::string& failure, std::string& reason
         }
         catch (const CArchiveError& error)
         {
-            failure = "Error reading library: " + m_libraryName;
-            reason = DescribeReadError(error);
+            failure = ReadErrorHeadline("Error reading library: " + m_libraryName, error);
+            reason = error.what();
             return false;
         }
     }

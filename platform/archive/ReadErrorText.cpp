@@ -18,11 +18,16 @@ std::string PlainStatement(const CArchiveError& error)
 
 } // namespace
 
-std::string DescribeReadError(const CArchiveError& error)
+std::string ReadErrorHeadline(std::string heading, const CArchiveError& error)
 {
-    // A fault of the file as a whole (it cannot be opened or read, it is of another kind) has no
-    // place in the file, and its text already says what is wrong.
     if (!error.HasOffset())
-        return error.what();
-    return PlainStatement(error) + "\n" + error.what();
+        return heading;
+    if (heading.empty() || heading.back() != '.')
+        heading += '.';
+    return heading + " " + PlainStatement(error);
+}
+
+std::string DescribeReadError(const std::string& heading, const CArchiveError& error)
+{
+    return ReadErrorHeadline(heading, error) + "\n" + error.what();
 }

@@ -120,7 +120,7 @@ CDocumentController::OpenOutcome CDocumentController::OpenFile(const std::string
     }
     catch (const CArchiveError& error)
     {
-        CurrentUi().ShowMessage("Failed to open document.\n" + DescribeReadError(error));
+        CurrentUi().ShowMessage(DescribeReadError("Failed to open document.", error));
         return OpenOutcome::Failed;
     }
     // A file whose records together take more memory than there is: the document loads into

@@ -230,7 +230,7 @@ TEST_F(EmitterLibraryFileTest, AFileThatDoesNotReadWholeChangesNothingThatWasLoa
         EXPECT_FALSE(m_app.LoadEmitterLibrary()) << c.name;
 
         ASSERT_EQ(ui.Texts().size(), 1u) << c.name;
-        EXPECT_EQ(ui.Texts()[0].rfind("Error reading library: Default\n", 0), 0u) << ui.Texts()[0];
+        EXPECT_EQ(ui.Texts()[0].rfind("Error reading library: Default", 0), 0u) << ui.Texts()[0];
         EXPECT_EQ(m_app.m_libraryBusy, 0) << c.name;
         EXPECT_EQ(m_app.m_libraryLoaded, 1) << c.name;
         ASSERT_EQ(m_app.m_shapeFolders.size(), 2u) << c.name;
@@ -438,7 +438,7 @@ TEST_F(ShapeSharingTest, ATypeOutsideTheProjectIsLeftWithoutTheShapesThatWent)
 
 // A library that cannot be read says first, in plain words, what is wrong with it, then the
 // detail; what was loaded stays.
-TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeReadSaysWhatIsWrongWithItFirst)
+TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeReadSaysWhatIsWrongWithItOnItsFirstLine)
 {
     // The magic, one shape folder and its class record: the folder's record starts at byte 29.
     const std::vector<std::uint8_t> folderStart =
@@ -469,7 +469,7 @@ TEST_F(EmitterLibraryFileTest, ALibraryThatCannotBeReadSaysWhatIsWrongWithItFirs
         const std::size_t shown = m_ui.Texts().size();
         EXPECT_FALSE(m_app.LoadEmitterLibrary());
         ASSERT_EQ(m_ui.Texts().size(), shown + 1);
-        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Default\n" + c.expected);
+        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Default. " + c.expected);
         EXPECT_EQ(StoreLibrary(m_app), m_library);
     }
 }

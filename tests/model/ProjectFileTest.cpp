@@ -824,7 +824,7 @@ TEST_F(ProjectFileTest, LibrarySnapshotPutsTheLibraryBack)
 // A file that cannot be read says first, in plain words, what is wrong with it, then the
 // detail: a file cut short ends early, a record of another kind is damage at its place, and a
 // length no file of the format has is a record too long, refused whatever follows it.
-TEST_F(ProjectFileTest, AFileThatCannotBeReadSaysWhatIsWrongWithItFirst)
+TEST_F(ProjectFileTest, AFileThatCannotBeReadSaysWhatIsWrongWithItOnItsFirstLine)
 {
     BuildRichProject();
     const OpenProject before = Snapshot();
@@ -860,7 +860,7 @@ TEST_F(ProjectFileTest, AFileThatCannotBeReadSaysWhatIsWrongWithItFirst)
         const std::size_t shown = m_ui.Texts().size();
         EXPECT_FALSE(controller.Open(path));
         ASSERT_EQ(m_ui.Texts().size(), shown + 1);
-        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document.\n" + c.expected);
+        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document. " + c.expected);
         ExpectUnchanged(before, c.name);
     }
 }

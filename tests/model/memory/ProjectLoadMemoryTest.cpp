@@ -134,7 +134,7 @@ TEST_F(ProjectLoadMemoryTest, AProjectOfZerosAfterItsMagicIsRefusedAtItsFirstBad
 
     LimitHeapGrowth(kHeapForRecords);
     EXPECT_FALSE(controller.Open(path));
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document.\nThe file is damaged at byte 25.\n"
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Failed to open document. The file is damaged at byte 25.\n"
                                                       "the project has no layer at offset 25"});
     EXPECT_EQ(m_stage.m_layers.size(), 1u);
 }
@@ -179,7 +179,7 @@ TEST_F(ProjectLoadMemoryTest, ACountIsNotBelievedAheadOfTheElementsThatBearItOut
         std::filesystem::resize_file(path, kZerosSize);
         LimitHeapGrowth(kHeapForRecords);
         EXPECT_FALSE(controller.Open(path)) << c.error;
-        messages.push_back("Failed to open document.\n" + c.error);
+        messages.push_back("Failed to open document. " + c.error);
         EXPECT_EQ(m_ui.Texts(), messages);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(ProjectLoadMemoryTest, NotesLongerThanAFileHoldsAreRefusedAtTheirLength)
         LimitHeapGrowth(kHeapForRecords);
         EXPECT_FALSE(controller.Open(path));
         ASSERT_FALSE(m_ui.Texts().empty());
-        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document.\n"
+        EXPECT_EQ(m_ui.Texts().back(), "Failed to open document. "
                                        "A record at byte 20 is longer than the file format allows.\n"
                                        "a string of 2952790016 bytes is longer than the 16 MiB that a file may hold "
                                        "at offset 20");
@@ -276,6 +276,6 @@ TEST_F(ProjectLoadMemoryTest, ALibraryRecordLongerThanAFileHoldsIsRefusedAtItsLe
         LimitHeapGrowth(kHeapForRecords);
         EXPECT_FALSE(m_app.LoadEmitterLibrary());
         ASSERT_FALSE(m_ui.Texts().empty());
-        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Large\n" + c.error);
+        EXPECT_EQ(m_ui.Texts().back(), "Error reading library: Large. " + c.error);
     }
 }
