@@ -1,9 +1,23 @@
 #include "platform/imaging/MagickBridge.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace
 {
+// ImageMagick's readers size some buffers from what a file's header claims before they find how
+// little data follows, and ask for them in one block. Every block goes through these two.
+void* AcquireBoundedBlock(std::size_t size)
+{
+    return size > kMaxMagickMemoryRequest ? nullptr : std::malloc(size);
+}
+
+// On failure ImageMagick frees the old block itself, as it does when realloc fails.
+void* ResizeBoundedBlock(void* block, std::size_t size)
+{
+    return size > kMaxMagickMemoryRequest ? nullptr : std::realloc(block, size);
+}
+
 // ImageMagick keeps a pixel as 16-bit red, green, blue and opacity plus a 16-bit index. Its pixel
 // cache may hold one picture of the largest size we accept, in memory or, where the system's
 // policy allows less memory, on disk; larger pictures are refused before their pixels are
@@ -25,6 +39,7 @@ void EnsureMagickReady()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        MagickCore::SetMagickMemoryMethods(AcquireBoundedBlock, ResizeBoundedBlock, std::free);
         Magick::InitializeMagick(nullptr);
         LimitMagickResources();
     });
