@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ struct CLargestCase
     bool alpha;
     MagickCore::CompressionType compression;
 };
+
+void PrintTo(const CLargestCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
 
 class LargestPictureTest : public ::testing::TestWithParam<CLargestCase>
 {
