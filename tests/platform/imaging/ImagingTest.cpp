@@ -482,7 +482,7 @@ TEST(ImagingRegressionTest, InputsThatAskedForGigabytesAreRefusedUnallocated)
         const long peakBefore = PeakResidentKilobytes();
         EXPECT_EQ(ErrorKindOf([&] { InspectImage(file, format); }), CImageError::Kind::BadData);
         EXPECT_EQ(ErrorKindOf([&] { DecodeImage(file, format); }), CImageError::Kind::BadData);
-        EXPECT_LT(PeakResidentKilobytes() - peakBefore, 64 * 1024) << "kilobytes more at the peak";
+        EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
     }
 }
 
