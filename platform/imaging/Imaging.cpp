@@ -8,6 +8,7 @@
 #include "platform/imaging/MagickBridge.h"
 #include "platform/imaging/PngLayout.h"
 #include "platform/imaging/PngWriter.h"
+#include "platform/imaging/TgaLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -218,6 +219,8 @@ CImageList ReadPictures(const std::vector<std::uint8_t>& bytes, EImageFormat for
     RequireBytes(bytes);
     if (format == EImageFormat::Png)
         CheckPngLayout(bytes);
+    if (format == EImageFormat::Tga)
+        CheckTgaLayout(bytes);
     EnsureMagickReady();
     std::unique_ptr<MagickCore::ImageInfo, CImageInfoRelease> imageInfo(MagickCore::CloneImageInfo(nullptr));
     MagickCore::CopyMagickString(imageInfo->magick, coder, MaxTextExtent);

@@ -465,9 +465,10 @@ TEST(ImagingPngTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedUnallocated)
     EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
 }
 
-// The fuzzing harness's inputs that once made a reader take gigabytes: the first byte picks the
-// format, the rest is the file. Each is refused as damaged without the memory being taken.
-TEST(ImagingRegressionTest, InputsThatAskedForGigabytesAreRefusedUnallocated)
+// The fuzzing harness's inputs that once made a reader take gigabytes or keep busy for seconds:
+// the first byte picks the format, the rest is the file. Each is refused as damaged, without the
+// memory its header claims being taken.
+TEST(ImagingRegressionTest, InputsThatOnceTookGigabytesOrSecondsAreRefusedAsDamaged)
 {
     const std::filesystem::path folder = SPARVANE_FUZZ_REGRESSIONS "/image";
     const std::set<std::string> names = EntriesOf(folder);
@@ -553,6 +554,30 @@ TEST(ImagingTgaTest, RowsAndColumnsFollowTheOriginFlags)
                             << x << "," << y;
                     }
             }
+}
+
+// A header describing more pixels than the file holds is refused from the header alone, before
+// the decoder makes and fills a picture of that size.
+TEST(ImagingTgaTest, AFileShorterThanItsPixelsIsDamaged)
+{
+    std::vector<std::uint8_t> uncompressed = TgaFile(true, false, true);
+    EXPECT_EQ(InspectImage(uncompressed, EImageFormat::Tga).height, 3);
+    uncompressed.pop_back();
+    EXPECT_EQ(ErrorKindOf([&] { InspectImage(uncompressed, EImageFormat::Tga); }), CImageError::Kind::BadData);
+    EXPECT_EQ(ErrorKindOf([&] { DecodeImage(uncompressed, EImageFormat::Tga); }), CImageError::Kind::BadData);
+
+    // Run length encoded, 2 x 3 pixels at 24 bits: one packet of all six, a count byte (0x80 and
+    // six less one) and the pixel's blue, green and red.
+    std::vector<std::uint8_t> encoded(18, 0);
+    encoded[2] = 10;
+    encoded[12] = 2;
+    encoded[14] = 3;
+    encoded[16] = 24;
+    encoded[17] = 0x20;
+    encoded.insert(encoded.end(), {0x85, 30, 20, 10});
+    EXPECT_EQ(DecodeImage(encoded, EImageFormat::Tga).image.Pixel(1, 2), (CRgba{10, 20, 30, 255}));
+    encoded.pop_back();
+    EXPECT_EQ(ErrorKindOf([&] { InspectImage(encoded, EImageFormat::Tga); }), CImageError::Kind::BadData);
 }
 
 TEST(ImagingTgaTest, WrittenFilesHoldTheBottomRowFirstUnderABottomLeftOrigin)
