@@ -146,7 +146,16 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
     if (format == EImageFormat::Psd && withAlpha)
         return EncodePsdWithAlpha(image);
 
-    Magick::Image picture = ToMagickImage(image, withAlpha);
+    // The TGA writer stores the rows in memory order under a bottom-left origin: the bottom row
+    // goes first, as most readers expect of a TGA file. The rows are turned here: ImageMagick
+    // would turn a copy, and a second picture of the largest stage does not fit its pixel cache.
+    CImage bottomRowFirst;
+    if (format == EImageFormat::Tga)
+    {
+        bottomRowFirst = image;
+        FlipVertically(bottomRowFirst);
+    }
+    Magick::Image picture = ToMagickImage(format == EImageFormat::Tga ? bottomRowFirst : image, withAlpha);
     picture.quiet(true);
     // Without a fixed type the writers pick palette or grey encodings for suitable pictures.
     picture.type(withAlpha ? MagickCore::TrueColorMatteType : MagickCore::TrueColorType);
@@ -158,9 +167,6 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
         break;
     case EImageFormat::Tga:
         picture.compressType(MagickCore::NoCompression);
-        // The writer stores the rows in memory order under a bottom-left origin: the bottom
-        // row goes first, as most readers expect of a TGA file.
-        picture.flip();
         break;
     case EImageFormat::Tif:
         picture.compressType(options.tifPackBits ? MagickCore::RLECompression : MagickCore::NoCompression);

@@ -48,8 +48,15 @@ void EnsureMagickReady()
 Magick::Image ToMagickImage(const CImage& image, bool withAlpha)
 {
     EnsureMagickReady();
-    Magick::Image result(static_cast<std::size_t>(image.Width()), static_cast<std::size_t>(image.Height()), "RGBA",
-                         Magick::CharPixel, image.Data());
+    const auto width = static_cast<std::size_t>(image.Width());
+    const auto height = static_cast<std::size_t>(image.Height());
+    // Made from the pixels in one step, a picture for which the pixel cache has no room ends the
+    // process inside ImageMagick; made blank first, it is refused with an exception.
+    Magick::Image result(Magick::Geometry(width, height), Magick::Color("black"));
+    result.image()->matte = MagickCore::MagickTrue;
+    if (MagickCore::ImportImagePixels(result.image(), 0, 0, width, height, "RGBA", MagickCore::CharPixel,
+                                      image.Data()) == MagickCore::MagickFalse)
+        result.throwImageException();
     result.matte(withAlpha);
     result.depth(8);
     return result;

@@ -500,6 +500,25 @@ TEST(ImagingLimitsTest, ImageMagickRefusesWhatWeRefuse)
     EXPECT_LE(GetMagickResourceLimit(DiskResource), cacheBytes);
 }
 
+// A picture to be written for which ImageMagick's pixel cache has no room is refused with a
+// message; the process goes on.
+TEST(ImagingLimitsTest, APictureThePixelCacheCannotHoldIsRefusedToBeWritten)
+{
+    EncodeImage(DistinctPicture(), EImageFormat::Tga);
+    using namespace MagickCore;
+    const ResourceType cacheResources[] = {MemoryResource, MapResource, DiskResource};
+    std::vector<MagickSizeType> limits;
+    for (ResourceType resource : cacheResources)
+    {
+        limits.push_back(GetMagickResourceLimit(resource));
+        SetMagickResourceLimit(resource, MagickSizeType(1) << 20);
+    }
+    // 1024 x 1024 pixels take 10 MiB in the cache.
+    EXPECT_EQ(ErrorKindOf([] { EncodeImage(CImage(1024, 1024), EImageFormat::Tga); }), CImageError::Kind::WriteFailed);
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        SetMagickResourceLimit(cacheResources[i], limits[i]);
+}
+
 namespace
 {
 // 2 x 3 pixels, top row first, every byte distinct.
