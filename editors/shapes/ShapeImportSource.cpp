@@ -7,12 +7,12 @@
 namespace
 {
 // The message for a picture that does not load: the unsupported format's own words, else the
-// program's.
+// program's with the reason the file is damaged or unreadable.
 std::string LoadFailure(const std::string& path, const CImageError& error)
 {
     if (error.kind() == CImageError::Kind::UnsupportedFormat)
         return error.what();
-    return "Error loading: " + path;
+    return "Error loading: " + path + "\n\n" + error.what();
 }
 } // namespace
 

@@ -4,9 +4,11 @@
 #include "platform/files/SafeFileWriter.h"
 #include "platform/imaging/BmpWriter.h"
 #include "platform/imaging/ImageError.h"
+#include "platform/imaging/ImageOperations.h"
 #include "platform/imaging/MagickBridge.h"
 #include "platform/imaging/PngLayout.h"
 #include "platform/imaging/PngWriter.h"
+#include "platform/imaging/TgaLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -150,7 +152,16 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
     if (format == EImageFormat::Psd && withAlpha)
         return EncodePsdWithAlpha(image);
 
-    Magick::Image picture = ToMagickImage(image, withAlpha);
+    // The TGA writer stores the rows in memory order under a bottom-left origin: the bottom row
+    // goes first, as most readers expect of a TGA file. The rows are turned here: ImageMagick
+    // would turn a copy, and a second picture of the largest stage does not fit its pixel cache.
+    CImage bottomRowFirst;
+    if (format == EImageFormat::Tga)
+    {
+        bottomRowFirst = image;
+        FlipVertically(bottomRowFirst);
+    }
+    Magick::Image picture = ToMagickImage(format == EImageFormat::Tga ? bottomRowFirst : image, withAlpha);
     picture.quiet(true);
     // Without a fixed type the writers pick palette or grey encodings for suitable pictures.
     picture.type(withAlpha ? MagickCore::TrueColorMatteType : MagickCore::TrueColorType);
@@ -162,9 +173,6 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
         break;
     case EImageFormat::Tga:
         picture.compressType(MagickCore::NoCompression);
-        // The writer stores the rows in memory order under a bottom-left origin: the bottom
-        // row goes first, as most readers expect of a TGA file.
-        picture.flip();
         break;
     case EImageFormat::Tif:
         picture.compressType(options.tifPackBits ? MagickCore::RLECompression : MagickCore::NoCompression);
@@ -182,6 +190,17 @@ std::vector<std::uint8_t> EncodeWithMagick(const CImage& image, EImageFormat for
 }
 
 using CImageList = std::unique_ptr<MagickCore::Image, CImageListRelease>;
+
+// ImageMagick's reason for the user: without the quoted file name (empty for bytes in memory)
+// and the place in its sources that it adds for its own log.
+std::string PlainReason(const char* reason)
+{
+    std::string text = reason != nullptr ? reason : "no picture found";
+    text.erase(std::min(text.find(" @ "), text.size()));
+    if (const std::size_t quote = text.rfind(" `"); quote != std::string::npos && text.ends_with('\''))
+        text.erase(quote);
+    return text;
+}
 
 // Whether ImageMagick refused the picture for its size: by its resource limits, in its pixel
 // cache or by its width and height limits.
@@ -212,14 +231,24 @@ CImageList ReadPictures(const std::vector<std::uint8_t>& bytes, EImageFormat for
     RequireBytes(bytes);
     if (format == EImageFormat::Png)
         CheckPngLayout(bytes);
+    if (format == EImageFormat::Tga)
+        CheckTgaLayout(bytes);
     EnsureMagickReady();
     std::unique_ptr<MagickCore::ImageInfo, CImageInfoRelease> imageInfo(MagickCore::CloneImageInfo(nullptr));
     MagickCore::CopyMagickString(imageInfo->magick, coder, MaxTextExtent);
+    // Only the first picture is used; asked for alone, it is the only one decoded (a PSD file's
+    // layers and a TIF file's later pages are passed over), so that the largest picture we accept
+    // fits ImageMagick's pixel cache.
+    if (!ping)
+    {
+        imageInfo->scene = 0;
+        imageInfo->number_scenes = 1;
+    }
     std::unique_ptr<MagickCore::ExceptionInfo, CExceptionRelease> exception(MagickCore::AcquireExceptionInfo());
     CImageList list(ping ? MagickCore::PingBlob(imageInfo.get(), bytes.data(), bytes.size(), exception.get())
                          : MagickCore::BlobToImage(imageInfo.get(), bytes.data(), bytes.size(), exception.get()));
     const std::string formatName = ImageFormatName(format);
-    const std::string reason = exception->reason ? exception->reason : "no picture found";
+    const std::string reason = PlainReason(exception->reason);
     if (IsSizeRefusal(*exception))
         throw CImageError(Kind::TooLarge, "The " + formatName + " picture is too large: " + reason);
     // A reader's other warnings are remarks on a picture it did read.
@@ -246,17 +275,28 @@ CImageFileInfo PingImage(const std::vector<std::uint8_t>& bytes, EImageFormat fo
     return info;
 }
 
-// The first picture of the file (for PSD the flattened one), its top row first.
+// The first picture of the file (for PSD the flattened one), its rows and columns in the order
+// the file holds them.
 Magick::Image ReadPicture(const std::vector<std::uint8_t>& bytes, EImageFormat format)
 {
     CImageList list = ReadPictures(bytes, format, false);
     const CImageList laterPictures(MagickCore::SplitImageList(list.get()));
-    Magick::Image picture(list.release());
-    // The TGA reader keeps the rows in file order and notes in the orientation where the
-    // picture's origin lies.
-    if (format == EImageFormat::Tga)
-        picture.autoOrient();
-    return picture;
+    return Magick::Image(list.release());
+}
+
+// The TGA reader keeps the rows and columns in file order and notes in the orientation in which
+// corner the picture's origin lies. The picture is turned here: ImageMagick would turn a copy,
+// and a second picture of the largest size we accept does not fit its pixel cache.
+void TurnToTopLeft(CImage& image, MagickCore::OrientationType origin)
+{
+    using namespace MagickCore;
+    if (origin == BottomLeftOrientation || origin == BottomRightOrientation)
+        FlipVertically(image);
+    if (origin == TopRightOrientation || origin == BottomRightOrientation)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int left = 0, right = image.Width() - 1; left < right; ++left, --right)
+                std::swap_ranges(image.PixelAt(left, y), image.PixelAt(left, y) + CImage::kBytesPerPixel,
+                                 image.PixelAt(right, y));
 }
 }
 
@@ -286,6 +326,8 @@ CLoadedImage DecodeImage(const std::vector<std::uint8_t>& bytes, EImageFormat fo
         loaded.info.height = static_cast<int>(picture.rows());
         loaded.info.bitsPerPixel = BitsPerPixelOf(*picture.constImage());
         loaded.image = FromMagickImage(picture);
+        if (format == EImageFormat::Tga)
+            TurnToTopLeft(loaded.image, picture.orientation());
     }
     catch (const Magick::ErrorResourceLimit& error)
     {

@@ -1,9 +1,23 @@
 #include "platform/imaging/MagickBridge.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace
 {
+// ImageMagick's readers size some buffers from what a file's header claims before they find how
+// little data follows, and ask for them in one block. Every block goes through these two.
+void* AcquireBoundedBlock(std::size_t size)
+{
+    return size > kMaxMagickMemoryRequest ? nullptr : std::malloc(size);
+}
+
+// On failure ImageMagick frees the old block itself, as it does when realloc fails.
+void* ResizeBoundedBlock(void* block, std::size_t size)
+{
+    return size > kMaxMagickMemoryRequest ? nullptr : std::realloc(block, size);
+}
+
 // ImageMagick keeps a pixel as 16-bit red, green, blue and opacity plus a 16-bit index. Its pixel
 // cache may hold one picture of the largest size we accept, in memory or, where the system's
 // policy allows less memory, on disk; larger pictures are refused before their pixels are
@@ -25,6 +39,7 @@ void EnsureMagickReady()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        MagickCore::SetMagickMemoryMethods(AcquireBoundedBlock, ResizeBoundedBlock, std::free);
         Magick::InitializeMagick(nullptr);
         LimitMagickResources();
     });
@@ -33,8 +48,15 @@ void EnsureMagickReady()
 Magick::Image ToMagickImage(const CImage& image, bool withAlpha)
 {
     EnsureMagickReady();
-    Magick::Image result(static_cast<std::size_t>(image.Width()), static_cast<std::size_t>(image.Height()), "RGBA",
-                         Magick::CharPixel, image.Data());
+    const auto width = static_cast<std::size_t>(image.Width());
+    const auto height = static_cast<std::size_t>(image.Height());
+    // Made from the pixels in one step, a picture for which the pixel cache has no room ends the
+    // process inside ImageMagick; made blank first, it is refused with an exception.
+    Magick::Image result(Magick::Geometry(width, height), Magick::Color("black"));
+    result.image()->matte = MagickCore::MagickTrue;
+    if (MagickCore::ImportImagePixels(result.image(), 0, 0, width, height, "RGBA", MagickCore::CharPixel,
+                                      image.Data()) == MagickCore::MagickFalse)
+        result.throwImageException();
     result.matte(withAlpha);
     result.depth(8);
     return result;

@@ -6,11 +6,21 @@
 
 #include <Magick++.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Initialises ImageMagick once per process and limits its resources to the pictures we accept
-// (Image.h); safe to call from any thread. Every use of ImageMagick comes after it.
+// The largest block of memory ImageMagick is given at once. For the largest pictures we accept
+// its readers ask for a few megabytes at a time, except the PICT reader, which takes a whole
+// pixmap at once at 4 x (width | 32768) bytes a row: the bound lets it read every PICT picture
+// that fits the pixel cache (about 6400 x 6400 pixels) and keeps below a gigabyte what a damaged
+// file's claims can take. A stricter "max-memory-request" of the system's ImageMagick policy
+// still holds: ImageMagick applies it before it asks us.
+inline constexpr std::size_t kMaxMagickMemoryRequest = std::size_t(1000) << 20;
+
+// Initialises ImageMagick once per process, limits its resources to the pictures we accept
+// (Image.h) and its single requests for memory to the bound above; safe to call from any
+// thread. Every use of ImageMagick comes after it.
 void EnsureMagickReady();
 
 // A Magick picture of the RGBA pixels; with withAlpha false the alpha bytes are ignored.

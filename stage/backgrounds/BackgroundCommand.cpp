@@ -184,21 +184,23 @@ struct CPictureSize
     int height = 0;
 };
 
-// The background's size; none when the picture file cannot be read.
-std::optional<CPictureSize> BackgroundSize(CNewBackground& background, const std::string& path)
+// What the user is told of a picture file whose description cannot be read: a format we do not
+// read is unsupported; a file of a format we read is damaged or unreadable, for the reason given.
+std::string UnreadablePictureText(const std::string& path, const CImageError& error)
+{
+    if (error.kind() == CImageError::Kind::UnknownFormat || error.kind() == CImageError::Kind::UnsupportedFormat)
+        return "Unsupported file format.";
+    return "Error loading: " + path + "\n\n" + error.what();
+}
+
+// The background's size. Throws CImageError when the picture file cannot be read.
+CPictureSize BackgroundSize(CNewBackground& background, const std::string& path)
 {
     if (background.movie)
         return CPictureSize{background.movie->Width(), background.movie->Height()};
-    try
-    {
-        const CImageFileInfo info = ReadImageInfo(path);
-        background.hasAlpha = info.bitsPerPixel == 32;
-        return CPictureSize{info.width, info.height};
-    }
-    catch (const CImageError&)
-    {
-        return std::nullopt;
-    }
+    const CImageFileInfo info = ReadImageInfo(path);
+    background.hasAlpha = info.bitsPerPixel == 32;
+    return CPictureSize{info.width, info.height};
 }
 
 // Offers the stage the picture's size. True when the stage took it.
@@ -241,15 +243,19 @@ CReplaceResult ChooseNewBackground(CStageContent& stage, CLayer& layer, CBackgro
         CNewBackground background = TakeBackgroundFile(*path, layer.m_app->m_frameRate);
         if (background.imageCount == 0)
             return {};
-        const std::optional<CPictureSize> size = BackgroundSize(background, *path);
-        if (!size)
+        CPictureSize size;
+        try
         {
-            CurrentUi().ShowMessage("Unsupported file format.");
+            size = BackgroundSize(background, *path);
+        }
+        catch (const CImageError& error)
+        {
+            CurrentUi().ShowMessage(UnreadablePictureText(*path, error));
             continue;
         }
         hooks.SetModified();
         PutNewBackground(layer, background, hooks);
-        return {true, OfferPictureSize(stage, *size, hooks)};
+        return {true, OfferPictureSize(stage, size, hooks)};
     }
 }
 

@@ -65,8 +65,9 @@ public:
 // comes first: OK keeps it with the new start frame and hold flag, Remove takes it away, Replace
 // goes on to the Open dialog. The background (with its start frame and hold flag) is replaced
 // only by a file that was chosen and read: a Cancel, or a movie that does not open, leaves the
-// layer as it was, and a picture file that cannot be read ("Unsupported file format.") brings
-// the Open dialog back.
+// layer as it was, and a picture file that cannot be read brings the Open dialog back after a
+// message: "Unsupported file format." for a format we do not read, else "Error loading: " with
+// the path and the reason the file is damaged or unreadable.
 void LoadLayerBackground(CStageContent& stage, CBackgroundDialogs& dialogs, CBackgroundStageHooks& hooks);
 
 // A movie's rate as whole frames per second; 0 for a rate that is no number of frames (a

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include "model/drawing/ShapeFrameConversion.h"
 #include "platform/imaging/Imaging.h"
 #include "platform/movie/MovieWriter.h"
+#include "support/FileBytes.h"
 
 namespace
 {
@@ -126,7 +128,18 @@ TEST_F(ShapeImportConversionTest, FilesThatDoNotLoadSayWhy)
 {
     CShapeImportSource missing;
     EXPECT_FALSE(missing.Open({Path("none.png")}, false));
-    EXPECT_EQ(missing.Error(), "Error loading: " + Path("none.png"));
+    EXPECT_THAT(missing.Error(),
+                ::testing::StartsWith("Error loading: " + Path("none.png") + "\n\nCannot open " + Path("none.png") + ": "));
+
+    // Found by fuzzing: a PICT pixmap whose bounds made the reader ask for 2.2 GB at once.
+    const std::vector<std::uint8_t> finding = ReadBytes(SPARVANE_FUZZ_REGRESSIONS "/image/pict-pixmap-asks-2.2-gb");
+    ASSERT_FALSE(finding.empty());
+    PutBytes(Path("damaged.pct"), std::vector<std::uint8_t>(finding.begin() + 1, finding.end()));
+    CShapeImportSource damaged;
+    EXPECT_FALSE(damaged.Open({Path("damaged.pct")}, false));
+    const std::string damagedStart = "Error loading: " + Path("damaged.pct") + "\n\nNot a readable PCT file: ";
+    EXPECT_THAT(damaged.Error(), ::testing::StartsWith(damagedStart));
+    EXPECT_GT(damaged.Error().size(), damagedStart.size()) << "the reader's reason follows";
 
     std::ofstream(Path("shape.cmp"), std::ios::binary) << "CMP";
     CShapeImportSource cmp;

@@ -2,6 +2,7 @@
 #include "platform/imaging/ImageOperations.h"
 #include "platform/imaging/Imaging.h"
 #include "support/ChildProcess.h"
+#include "support/FileBytes.h"
 #include "support/ProcessMemory.h"
 
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -462,6 +465,28 @@ TEST(ImagingPngTest, AChunkClaimingMoreThanTheFileHoldsIsRefusedUnallocated)
     EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
 }
 
+// The fuzzing harness's inputs that once made a reader take gigabytes or keep busy for seconds:
+// the first byte picks the format, the rest is the file. Each is refused as damaged, without the
+// memory its header claims being taken.
+TEST(ImagingRegressionTest, InputsThatOnceTookGigabytesOrSecondsAreRefusedAsDamaged)
+{
+    const std::filesystem::path folder = SPARVANE_FUZZ_REGRESSIONS "/image";
+    const std::set<std::string> names = EntriesOf(folder);
+    ASSERT_TRUE(names.contains("pict-pixmap-asks-2.2-gb"));
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> input = ReadBytes(folder / name);
+        ASSERT_FALSE(input.empty());
+        const auto format = static_cast<EImageFormat>(input[0] % (static_cast<int>(EImageFormat::Cmp) + 1));
+        const std::vector<std::uint8_t> file(input.begin() + 1, input.end());
+        const long peakBefore = PeakResidentKilobytes();
+        EXPECT_EQ(ErrorKindOf([&] { InspectImage(file, format); }), CImageError::Kind::BadData);
+        EXPECT_EQ(ErrorKindOf([&] { DecodeImage(file, format); }), CImageError::Kind::BadData);
+        EXPECT_LT(PeakResidentKilobytes() - peakBefore, 256 * 1024) << "kilobytes more at the peak";
+    }
+}
+
 TEST(ImagingLimitsTest, ImageMagickRefusesWhatWeRefuse)
 {
     EncodeImage(DistinctPicture(), EImageFormat::Tga);
@@ -475,6 +500,25 @@ TEST(ImagingLimitsTest, ImageMagickRefusesWhatWeRefuse)
     EXPECT_LE(GetMagickResourceLimit(DiskResource), cacheBytes);
 }
 
+// A picture to be written for which ImageMagick's pixel cache has no room is refused with a
+// message; the process goes on.
+TEST(ImagingLimitsTest, APictureThePixelCacheCannotHoldIsRefusedToBeWritten)
+{
+    EncodeImage(DistinctPicture(), EImageFormat::Tga);
+    using namespace MagickCore;
+    const ResourceType cacheResources[] = {MemoryResource, MapResource, DiskResource};
+    std::vector<MagickSizeType> limits;
+    for (ResourceType resource : cacheResources)
+    {
+        limits.push_back(GetMagickResourceLimit(resource));
+        SetMagickResourceLimit(resource, MagickSizeType(1) << 20);
+    }
+    // 1024 x 1024 pixels take 10 MiB in the cache.
+    EXPECT_EQ(ErrorKindOf([] { EncodeImage(CImage(1024, 1024), EImageFormat::Tga); }), CImageError::Kind::WriteFailed);
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        SetMagickResourceLimit(cacheResources[i], limits[i]);
+}
+
 namespace
 {
 // 2 x 3 pixels, top row first, every byte distinct.
@@ -485,18 +529,22 @@ constexpr std::uint8_t kTgaPixels[3][2][4] = {
 };
 
 // An uncompressed TGA file of kTgaPixels: blue, green, red (, alpha) rows from the top when the
-// origin flag (bit 5 of the descriptor) is set, from the bottom otherwise.
-std::vector<std::uint8_t> TgaFile(bool topLeftOrigin, bool withAlpha)
+// top origin flag (bit 5 of the descriptor) is set, from the bottom otherwise; each row from the
+// right when the right origin flag (bit 4) is set, from the left otherwise.
+std::vector<std::uint8_t> TgaFile(bool topOrigin, bool rightOrigin, bool withAlpha)
 {
     std::vector<std::uint8_t> bytes(18, 0);
     bytes[2] = 2;
     bytes[12] = 2;
     bytes[14] = 3;
     bytes[16] = withAlpha ? 32 : 24;
-    bytes[17] = static_cast<std::uint8_t>((topLeftOrigin ? 0x20 : 0x00) | (withAlpha ? 8 : 0));
-    for (int stored = 0; stored < 3; ++stored)
-        for (const auto& pixel : kTgaPixels[topLeftOrigin ? stored : 2 - stored])
+    bytes[17] = static_cast<std::uint8_t>((topOrigin ? 0x20 : 0x00) | (rightOrigin ? 0x10 : 0x00) | (withAlpha ? 8 : 0));
+    for (int storedRow = 0; storedRow < 3; ++storedRow)
+        for (int storedColumn = 0; storedColumn < 2; ++storedColumn)
         {
+            const int row = topOrigin ? storedRow : 2 - storedRow;
+            const int column = rightOrigin ? 1 - storedColumn : storedColumn;
+            const std::uint8_t* pixel = kTgaPixels[row][column];
             bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0]});
             if (withAlpha)
                 bytes.push_back(pixel[3]);
@@ -505,23 +553,50 @@ std::vector<std::uint8_t> TgaFile(bool topLeftOrigin, bool withAlpha)
 }
 }
 
-TEST(ImagingTgaTest, RowsFollowTheOriginFlag)
+TEST(ImagingTgaTest, RowsAndColumnsFollowTheOriginFlags)
 {
-    for (bool topLeftOrigin : {false, true})
-        for (bool withAlpha : {false, true})
-        {
-            SCOPED_TRACE(std::string(topLeftOrigin ? "top-left" : "bottom-left") + (withAlpha ? ", alpha" : ""));
-            const CImage read = DecodeImage(TgaFile(topLeftOrigin, withAlpha), EImageFormat::Tga).image;
-            ASSERT_EQ(read.Width(), 2);
-            ASSERT_EQ(read.Height(), 3);
-            for (int y = 0; y < 3; ++y)
-                for (int x = 0; x < 2; ++x)
-                {
-                    const std::uint8_t* want = kTgaPixels[y][x];
-                    EXPECT_EQ(read.Pixel(x, y), (CRgba{want[0], want[1], want[2], withAlpha ? want[3] : std::uint8_t(255)}))
-                        << x << "," << y;
-                }
-        }
+    for (bool topOrigin : {false, true})
+        for (bool rightOrigin : {false, true})
+            for (bool withAlpha : {false, true})
+            {
+                SCOPED_TRACE(std::string(topOrigin ? "top-" : "bottom-") + (rightOrigin ? "right" : "left") +
+                             (withAlpha ? ", alpha" : ""));
+                const CImage read = DecodeImage(TgaFile(topOrigin, rightOrigin, withAlpha), EImageFormat::Tga).image;
+                ASSERT_EQ(read.Width(), 2);
+                ASSERT_EQ(read.Height(), 3);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 2; ++x)
+                    {
+                        const std::uint8_t* want = kTgaPixels[y][x];
+                        EXPECT_EQ(read.Pixel(x, y),
+                                  (CRgba{want[0], want[1], want[2], withAlpha ? want[3] : std::uint8_t(255)}))
+                            << x << "," << y;
+                    }
+            }
+}
+
+// A header describing more pixels than the file holds is refused from the header alone, before
+// the decoder makes and fills a picture of that size.
+TEST(ImagingTgaTest, AFileShorterThanItsPixelsIsDamaged)
+{
+    std::vector<std::uint8_t> uncompressed = TgaFile(true, false, true);
+    EXPECT_EQ(InspectImage(uncompressed, EImageFormat::Tga).height, 3);
+    uncompressed.pop_back();
+    EXPECT_EQ(ErrorKindOf([&] { InspectImage(uncompressed, EImageFormat::Tga); }), CImageError::Kind::BadData);
+    EXPECT_EQ(ErrorKindOf([&] { DecodeImage(uncompressed, EImageFormat::Tga); }), CImageError::Kind::BadData);
+
+    // Run length encoded, 2 x 3 pixels at 24 bits: one packet of all six, a count byte (0x80 and
+    // six less one) and the pixel's blue, green and red.
+    std::vector<std::uint8_t> encoded(18, 0);
+    encoded[2] = 10;
+    encoded[12] = 2;
+    encoded[14] = 3;
+    encoded[16] = 24;
+    encoded[17] = 0x20;
+    encoded.insert(encoded.end(), {0x85, 30, 20, 10});
+    EXPECT_EQ(DecodeImage(encoded, EImageFormat::Tga).image.Pixel(1, 2), (CRgba{10, 20, 30, 255}));
+    encoded.pop_back();
+    EXPECT_EQ(ErrorKindOf([&] { InspectImage(encoded, EImageFormat::Tga); }), CImageError::Kind::BadData);
 }
 
 TEST(ImagingTgaTest, WrittenFilesHoldTheBottomRowFirstUnderABottomLeftOrigin)

@@ -1,5 +1,6 @@
 // The layer-background command: the Background Image dialog's choices, the Open dialog until a
 // usable file is chosen, sequences, movies and the stage size question.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "platform/ui/ScriptedUserInterface.h"
 #include "stage/backgrounds/BackgroundCommand.h"
 #include "stage/view/StageFileFilters.h"
+#include "support/FileBytes.h"
 
 namespace
 {
@@ -212,7 +214,8 @@ TEST_F(BackgroundCommandTest, UnreadableFileLeavesNothingBehindSoCancelEndsTheCo
     m_ui.QueueAnswer(Answer::Yes);
     m_dialogs.m_files = {PathOf("bad0001.png"), std::nullopt};
     Run();
-    EXPECT_EQ(m_ui.Texts().back(), "Unsupported file format.");
+    EXPECT_THAT(m_ui.Texts().back(),
+                ::testing::StartsWith("Error loading: " + PathOf("bad0001.png") + "\n\nNot a readable PNG file: "));
     EXPECT_EQ(m_dialogs.m_openOptions.size(), 2u);
     ExpectSkyHasNoBackground();
     EXPECT_EQ(m_hooks.m_modified, 0);
@@ -225,6 +228,53 @@ TEST_F(BackgroundCommandTest, UnreadableFileLeavesNothingBehindSoCancelEndsTheCo
     EXPECT_EQ(Sky().m_imageFiles, std::vector<std::string>{"good.png"});
     EXPECT_EQ(Sky().m_imageCount, 1);
     EXPECT_TRUE(m_ui.ScriptUsedUp());
+}
+
+// Only a format we do not read is unsupported; a file of a format we read that cannot be read is
+// damaged or unreadable, and the message says why. Either way the Open dialog comes back.
+TEST_F(BackgroundCommandTest, DamagedPicturesAreToldApartFromUnsupportedFormats)
+{
+    // Found by fuzzing: a PICT pixmap whose bounds made the reader ask for 2.2 GB at once.
+    const std::vector<std::uint8_t> finding = ReadBytes(SPARVANE_FUZZ_REGRESSIONS "/image/pict-pixmap-asks-2.2-gb");
+    ASSERT_FALSE(finding.empty());
+    WriteBytes(PathOf("damaged.pct"), std::string(finding.begin() + 1, finding.end()));
+    WriteBytes(PathOf("empty.png"), "");
+    WriteBytes(PathOf("notes.txt"), "not a picture");
+    WriteBytes(PathOf("shape.cmp"), "CMP");
+    struct CCase
+    {
+        const char* name;
+        std::string message;
+        bool readersReasonFollows;
+    };
+    const CCase cases[] = {
+        {"damaged.pct", "Error loading: " + PathOf("damaged.pct") + "\n\nNot a readable PCT file: ", true},
+        {"empty.png", "Error loading: " + PathOf("empty.png") + "\n\nThe image file is empty", false},
+        {"notes.txt", "Unsupported file format.", false},
+        {"shape.cmp", "Unsupported file format.", false},
+    };
+    for (const CCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        m_dialogs.m_files = {PathOf(test.name), std::nullopt};
+        Run();
+        const std::vector<std::string> texts = m_ui.Texts();
+        ASSERT_FALSE(texts.empty());
+        const std::string& message = texts.back();
+        if (test.readersReasonFollows)
+        {
+            EXPECT_THAT(message, ::testing::StartsWith(test.message));
+            EXPECT_GT(message.size(), test.message.size());
+        }
+        else
+        {
+            EXPECT_EQ(message, test.message);
+        }
+        EXPECT_EQ(m_dialogs.m_openOptions.size(), 2u) << "the Open dialog comes back";
+        m_dialogs.m_openOptions.clear();
+        ExpectSkyHasNoBackground();
+    }
+    EXPECT_EQ(m_hooks.m_modified, 0);
 }
 
 TEST_F(BackgroundCommandTest, MovieNamedInCapitalsIsAMovieAndItsRateIsChecked)

@@ -1,5 +1,6 @@
 // A whole shape import through its entry point on the offscreen platform: the options and
 // frame-count dialogs answered through their windows, the frames read, checked and converted.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -165,7 +166,9 @@ TEST_F(ShapeImportRunTest, AFrameThatFailsIsReportedWithTheProgressDialogClosed)
 
     EXPECT_FALSE(ImportShapeFrames(nullptr, request).has_value());
 
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error loading: " + request.files[1]});
+    ASSERT_EQ(m_ui.Texts().size(), 1u);
+    EXPECT_THAT(m_ui.Texts()[0],
+                ::testing::StartsWith("Error loading: " + request.files[1] + "\n\nNot a readable PNG file: "));
     EXPECT_EQ(m_ui.m_progressShownAtMessage, std::vector<bool>{false});
 }
 
