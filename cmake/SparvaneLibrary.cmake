@@ -14,13 +14,14 @@ function(sparvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# sparvane_test(name LABEL label [RUN_SERIAL] [ENVIRONMENT ...] [LAUNCHER command ...] SOURCES ...
+# sparvane_test(name LABEL label [ONE_AT_A_TIME] [ENVIRONMENT ...] [LAUNCHER command ...] SOURCES ...
 # DEPENDS ...): a GoogleTest program whose tests CTest runs with the given label. A launcher runs
 # the program, for its test discovery and for each test, as its first argument; each such test
-# has an X server of its own, so they run side by side as the others do. RUN_SERIAL: each test
-# runs with no other test beside it, for tests that take much of the machine's memory.
+# has an X server of its own, so they run side by side as the others do. ONE_AT_A_TIME: the
+# program's tests run one after the other, beside the other programs' tests, for tests that each
+# take much of the machine's memory.
 function(sparvane_test name)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "LABEL" "SOURCES;DEPENDS;ENVIRONMENT;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_AT_A_TIME" "LABEL" "SOURCES;DEPENDS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -33,8 +34,8 @@ function(sparvane_test name)
     set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
   set(serial "")
-  if(ARG_RUN_SERIAL)
-    set(serial RUN_SERIAL TRUE)
+  if(ARG_ONE_AT_A_TIME)
+    set(serial RESOURCE_LOCK ${name})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
