@@ -233,8 +233,8 @@ TEST_F(DocumentControllerTest, FileThatDoesNotOpenLeavesTheDocumentAsItWas)
     }
     // The refusing document tells the user itself; the others are reported here.
     ASSERT_EQ(m_ui.Shown().size(), 5u);
-    EXPECT_EQ(m_ui.Shown()[2].text.rfind("Failed to open document.\n", 0), 0u);
-    EXPECT_EQ(m_ui.Shown()[4].text.rfind("Failed to open document.\n", 0), 0u);
+    EXPECT_EQ(m_ui.Shown()[2].text.rfind("Failed to open document.", 0), 0u);
+    EXPECT_EQ(m_ui.Shown()[4].text.rfind("Failed to open document.", 0), 0u);
     EXPECT_EQ(m_controller.RecentFiles(), std::vector<std::string>{path});
 
     // The next save writes the document's own file, never the one that failed to open.

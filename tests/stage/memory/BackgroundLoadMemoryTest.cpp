@@ -117,7 +117,7 @@ TEST_F(BackgroundLoadMemoryTest, ABackgroundBeyondTheHeapBringsTheOpenDialogBack
         const CHeapGrowthLimit limit(kHeapCeiling);
         LoadLayerBackground(stage, dialogs, hooks);
     }
-    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Unsupported file format."});
+    EXPECT_EQ(m_ui.Texts(), std::vector<std::string>{"Error loading: " + m_largePath + "\n\nNot enough memory for the BMP picture"});
     EXPECT_EQ(layer.m_imageFolder, "/pictures");
     EXPECT_EQ(layer.m_imageFiles, std::vector<std::string>{"old.bmp"});
     EXPECT_EQ(layer.m_imageCount, 1);
