@@ -4,6 +4,7 @@
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/graph/GraphModel.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
@@ -137,6 +138,11 @@ void CStageViewAdapter::SuspendPlayback()
 void CStageViewAdapter::ResumePlayback()
 {
     m_frame.StartPlayback();
+}
+
+bool CStageViewAdapter::PaneDragUnderWay() const
+{
+    return m_panes && m_panes->Graph().Model().m_buttonDown != 0;
 }
 
 void CStageViewAdapter::RedrawGraphFrameMarker()

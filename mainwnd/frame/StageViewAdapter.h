@@ -45,6 +45,7 @@ public:
     std::string WindowTitle() const override;
     void SetWindowTitle(const std::string& title) override;
     void SuspendPlayback() override;
+    bool PaneDragUnderWay() const override;
     void ResumePlayback() override;
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;

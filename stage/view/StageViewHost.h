@@ -32,6 +32,8 @@ public:
     virtual void RefreshLayersPane() {}
     // A report that must not stop playback, in the status bar.
     virtual void ShowStatusMessage(const std::string& /*text*/) {}
+    // A drag with a button held runs in another pane (the graph's keys).
+    virtual bool PaneDragUnderWay() const { return false; }
     // The stage took the focus: the library preview stops redrawing.
     virtual void SuspendPreview() {}
     // Once, after the stage's first paint: the layers pane and the hierarchy fill, the library

@@ -1,0 +1,226 @@
+// Stopped with Show Particles on, the stage shows the project as every command leaves it: the
+// particles on the screen after a command are those that a move to another frame and back shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "model/emitters/Emitter.h"
+#include "model/emitters/Particle.h"
+#include "model/layers/Layer.h"
+#include "mainwnd/hierarchy/EditTreeCtrl.h"
+#include "mainwnd/hierarchy/HierarchyView.h"
+#include "model/project/UndoHistory.h"
+#include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
+#include "tests/support/LibraryEmitters.h"
+
+namespace
+{
+
+constexpr int kCommandFrame = 30;
+// A picture counts as shown once it has stayed through this many rounds of events.
+constexpr int kSettledRounds = 5;
+constexpr int kRoundMs = 20;
+constexpr int kMostRounds = 500;
+// The emitter's place on the stage, in client pixels from the stage's centre at zoom 1.
+const QPoint kFountainPlace(-40, 0);
+
+class StageAfterCommandsTest;
+
+struct CommandCase
+{
+    const char* name;
+    // Run before the picture the command is judged by, and not judged itself.
+    std::function<void(StageAfterCommandsTest&)> prepare;
+    std::function<void(StageAfterCommandsTest&)> command;
+};
+
+class StageAfterCommandsTest : public CShownMainWindowTest, public ::testing::WithParamInterface<CommandCase>
+{
+public:
+    CLayer& Layer() { return *m_view->Content().m_layers.front(); }
+    CEmitter& Fountain() { return *Layer().m_emitters[1]; }
+
+    // One emitting emitter without position keys, chosen, at frame 30 with Show Particles and
+    // Select Mode on and the keyboard on the stage. The first key a command sets holds for every
+    // frame, so the emitter's particles stay with it wherever it goes.
+    void BuildFixture()
+    {
+        CEmitter& fountain =
+            AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, Layer(), kFountainPlace.x(), kFountainPlace.y());
+        fountain.m_name = "Fountain";
+        fountain.m_positionKeys.clear();
+        m_window->panes.Undo().PushEmitterUndo(fountain, UNDO_EMITTER_ADDED, 1, 1);
+        m_window->panes.ProjectReplaced();
+        ASSERT_EQ(m_view->State().m_paint.zoom, 1.0f);
+        m_frame->SetFrameNumber(kCommandFrame);
+        m_view->ToggleShowParticles();
+        m_view->setFocus();
+        Key(Qt::Key_A);
+        ASSERT_TRUE(m_view->State().m_selectMode);
+        ClickFountainInTheTree();
+        m_view->setFocus();
+        ASSERT_EQ(m_view->Content().m_selEmitter, 1);
+        ASSERT_GT(LiveParticles(), 0);
+    }
+
+    void ClickFountainInTheTree()
+    {
+        QTreeWidget& tree = m_window->panes.Hierarchy().Tree();
+        QTreeWidgetItem* layerItem = tree.topLevelItem(tree.topLevelItemCount() - 1);
+        for (int i = 0; i < layerItem->childCount(); ++i)
+        {
+            if (layerItem->child(i)->text(0) != "Fountain")
+                continue;
+            const QPoint point = tree.viewport()->mapTo(m_frame, tree.visualItemRect(layerItem->child(i)).center());
+            QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, point);
+            return;
+        }
+        ADD_FAILURE() << "no item Fountain";
+    }
+
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_frame->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // A point given from the stage's centre, in the frame's window.
+    QPoint InFrame(QPoint fromCentre) const { return m_view->mapTo(m_frame, m_view->rect().center() + fromCentre); }
+    void Click(QPoint fromCentre) { QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(fromCentre)); }
+    void MoveMouse(QPoint fromCentre) { QTest::mouseMove(m_frame->windowHandle(), InFrame(fromCentre)); }
+    void ClickToolButton(QToolBar* bar, QAction* action)
+    {
+        m_frame->UpdateCommandStates();
+        ASSERT_TRUE(action->isEnabled());
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, button->mapTo(m_frame, button->rect().center()));
+    }
+
+    // Presses on the emitter and lets go 60 pixels right and 30 down, in steps.
+    void DragFountain()
+    {
+        QTest::mousePress(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(m_frame->windowHandle(), InFrame(kFountainPlace + QPoint(15 * step, 8 * step)));
+        QTest::mouseRelease(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace + QPoint(60, 32)));
+    }
+
+    void Nudge() { ClickToolButton(m_frame->NudgeBar(), m_frame->NudgeActions()[0]); }
+
+    // Move on the Main Toolbar, the mouse down the stage and a click that ends it.
+    void MoveWithTheMoveCommand()
+    {
+        ClickToolButton(m_frame->MainToolBar(), m_frame->CommandAction(FrameStageCommand::Move));
+        ASSERT_TRUE(m_view->State().m_editModes.moveMode);
+        for (int step = 1; step <= 3; ++step)
+            MoveMouse(kFountainPlace + QPoint(0, 20 * step));
+        Click(kFountainPlace + QPoint(0, 60));
+        ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    }
+
+    int LiveParticles()
+    {
+        int count = 0;
+        for (const CParticle& particle : Fountain().m_particles)
+            count += particle.m_life > 0.0f ? 1 : 0;
+        return count;
+    }
+
+    // The stage as the screen shows it once the window has done what the last command left: no
+    // re-simulation due, and the same picture over several rounds of the window's events.
+    QImage ShownStage()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->State().ParticlesStale() && !m_view->IsCatchingUp(); },
+                                    kWindowWaitMs));
+        QImage shown = Grab();
+        int rounds = 0;
+        for (int unchanged = 0; unchanged < kSettledRounds && rounds < kMostRounds; ++rounds)
+        {
+            QTest::qWait(kRoundMs);
+            const QImage now = Grab();
+            unchanged = now == shown ? unchanged + 1 : 0;
+            shown = now;
+        }
+        EXPECT_LT(rounds, kMostRounds) << "the stage kept changing";
+        return shown;
+    }
+
+private:
+    QImage Grab()
+    {
+        const QPoint corner = m_view->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, corner.x(), corner.y(), m_view->width(), m_view->height())
+            .toImage();
+    }
+};
+
+int PixelsApart(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
+void PrintTo(const CommandCase& command, std::ostream* out)
+{
+    *out << command.name;
+}
+
+std::string CommandCaseName(const ::testing::TestParamInfo<CommandCase>& info)
+{
+    return info.param.name;
+}
+
+void NoPreparation(StageAfterCommandsTest&)
+{
+}
+
+} // namespace
+
+TEST_P(StageAfterCommandsTest, TheStoppedStageShowsTheParticlesThatAFrameMoveAwayAndBackShows)
+{
+    BuildFixture();
+    GetParam().prepare(*this);
+    (void)ShownStage();
+    GetParam().command(*this);
+    const QImage afterCommand = ShownStage();
+
+    m_frame->SetFrameNumber(kCommandFrame - 1);
+    m_frame->SetFrameNumber(kCommandFrame);
+    ASSERT_EQ(m_app.m_currentFrame, kCommandFrame);
+    ASSERT_GT(LiveParticles(), 0);
+    const QImage afterFrameMove = ShownStage();
+    EXPECT_EQ(PixelsApart(afterCommand, afterFrameMove), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StageAfterCommandsTest,
+    ::testing::Values(
+        CommandCase{"DragWithTheButtonHeld", NoPreparation, [](StageAfterCommandsTest& t) { t.DragFountain(); }},
+        CommandCase{"Nudge", NoPreparation, [](StageAfterCommandsTest& t) { t.Nudge(); }},
+        CommandCase{"Move", NoPreparation, [](StageAfterCommandsTest& t) { t.MoveWithTheMoveCommand(); }},
+        CommandCase{"Undo", [](StageAfterCommandsTest& t) { t.DragFountain(); },
+                     [](StageAfterCommandsTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
+        CommandCase{"Redo",
+                     [](StageAfterCommandsTest& t) {
+                         t.DragFountain();
+                         t.Key(Qt::Key_Z, Qt::ControlModifier);
+                     },
+                     [](StageAfterCommandsTest& t) { t.Key(Qt::Key_Y, Qt::ControlModifier); }},
+        CommandCase{"Paste",
+                     [](StageAfterCommandsTest& t) { t.Key(Qt::Key_C, Qt::ControlModifier); },
+                     [](StageAfterCommandsTest& t) { t.Key(Qt::Key_V, Qt::ControlModifier); }}),
+    CommandCaseName);
