@@ -9,16 +9,17 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/emitters/Emitter.h"
 #include "model/emitters/Particle.h"
 #include "model/layers/Layer.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
-#include "model/project/UndoHistory.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 #include "tests/support/LibraryEmitters.h"
 
@@ -49,17 +50,19 @@ public:
     CLayer& Layer() { return *m_view->Content().m_layers.front(); }
     CEmitter& Fountain() { return *Layer().m_emitters[1]; }
 
-    // One emitting emitter without position keys, chosen, at frame 30 with Show Particles and
-    // Select Mode on and the keyboard on the stage. The first key a command sets holds for every
-    // frame, so the emitter's particles stay with it wherever it goes.
+    // One emitting emitter keyed at frame 0, chosen, at frame 30 with Show Particles and Select
+    // Mode on and the keyboard on the stage.
     void BuildFixture()
     {
         CEmitter& fountain =
             AddLibraryEmitter(m_app, *m_app.m_emitterFolders.front(), 0, Layer(), kFountainPlace.x(), kFountainPlace.y());
         fountain.m_name = "Fountain";
         fountain.m_positionKeys.clear();
-        m_window->panes.Undo().PushEmitterUndo(fountain, UNDO_EMITTER_ADDED, 1, 1);
-        m_window->panes.ProjectReplaced();
+        fountain.SetPositionKey(0, kFountainPlace.x(), kFountainPlace.y());
+        // Read back as a project file is, so that its particles' shapes are on the stage.
+        const std::vector<std::uint8_t> file = m_window->doc.SaveToBytes();
+        m_window->doc.DeleteContents();
+        ASSERT_EQ(m_window->doc.LoadFromBytes(file), CControlledDocument::LoadResult::Loaded);
         ASSERT_EQ(m_view->State().m_paint.zoom, 1.0f);
         m_frame->SetFrameNumber(kCommandFrame);
         m_view->ToggleShowParticles();
