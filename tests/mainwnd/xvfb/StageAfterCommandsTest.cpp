@@ -18,6 +18,7 @@
 #include "model/emitters/Emitter.h"
 #include "model/emitters/Particle.h"
 #include "model/layers/Layer.h"
+#include "platform/clock/Clock.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
@@ -36,6 +37,19 @@ const QPoint kFountainPlace(-40, 0);
 
 class StageAfterCommandsTest;
 
+// Moves on by `step` milliseconds every time it is read: at 0 a re-simulation takes no time, at
+// 5 a re-simulation of a few frames takes longer than a frame of the project.
+class CSteppingClock final : public CClock
+{
+public:
+    std::uint32_t Milliseconds() const override { return m_milliseconds += step; }
+
+    std::uint32_t step = 0;
+
+private:
+    mutable std::uint32_t m_milliseconds = 0;
+};
+
 struct CommandCase
 {
     const char* name;
@@ -47,6 +61,8 @@ struct CommandCase
 class StageAfterCommandsTest : public CShownMainWindowTest, public ::testing::WithParamInterface<CommandCase>
 {
 public:
+    void TearDown() override { SetCurrentClock(nullptr); }
+
     CLayer& Layer() { return *m_view->Content().m_layers.front(); }
     CEmitter& Fountain() { return *Layer().m_emitters[1]; }
 
@@ -107,7 +123,7 @@ public:
         QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, button->mapTo(m_frame, button->rect().center()));
     }
 
-    // Presses on the emitter and lets go 60 pixels right and 30 down, in steps.
+    // Presses on the emitter and lets go 60 pixels right and 32 down, in steps.
     void DragFountain()
     {
         QTest::mousePress(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace));
@@ -127,6 +143,19 @@ public:
             MoveMouse(kFountainPlace + QPoint(0, 20 * step));
         Click(kFountainPlace + QPoint(0, 60));
         ASSERT_FALSE(m_view->State().m_editModes.moveMode);
+    }
+
+    double ParticlesMeanX()
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (const CParticle& particle : Fountain().m_particles)
+            if (particle.m_life > 0.0f)
+            {
+                sum += particle.m_x;
+                ++count;
+            }
+        return count > 0 ? sum / count : 0.0;
     }
 
     int LiveParticles()
@@ -227,3 +256,43 @@ INSTANTIATE_TEST_SUITE_P(
                      [](StageAfterCommandsTest& t) { t.Key(Qt::Key_C, Qt::ControlModifier); },
                      [](StageAfterCommandsTest& t) { t.Key(Qt::Key_V, Qt::ControlModifier); }}),
     CommandCaseName);
+
+// While a re-simulation takes less than a frame the particles follow the dragged emitter; once it
+// takes longer the drag goes on at once, with no progress dialog, and the particles follow when
+// the button is let go.
+TEST_F(StageAfterCommandsTest, ParticlesFollowAFastDragAndCatchUpWithASlowOneWhenItEnds)
+{
+    CSteppingClock clock;
+    SetCurrentClock(&clock);
+    BuildFixture();
+    const QImage before = ShownStage();
+    const double startX = ParticlesMeanX();
+    QTest::mousePress(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace));
+    QTest::mouseMove(m_frame->windowHandle(), InFrame(kFountainPlace + QPoint(20, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().ParticlesStale(); }, kWindowWaitMs));
+    ASSERT_TRUE(m_view->State().m_mouseDown);
+    EXPECT_GT(ParticlesMeanX(), startX + 10.0) << "the particles follow the emitter";
+
+    clock.step = 5;
+    bool dialogSeen = false;
+    for (int step = 2; step <= 6; ++step)
+    {
+        QTest::mouseMove(m_frame->windowHandle(), InFrame(kFountainPlace + QPoint(20 * step, 0)));
+        // The held-back re-simulation's tries come among these events.
+        QTest::qWait(100);
+        dialogSeen = dialogSeen || m_view->CatchUpDialog() != nullptr;
+    }
+    EXPECT_FALSE(dialogSeen);
+    EXPECT_TRUE(m_view->State().ParticlesStale()) << "a slow re-simulation waits for the drag's end";
+    const double heldX = ParticlesMeanX();
+    QTest::mouseRelease(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace + QPoint(120, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->State().ParticlesStale(); }, kWindowWaitMs));
+    SetCurrentClock(nullptr);
+    EXPECT_GT(ParticlesMeanX(), heldX + 40.0) << "the particles follow once the drag has ended";
+
+    const QImage afterDrag = ShownStage();
+    m_frame->SetFrameNumber(kCommandFrame - 1);
+    m_frame->SetFrameNumber(kCommandFrame);
+    EXPECT_EQ(PixelsApart(afterDrag, ShownStage()), 0);
+    EXPECT_GT(PixelsApart(before, afterDrag), 0);
+}
