@@ -45,11 +45,11 @@ public:
     std::string WindowTitle() const override;
     void SetWindowTitle(const std::string& title) override;
     void SuspendPlayback() override;
-    bool PaneDragUnderWay() const override;
     void ResumePlayback() override;
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;
     void ShowStatusMessage(const std::string& text) override;
+    bool PaneDragUnderWay() const override;
     void OutputRunningChanged(bool running) override;
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
     void MarkProjectModified() override;

@@ -21,6 +21,8 @@
 #include "platform/clock/Clock.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
+#include "mainwnd/layers/LayerRows.h"
+#include "mainwnd/layers/LayersView.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 #include "tests/support/LibraryEmitters.h"
 
@@ -130,6 +132,17 @@ public:
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(m_frame->windowHandle(), InFrame(kFountainPlace + QPoint(15 * step, 8 * step)));
         QTest::mouseRelease(m_frame->windowHandle(), Qt::LeftButton, {}, InFrame(kFountainPlace + QPoint(60, 32)));
+    }
+
+    // The particle switch of the layer's row in the layers pane.
+    void ClickParticleSwitch()
+    {
+        CLayersView& layers = m_window->layers.Layers();
+        const CLayerRowLayout layout = layers.Layout();
+        const int half = CLayerRowLayout::kIconSize / 2;
+        const QPoint icon(layout.IconLeft(static_cast<int>(LayerIcon::Particles)) + half, layout.IconStripTop(0) + half);
+        ASSERT_EQ(layout.IconAt(0, icon.x(), icon.y()), LayerIcon::Particles);
+        QTest::mouseClick(m_frame->windowHandle(), Qt::LeftButton, {}, layers.viewport()->mapTo(m_frame, icon));
     }
 
     void Nudge() { ClickToolButton(m_frame->NudgeBar(), m_frame->NudgeActions()[0]); }
@@ -252,6 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
                          t.Key(Qt::Key_Z, Qt::ControlModifier);
                      },
                      [](StageAfterCommandsTest& t) { t.Key(Qt::Key_Y, Qt::ControlModifier); }},
+        // The layer's particles hidden through a change, then shown again.
+        CommandCase{"ParticleSwitch",
+                    [](StageAfterCommandsTest& t) {
+                        t.ClickParticleSwitch();
+                        ASSERT_EQ(t.Layer().m_showParticles, 0);
+                        t.Nudge();
+                    },
+                    [](StageAfterCommandsTest& t) { t.ClickParticleSwitch(); }},
         CommandCase{"Paste",
                      [](StageAfterCommandsTest& t) { t.Key(Qt::Key_C, Qt::ControlModifier); },
                      [](StageAfterCommandsTest& t) { t.Key(Qt::Key_V, Qt::ControlModifier); }}),
