@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -25,15 +23,12 @@
 #include "mainwnd/layers/LayersView.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 #include "tests/support/LibraryEmitters.h"
+#include "tests/support/StageScreen.h"
 
 namespace
 {
 
 constexpr int kCommandFrame = 30;
-// A picture counts as shown once it has stayed through this many rounds of events.
-constexpr int kSettledRounds = 5;
-constexpr int kRoundMs = 20;
-constexpr int kMostRounds = 500;
 // The emitter's place on the stage, in client pixels from the stage's centre at zoom 1.
 const QPoint kFountainPlace(-40, 0);
 
@@ -179,45 +174,16 @@ public:
         return count;
     }
 
-    // The stage as the screen shows it once the window has done what the last command left: no
-    // re-simulation due, and the same picture over several rounds of the window's events.
+    // The stage as the screen shows it once the window has done what the last command left.
     QImage ShownStage()
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->State().ParticlesStale() && !m_view->IsCatchingUp(); },
                                     kWindowWaitMs));
-        QImage shown = Grab();
-        int rounds = 0;
-        for (int unchanged = 0; unchanged < kSettledRounds && rounds < kMostRounds; ++rounds)
-        {
-            QTest::qWait(kRoundMs);
-            const QImage now = Grab();
-            unchanged = now == shown ? unchanged + 1 : 0;
-            shown = now;
-        }
-        EXPECT_LT(rounds, kMostRounds) << "the stage kept changing";
+        const QImage shown = SettledScreenPicture(*m_view);
+        EXPECT_FALSE(shown.isNull()) << "the stage kept changing";
         return shown;
     }
-
-private:
-    QImage Grab()
-    {
-        const QPoint corner = m_view->mapToGlobal(QPoint(0, 0));
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, corner.x(), corner.y(), m_view->width(), m_view->height())
-            .toImage();
-    }
 };
-
-int PixelsApart(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return count;
-}
 
 void PrintTo(const CommandCase& command, std::ostream* out)
 {
