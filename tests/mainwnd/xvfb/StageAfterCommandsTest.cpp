@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "model/emitters/Emitter.h"
-#include "model/emitters/Particle.h"
-#include "model/layers/Layer.h"
-#include "platform/clock/Clock.h"
 #include "mainwnd/hierarchy/EditTreeCtrl.h"
 #include "mainwnd/hierarchy/HierarchyView.h"
 #include "mainwnd/layers/LayerRows.h"
 #include "mainwnd/layers/LayersView.h"
+#include "model/emitters/Emitter.h"
+#include "model/emitters/Particle.h"
+#include "model/layers/Layer.h"
+#include "platform/clock/Clock.h"
 #include "tests/mainwnd/xvfb/ShownMainWindowTest.h"
 #include "tests/support/LibraryEmitters.h"
 #include "tests/support/StageScreen.h"
