@@ -30,6 +30,7 @@ CStageContent* CLayersPaneLink::Content()
 
 void CLayersPaneLink::RedrawStageFully()
 {
+    m_view.ShownLayersChanged();
     m_panes.RedrawFully();
 }
 

@@ -146,6 +146,8 @@ CMainWindow::CMainWindow(CGlintmoteApp& app, CSettingsStore& settings, std::uniq
         frame->ShowParticleCount();
     });
     stage.SetPanes(&panes);
+    // The stage shows the project as every edit leaves it.
+    document.SetEditedCallback([this] { view->ProjectChanged(); });
     frame->SetDocumentController(&document);
     frame->SetHooks(Hooks());
 }

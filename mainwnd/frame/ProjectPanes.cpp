@@ -267,6 +267,8 @@ void CProjectPanes::ApplyTreeSelection()
 
 void CProjectPanes::RedrawAfterUndo(bool layerChanged)
 {
+    // The project is no longer the one that was saved, undone or redone.
+    MarkModified();
     RedrawFully();
     if (layerChanged)
         SelectLayerRow(m_view.Content().m_currentLayer);

@@ -4,6 +4,7 @@
 #include "mainwnd/frame/MainFrame.h"
 #include "mainwnd/frame/ProjectPanes.h"
 #include "mainwnd/graph/GraphCtrl.h"
+#include "mainwnd/graph/GraphModel.h"
 #include "model/emitters/Emitter.h"
 #include "model/layers/Blocker.h"
 #include "model/layers/Deflector.h"
@@ -142,6 +143,11 @@ void CStageViewAdapter::ResumePlayback()
 void CStageViewAdapter::PlaybackStopped()
 {
     m_frame.PlaybackStopped();
+}
+
+bool CStageViewAdapter::PaneDragUnderWay() const
+{
+    return m_panes && m_panes->Graph().Model().m_buttonDown != 0;
 }
 
 void CStageViewAdapter::RedrawGraphFrameMarker()

@@ -50,6 +50,7 @@ public:
     void RedrawGraphFrameMarker() override;
     void RefreshLayersPane() override;
     void ShowStatusMessage(const std::string& text) override;
+    bool PaneDragUnderWay() const override;
     void OutputRunningChanged(bool running) override;
     void ShowOutputProgress(int frame, int startFrame, int endFrame) override;
     void MarkProjectModified() override;

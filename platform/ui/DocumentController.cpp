@@ -197,6 +197,8 @@ bool CDocumentController::SaveModified()
 
 void CDocumentController::SetModified(bool modified)
 {
+    if (modified && m_edited)
+        m_edited();
     if (m_modified == modified)
         return;
     m_modified = modified;

@@ -92,6 +92,9 @@ public:
 
     // Called after the title, the modified flag or the recent-file list changed.
     void SetChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
+    // Called every time the document is marked modified, also when it already was: each edit
+    // reports itself here, and what shows the document follows.
+    void SetEditedCallback(std::function<void()> callback) { m_edited = std::move(callback); }
 
 private:
     enum class OpenOutcome { Opened, Cancelled, Failed };
@@ -111,4 +114,5 @@ private:
     bool m_modified = false;
     std::vector<std::string> m_recentFiles;
     std::function<void()> m_changed;
+    std::function<void()> m_edited;
 };

@@ -50,7 +50,7 @@ void ForEachCatchUpSample(int target, int stride, const std::function<bool(int f
     }
 }
 
-void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
+bool CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
 {
     const int target = app.m_currentFrame;
     auto& emitters = layer.m_emitters;
@@ -60,8 +60,10 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
     for (std::size_t i = first; i < emitters.size(); ++i)
         emitters[i]->RestartSimulation(app, target);
 
+    bool complete = true;
     ForEachCatchUpSample(target, stride, [&](int frame, int steps) {
-        if (!work.Continue({frame, target}))
+        complete = work.Continue({frame, target});
+        if (!complete)
             return false;
         app.m_currentFrame = frame;
         for (std::size_t i = first; i < emitters.size(); ++i)
@@ -75,4 +77,5 @@ void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride)
     });
 
     app.m_currentFrame = target;
+    return complete;
 }

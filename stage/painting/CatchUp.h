@@ -23,5 +23,5 @@ void ForEachCatchUpSample(int target, int stride, const std::function<bool(int f
 // Re-simulates the layer's stage emitters and its deflectors from frame 0 to the application's
 // current frame, which it leaves as it found it. The emitters are seeded one after the other
 // before any step, so the same emitters in the same order always give the same particles. The
-// application's simulation watcher may stop it between samples (SimulationWork.h).
-void CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride);
+// application's simulation watcher may stop it between samples (SimulationWork.h): false then.
+bool CatchUpLayer(CLayer& layer, CGlintmoteApp& app, int stride);

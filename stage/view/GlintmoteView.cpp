@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 #include "model/emitters/Emitter.h"
@@ -24,6 +25,7 @@
 #include "stage/painting/StagePainter.h"
 #include "stage/painting/gl/GlBackground.h"
 #include "stage/painting/gl/GlStageProjection.h"
+#include "stage/view/CatchUpTimeLimit.h"
 #include "stage/view/OpenGLRenderer.h"
 #include "stage/view/StageClipboardKeys.h"
 
@@ -34,6 +36,8 @@ namespace
 constexpr std::size_t kLabelLength = 31;
 // A handle takes clicks this many pixels around it at zoom 1.
 constexpr int kTipReach = 9;
+// How soon a re-simulation held back by a drag or by other work is tried again.
+constexpr int kCatchUpRetryMs = 40;
 
 // Shift counts as Alt too: many window managers take Alt+click and Alt+drag for themselves
 // (and Super+drag), but leave Shift+click to the program, where it means nothing else.
@@ -87,6 +91,9 @@ CGlintmoteView::CGlintmoteView(CGlintmoteApp& app, QWidget* parent)
     };
     m_catchUpProgress.m_busyChanged = [this] { m_host->SimulationWorkChanged(); };
     m_app.m_simulationWatcher = &m_catchUpProgress;
+    m_catchUpRetry.setSingleShot(true);
+    m_catchUpRetry.setInterval(kCatchUpRetryMs);
+    connect(&m_catchUpRetry, &QTimer::timeout, this, &CGlintmoteView::CatchUpAfterChange);
 }
 
 CGlintmoteView::~CGlintmoteView()
@@ -214,6 +221,69 @@ void CGlintmoteView::CatchUp()
         m_state.CatchUp();
     }
     ShowHeldMessagesLater();
+}
+
+void CGlintmoteView::ProjectChanged()
+{
+    if (m_app.m_playing)
+        return;
+    m_state.FrameJumped();
+    ScheduleCatchUpAfterChange();
+}
+
+void CGlintmoteView::ShownLayersChanged()
+{
+    if (!m_app.m_playing)
+        ScheduleCatchUpAfterChange();
+}
+
+// Queued: the edit that reported the change finishes first, however many changes it reports.
+void CGlintmoteView::ScheduleCatchUpAfterChange()
+{
+    if (std::exchange(m_catchUpAfterChangeQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, &CGlintmoteView::CatchUpAfterChange, Qt::QueuedConnection);
+}
+
+void CGlintmoteView::CatchUpAfterChange()
+{
+    m_catchUpAfterChangeQueued = false;
+    if (!m_state.ParticlesStale())
+        return;
+    const bool dragging = DragUnderWay();
+    if (IsCatchingUp() || (dragging && m_state.m_lastCatchUpMs > FrameMs()))
+    {
+        m_catchUpRetry.start();
+        return;
+    }
+    if (dragging)
+    {
+        CCatchUpTimeLimit limit(FrameMs());
+        m_app.m_simulationWatcher = &limit;
+        CatchUp();
+        m_app.m_simulationWatcher = &m_catchUpProgress;
+        if (limit.Stopped())
+        {
+            // The drag goes on from the objects where the user sees them; the particles the work
+            // left are shown until the drag has ended and the whole re-simulation has run.
+            m_state.PlaceEmittersAtCurrentFrame();
+            m_state.FrameJumped();
+            m_catchUpRetry.start();
+        }
+    }
+    else
+        CatchUp();
+    RepaintNow();
+}
+
+bool CGlintmoteView::DragUnderWay() const
+{
+    return m_state.DragUnderWay() || m_host->PaneDragUnderWay();
+}
+
+int CGlintmoteView::FrameMs() const
+{
+    return 1000 / std::max(m_app.m_frameRate, 1);
 }
 
 void CGlintmoteView::ChooseCursor()

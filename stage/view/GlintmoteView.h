@@ -11,6 +11,7 @@
 // paints, so the stencil masks drawn into them stay valid.
 
 #include <QOpenGLWidget>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,13 @@ public:
     // Show Particles, play start or a resize while playing asked for, under the progress dialog.
     // Painting never re-simulates; it draws what this left.
     void CatchUp();
+    // Every edit of the project reports itself here. While stopped, the shown particles are then
+    // simulated again once the edit has returned, and drawn: during a drag only while a
+    // re-simulation takes less than a frame, else once the drag has ended.
+    void ProjectChanged();
+    // Layers' particles were shown or hidden: a layer whose particles were hidden at the last
+    // re-simulation is simulated the same way before it is drawn.
+    void ShownLayersChanged();
     // Long simulation work runs (a catch-up, a preload), or the stage has yet to stop at the frame
     // that a Cancel of it reached: only the work's dialog takes input meanwhile.
     bool IsCatchingUp() const { return m_catchUpProgress.IsWorking() || m_stopAfterCancelPending; }
@@ -195,6 +203,12 @@ private:
     void StopAtCancelledFrame(int frame);
     // The framebuffer objects of this context go with it.
     void ReleaseContextResources();
+    void ScheduleCatchUpAfterChange();
+    // The re-simulation that changes left, then a full redraw; held back while other simulation
+    // work runs or a drag that it would slow down goes on.
+    void CatchUpAfterChange();
+    bool DragUnderWay() const;
+    int FrameMs() const;
 
     CGlintmoteApp& m_app;
     CStageViewState m_state;
@@ -219,4 +233,7 @@ private:
     bool m_stopAfterCancelPending = false;
     // A paint is under way; the events that long simulation work lets through may ask for another.
     bool m_painting = false;
+    bool m_catchUpAfterChangeQueued = false;
+    // Tries the held-back re-simulation again.
+    QTimer m_catchUpRetry;
 };

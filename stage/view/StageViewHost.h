@@ -38,6 +38,8 @@ public:
     // Long simulation work has run long enough to show the window busy, or has ended: the
     // commands that cannot run meanwhile turn grey, or come back.
     virtual void SimulationWorkChanged() {}
+    // A drag with a button held runs in another pane (the graph's keys).
+    virtual bool PaneDragUnderWay() const { return false; }
     // The stage took the focus: the library preview stops redrawing.
     virtual void SuspendPreview() {}
     // Once, after the stage's first paint: the layers pane and the hierarchy fill, the library

@@ -1,5 +1,6 @@
 #include "stage/view/StageViewState.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -169,19 +170,61 @@ void CStageViewState::ToggleShowParticles()
 
 void CStageViewState::CatchUp()
 {
-    if (!std::exchange(m_catchUpNeeded, false))
-        return;
+    const bool asked = std::exchange(m_catchUpNeeded, false);
     const bool playing = m_app.m_playing != 0;
     if (!playing && !m_paint.showParticles)
         return;
-    CSimulationWork work(m_app);
-    const int stride = CatchUpStride(m_app.m_previewAccuracy, m_paint.outputRunning);
-    for (auto& layer : m_content.m_layers)
+    if (!asked && (playing || m_unsimulatedLayers.empty()))
+        return;
+    if (asked)
+        m_unsimulatedLayers.clear();
+    const std::uint32_t start = CurrentClock().Milliseconds();
+    bool simulated = false;
     {
-        if (layer->m_showParticles)
-            CatchUpLayer(*layer, m_app, stride);
+        CSimulationWork work(m_app);
+        const int stride = CatchUpStride(m_app.m_previewAccuracy, m_paint.outputRunning);
+        for (auto& layer : m_content.m_layers)
+        {
+            const auto left = std::find(m_unsimulatedLayers.begin(), m_unsimulatedLayers.end(), layer.get());
+            const bool due = asked || left != m_unsimulatedLayers.end();
+            if (!due)
+                continue;
+            if (!layer->m_showParticles)
+            {
+                if (asked)
+                    m_unsimulatedLayers.push_back(layer.get());
+                continue;
+            }
+            simulated = true;
+            const bool complete = CatchUpLayer(*layer, m_app, stride);
+            if (complete && left != m_unsimulatedLayers.end())
+                m_unsimulatedLayers.erase(left);
+            else if (!complete && left == m_unsimulatedLayers.end())
+                m_unsimulatedLayers.push_back(layer.get());
+        }
     }
     m_paint.frameCaughtUp = playing;
+    if (simulated)
+        m_lastCatchUpMs = static_cast<int>(CurrentClock().Milliseconds() - start);
+}
+
+void CStageViewState::PlaceEmittersAtCurrentFrame()
+{
+    const int frame = m_app.m_currentFrame;
+    ForEachStageEmitter(m_content, [frame](CEmitter& emitter) { emitter.EvaluateAtFrame(frame, 1, 1.0f); });
+}
+
+bool CStageViewState::ParticlesStale() const
+{
+    if (m_app.m_playing || !m_paint.showParticles)
+        return false;
+    if (m_catchUpNeeded)
+        return true;
+    return std::any_of(m_content.m_layers.begin(), m_content.m_layers.end(), [this](const auto& layer) {
+        return layer->m_showParticles != 0 &&
+               std::find(m_unsimulatedLayers.begin(), m_unsimulatedLayers.end(), layer.get()) !=
+                   m_unsimulatedLayers.end();
+    });
 }
 
 CPaintPlan CStageViewState::BeginPaint(CStageViewHost& host)

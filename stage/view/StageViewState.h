@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/project/StageContent.h"
 #include "stage/backgrounds/UnreadableFrameReports.h"
@@ -64,13 +65,23 @@ public:
     // stage emitter's particles and show the frame number.
     void TogglePlayback(CStageViewHost& host);
     void ToggleShowParticles();
-    // The current frame jumped: the shown layers are to be re-simulated from frame 0.
+    // The current frame jumped, or the project changed while stopped: the shown layers are to be
+    // re-simulated from frame 0.
     void FrameJumped() { m_catchUpNeeded = true; }
     // Re-simulates from frame 0 to the current frame every layer whose particles are shown, when
-    // a frame jump, Show Particles, play start or a resize while playing asked for it (while
-    // stopped only with Show Particles on), as one piece of simulation work that a Cancel stops
-    // for every layer. Painting never does this: it only draws what was simulated.
+    // a frame jump, a change of the project, Show Particles, play start or a resize while playing
+    // asked for it, as one piece of simulation work that a Cancel stops for every layer. Stopped,
+    // it runs only with Show Particles on, and then also for a layer whose particles were hidden
+    // at the last re-simulation. Painting never does this: it only draws what was simulated.
     void CatchUp();
+    // Stopped with Show Particles on, the particles shown are not those of the project as it is
+    // at the current frame: CatchUp has work to do.
+    bool ParticlesStale() const;
+    // Every stage emitter evaluated at the current frame again, after a re-simulation that stopped
+    // short left it at an earlier one.
+    void PlaceEmittersAtCurrentFrame();
+    // A drag with the button held on the stage, or a mode in which the objects follow the mouse.
+    bool DragUnderWay() const { return m_mouseDown || m_editModes.Any(); }
 
     // --- Painting ---
     // The plan of the paint about to run, after the entry actions it calls for: the first paint
@@ -107,6 +118,8 @@ public:
     bool m_savedShowParticles = false;
     // The layers await a re-simulation from frame 0 (CatchUp).
     bool m_catchUpNeeded = false;
+    // How long the last re-simulation ran, in milliseconds of the current clock.
+    int m_lastCatchUpMs = 0;
     // The main window's title saved at play start; none before the first start.
     std::optional<std::string> m_statusText;
     // The background files of this project whose frames could not be read, named already.
@@ -128,4 +141,7 @@ private:
     CPaintState PaintState() const;
 
     CGlintmoteApp& m_app;
+    // The layers that the last re-simulation of all of them left behind, their particles hidden
+    // then or the work stopped short, until one brings them to the current frame.
+    std::vector<const CLayer*> m_unsimulatedLayers;
 };

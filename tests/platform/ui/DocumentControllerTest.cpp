@@ -104,6 +104,22 @@ TEST_F(DocumentControllerTest, TitleFollowsTheFileAndTheTextKeepsTheFrameworksFo
     EXPECT_EQ(m_controller.PathName(), path);
 }
 
+// The flag changes once; every edit is reported, the second as well as the first.
+TEST_F(DocumentControllerTest, EveryMarkOfAModificationIsReportedAsAnEdit)
+{
+    int edits = 0;
+    int changes = 0;
+    m_controller.SetEditedCallback([&] { ++edits; });
+    m_controller.SetChangedCallback([&] { ++changes; });
+    m_controller.SetModified(true);
+    m_controller.SetModified(true);
+    EXPECT_EQ(edits, 2);
+    EXPECT_EQ(changes, 1);
+    m_controller.SetModified(false);
+    EXPECT_EQ(edits, 2) << "a save or a new document is no edit";
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(DocumentControllerTest, QuestionBeforeDiscardingChanges)
 {
     struct Case

@@ -387,6 +387,79 @@ TEST_F(StageViewStateTest, ACatchUpReSimulatesTheShownLayersOnceWhenAskedAndWhil
     }
 }
 
+// Stops the work at its `stopAt`-th step (counted from 1), and every step after it.
+class CStoppingWatcher final : public CSimulationWatcher
+{
+public:
+    explicit CStoppingWatcher(int stopAt) : m_stopAt(stopAt) {}
+    void BeginWork() override {}
+    void EndWork() override {}
+    bool ContinueWork(int) override { return ++m_steps < m_stopAt; }
+
+private:
+    int m_stopAt;
+    int m_steps = 0;
+};
+
+std::vector<std::pair<float, float>> LiveParticlePlaces(const CEmitter& emitter)
+{
+    std::vector<std::pair<float, float>> positions;
+    for (const CParticle& particle : emitter.m_particles)
+        if (particle.m_life > 0.0f)
+            positions.emplace_back(particle.m_x, particle.m_y);
+    return positions;
+}
+
+// Stopped with Show Particles on: a layer whose particles were hidden at the last re-simulation,
+// or whose re-simulation stopped short, is simulated alone once it is shown; the others keep the
+// particles they have.
+TEST_F(StageViewStateTest, ALayerLeftBehindByTheLastCatchUpIsSimulatedAloneOnceShown)
+{
+    CLayer& shown = AddStageLayer("shown");
+    CEmitter& seen = AddEmitter(shown, "seen", 11, -30.0f, 0.0f);
+    CLayer& hidden = AddStageLayer("hidden");
+    hidden.m_showParticles = 0;
+    CEmitter& unseen = AddEmitter(hidden, "unseen", 13, 30.0f, 0.0f);
+    m_app.m_previewAccuracy = 16;
+    m_app.m_currentFrame = 20;
+    m_state.m_paint.showParticles = true;
+    EXPECT_FALSE(m_state.ParticlesStale()) << "nothing asked, nothing left behind";
+    m_state.FrameJumped();
+    EXPECT_TRUE(m_state.ParticlesStale());
+    m_state.CatchUp();
+    EXPECT_FALSE(m_state.ParticlesStale()) << "the hidden layer's particles are not shown";
+    const auto seenAtFrame20 = LiveParticlePlaces(seen);
+    ASSERT_FALSE(seenAtFrame20.empty());
+    EXPECT_EQ(LiveParticles(unseen), 0);
+
+    hidden.m_showParticles = 1;
+    EXPECT_TRUE(m_state.ParticlesStale());
+    CCountingWatcher watcher;
+    m_app.m_simulationWatcher = &watcher;
+    m_state.CatchUp();
+    m_app.m_simulationWatcher = nullptr;
+    // Frames 0 to 20 one by one, of the hidden layer only.
+    EXPECT_EQ(watcher.m_steps, 21);
+    EXPECT_GT(LiveParticles(unseen), 0);
+    EXPECT_EQ(LiveParticlePlaces(seen), seenAtFrame20);
+    EXPECT_FALSE(m_state.ParticlesStale());
+
+    // Cut short at its third step: both layers are left behind, and the next catch-up does both.
+    m_state.FrameJumped();
+    CStoppingWatcher stopping(3);
+    m_app.m_simulationWatcher = &stopping;
+    m_state.CatchUp();
+    m_app.m_simulationWatcher = nullptr;
+    EXPECT_TRUE(m_state.ParticlesStale());
+    m_app.m_simulationWatcher = &watcher;
+    watcher.m_steps = 0;
+    m_state.CatchUp();
+    m_app.m_simulationWatcher = nullptr;
+    EXPECT_EQ(watcher.m_steps, 42);
+    EXPECT_EQ(LiveParticlePlaces(seen), seenAtFrame20);
+    EXPECT_FALSE(m_state.ParticlesStale());
+}
+
 TEST_F(StageViewStateTest, ShowParticlesOnAndPlayStartAskForACatchUp)
 {
     CRecordingHost host;

@@ -42,6 +42,7 @@
 #include "stage/view/GlintmoteView.h"
 #include "support/WindowWaits.h"
 #include "tests/support/LibraryEmitters.h"
+#include "tests/support/StageScreen.h"
 
 namespace
 {
@@ -142,6 +143,30 @@ TEST_F(PropertiesCommandWindowTest, CancelGivesBackTheStageImageAndOkKeepsTheCha
     EditInTheDialog([this] { m_window->panes.ShowProperties(); }, true);
     EXPECT_TRUE(m_window->document.IsModified());
     EXPECT_FALSE(StageImage() == before) << "the moved emitter does not show";
+}
+
+// Stopped with Show Particles on, OK shows the particles of the changed emitter at once: those
+// that a move to another frame and back shows.
+TEST_F(PropertiesCommandWindowTest, OkShowsTheParticlesOfTheChangedEmitterAsAFrameMoveDoes)
+{
+    m_window->frame->ShowParticlesAction()->trigger();
+    ASSERT_TRUE(m_view->State().m_paint.showParticles);
+    m_window->frame->SetFrameNumber(30);
+    const auto shownStage = [this] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->State().ParticlesStale() && !m_view->IsCatchingUp(); },
+                                    kWindowWaitMs));
+        return SettledScreenPicture(*m_view);
+    };
+    const QImage before = shownStage();
+
+    EditInTheDialog([this] { m_window->frame->PropertiesAction()->trigger(); }, true);
+    const QImage afterOk = shownStage();
+    m_window->frame->SetFrameNumber(29);
+    m_window->frame->SetFrameNumber(30);
+    const QImage afterFrameMove = shownStage();
+    ASSERT_FALSE(afterOk.isNull());
+    EXPECT_GT(PixelsApart(before, afterOk), 0);
+    EXPECT_EQ(PixelsApart(afterOk, afterFrameMove), 0);
 }
 
 // Add to Library in the stage emitter's dialog: the library pane shows the new emitter at once,
