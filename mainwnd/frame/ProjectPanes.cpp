@@ -264,6 +264,11 @@ void CProjectPanes::ApplyTreeSelection()
     m_hierarchy->ApplySelection();
 }
 
+void CProjectPanes::ChooseWalkedSelection()
+{
+    m_hierarchy->ChooseSelectedObject();
+}
+
 void CProjectPanes::RedrawAfterUndo(bool layerChanged)
 {
     RedrawFully();
