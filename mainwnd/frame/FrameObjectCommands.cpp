@@ -392,10 +392,6 @@ void CFrameObjectCommands::Move()
         {
             if (undo)
                 Push(*undo, lead, UndoBase(tag) + kBefore, leadIndex, 1);
-            // A right click puts the point back here.
-            m_editor.m_savedX = point->m_x;
-            m_editor.m_savedY = point->m_y;
-            m_editor.m_keyAdded = false;
             float px = 0.0f;
             float py = 0.0f;
             Object::RotatePoint(point->m_x, point->m_y, lead.m_angle, &px, &py);
@@ -409,8 +405,7 @@ void CFrameObjectCommands::Move()
                 Push(*undo, object, UndoBase(tag) + kBefore, index, newGroup);
             newGroup = 0;
         });
-        // The editor keeps the lead's position, which a right click restores, and the cursor's
-        // distance from it, none here.
+        // The editor keeps the cursor's distance from the lead, none here.
         const CStagePoint client = LayerToClient(m_state.m_paint, lead.m_x, lead.m_y, *layer);
         m_views.WarpCursor(client);
         m_editor.BeginMoveMode(client);

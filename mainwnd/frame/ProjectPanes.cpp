@@ -265,6 +265,11 @@ void CProjectPanes::ApplyTreeSelection()
     m_hierarchy->ApplySelection();
 }
 
+void CProjectPanes::ChooseWalkedSelection()
+{
+    m_hierarchy->ChooseSelectedObject();
+}
+
 void CProjectPanes::RedrawAfterUndo(bool layerChanged)
 {
     // The project is no longer the one that was saved, undone or redone.

@@ -93,6 +93,7 @@ public:
     void InsertBlockerItem(int index) override;
     void RebuildEmitterItem(int index) override;
     void ApplyTreeSelection() override;
+    void ChooseWalkedSelection() override;
     void RedrawAfterUndo(bool layerChanged) override;
 
     // CStageEditorHost

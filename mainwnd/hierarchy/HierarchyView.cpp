@@ -37,6 +37,19 @@ bool IsNameable(int image)
            image == HIER_IMAGE_BLOCKER;
 }
 
+// The code of the item of the layer's selected object; -1 when none is selected.
+int SelectedObjectCode(const CLayer& layer)
+{
+    if (layer.m_selectedEmitter >= static_cast<int>(layer.FirstStageEmitter()) &&
+        ElementAt(layer.m_emitters, layer.m_selectedEmitter))
+        return layer.m_selectedEmitter;
+    if (ElementAt(layer.m_deflectors, layer.m_selectedDeflector))
+        return HIER_DEFLECTOR_BASE + layer.m_selectedDeflector;
+    if (ElementAt(layer.m_blockers, layer.m_selectedBlocker))
+        return HIER_BLOCKER_BASE + layer.m_selectedBlocker;
+    return -1;
+}
+
 // The name of the object or particle type that a nameable item shows; null when it names none.
 std::string* NameOf(CLayer& layer, const std::vector<int>& codes, int image)
 {
@@ -355,6 +368,20 @@ void CHierarchyView::SelectObjectItem(int layerIndex, int propertyId)
     if (!target)
         target = objectItem->childCount() > 0 ? objectItem->child(0) : objectItem;
     MakeCurrent(target);
+}
+
+void CHierarchyView::ChooseSelectedObject()
+{
+    const CStageContent* content = Content();
+    const CLayer* layer = content ? ElementAt(content->m_layers, content->m_currentLayer) : nullptr;
+    if (!layer)
+        return;
+    const int code = SelectedObjectCode(*layer);
+    const std::vector<int> chosen = CodesOf(m_tree->currentItem());
+    if (code == -1 || (chosen.size() >= 2 && chosen[0] == content->m_currentLayer && chosen[1] == code))
+        ApplySelection();
+    else
+        SelectObjectItem(content->m_currentLayer, -1);
 }
 
 void CHierarchyView::MakeCurrent(QTreeWidgetItem* item)

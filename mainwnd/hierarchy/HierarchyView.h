@@ -59,6 +59,11 @@ public:
     // Chooses the item of the layer's selected object ("Offset" when none): for property 15 or
     // 16 of an emitter that size item, for 55 the object's current point.
     void SelectObjectItem(int layer, int propertyId);
+    // After Undo or Redo put objects back or took them away: the item of the current layer's
+    // selected object is chosen, unless the chosen item lies on that object already (one of its
+    // properties or points stays chosen) or no object is selected; a choice that stays is
+    // applied again, to the objects now in place.
+    void ChooseSelectedObject();
 
     // The current layer's items. An index of -1 means: for an insertion the object was
     // appended; for a deletion the layer's selected object.

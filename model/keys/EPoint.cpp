@@ -29,3 +29,22 @@ void CEPoint::DeleteKey(int frame)
 {
     DeleteKeyAt(m_keys, frame);
 }
+
+void RestorePoints(std::vector<std::unique_ptr<CEPoint>>& points, const std::vector<std::unique_ptr<CEPoint>>& earlier)
+{
+    if (points.size() > earlier.size())
+        points.resize(earlier.size());
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+    {
+        const CEPoint& source = *earlier[i];
+        if (i == points.size())
+        {
+            points.push_back(std::make_unique<CEPoint>(source));
+            continue;
+        }
+        CEPoint& point = *points[i];
+        point.m_x = source.m_x;
+        point.m_y = source.m_y;
+        point.m_keys = CopyTrack(source.m_keys);
+    }
+}

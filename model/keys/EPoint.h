@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "model/keys/KeyTracks.h"
 #include "platform/archive/Archive.h"
 
@@ -32,3 +35,8 @@ public:
     float m_dy = 0.0f;
     CPointTrack m_keys;
 };
+
+// The points take back the positions and keys of `earlier`, point by point: the point objects at
+// the indexes both have stay, so that what refers to them stays valid; extra ones go and
+// missing ones are copied.
+void RestorePoints(std::vector<std::unique_ptr<CEPoint>>& points, const std::vector<std::unique_ptr<CEPoint>>& earlier);

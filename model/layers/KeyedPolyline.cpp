@@ -150,6 +150,17 @@ void CKeyedPolyline::CopyTracks(const CKeyedPolyline& other)
     m_angleKeys = CopyTrack(other.m_angleKeys);
 }
 
+void CKeyedPolyline::RestoreKeysAndPoints(const CKeyedPolyline& earlier)
+{
+    m_x = earlier.m_x;
+    m_y = earlier.m_y;
+    m_active = earlier.m_active;
+    m_angle = earlier.m_angle;
+    m_positionKeys = CopyTrack(earlier.m_positionKeys);
+    CopyTracks(earlier);
+    RestorePoints(m_points, earlier.m_points);
+}
+
 void CKeyedPolyline::ClearTracks()
 {
     m_activeKeys.clear();

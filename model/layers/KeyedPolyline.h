@@ -62,6 +62,9 @@ public:
     CDataTrack* TrackFor(int propertyId);
 
     void CopyTracks(const CKeyedPolyline& other);
+    // Takes back the position, the current track values, the position keys, the points and the
+    // tracks of `earlier`, a copy of this object; name, selection and layer stay.
+    void RestoreKeysAndPoints(const CKeyedPolyline& earlier);
     void ClearTracks();
     void ShiftKeysLater(int n);
     void ShiftKeysToFirstActiveFrame();

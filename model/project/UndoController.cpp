@@ -97,6 +97,7 @@ void CUndoController::Undo()
     if (!history.CanUndo())
         return;
     const int startLayer = m_stage.m_currentLayer;
+    bool walkedObjects = false;
     for (;;)
     {
         // A change of several objects ends in several "after" entries: pass all of them, so that
@@ -108,6 +109,7 @@ void CUndoController::Undo()
             entry = --history.m_undoPos;
         }
         const int kind = history.m_undoKinds[static_cast<std::size_t>(entry)];
+        walkedObjects = walkedObjects || StoreOfKind(kind) != UndoStore::Layers;
         if (IsAfterKind(kind))
             --history.StorePos(StoreOfKind(kind));
         else
@@ -117,6 +119,8 @@ void CUndoController::Undo()
         if (groupStart || history.m_undoPos < 0)
             break;
     }
+    if (walkedObjects)
+        m_views.ChooseWalkedSelection();
     m_views.RedrawAfterUndo(m_stage.m_currentLayer != startLayer);
 }
 
@@ -126,6 +130,7 @@ void CUndoController::Redo()
     if (!history.CanRedo())
         return;
     const int startLayer = m_stage.m_currentLayer;
+    bool walkedObjects = false;
     do
     {
         // The mirror of Undo: pass every "before" entry of a change to reach its "after" entries.
@@ -136,11 +141,14 @@ void CUndoController::Redo()
             entry = ++history.m_undoPos;
         }
         const int kind = history.m_undoKinds[static_cast<std::size_t>(entry)];
+        walkedObjects = walkedObjects || StoreOfKind(kind) != UndoStore::Layers;
         ++history.StorePos(StoreOfKind(kind));
         if (!IsBeforeKind(kind))
             RedoEntry(entry);
     } while (history.m_undoPos + 1 < history.EntryCount() &&
              !history.m_undoGroupStarts[static_cast<std::size_t>(history.m_undoPos + 1)]);
+    if (walkedObjects)
+        m_views.ChooseWalkedSelection();
     m_views.RedrawAfterUndo(m_stage.m_currentLayer != startLayer);
 }
 
@@ -167,7 +175,6 @@ void CUndoController::UndoEntry(int entry)
         else
         {
             ReplaceObject(kind, index);
-            m_views.ApplyTreeSelection();
         }
     }
     --history.StorePos(StoreOfKind(kind));
@@ -197,7 +204,6 @@ void CUndoController::RedoEntry(int entry)
     else
     {
         ReplaceObject(kind, index);
-        m_views.ApplyTreeSelection();
     }
 }
 

@@ -214,6 +214,29 @@ void CUndoHistory::DropLastGroup(UndoStore store)
     }
 }
 
+std::vector<CPendingBeforeEntry> CUndoHistory::PendingChange(UndoStore store) const
+{
+    std::vector<CPendingBeforeEntry> entries;
+    // Entries after m_undoPos are a redo tail, and no change is under way then.
+    if (EntryCount() == 0 || m_undoPos != EntryCount() - 1)
+        return entries;
+    int first = m_undoPos;
+    while (first > 0 && !m_undoGroupStarts[static_cast<std::size_t>(first)])
+        --first;
+    const int count = EntryCount() - first;
+    if (static_cast<std::size_t>(count) > StoreSize(store))
+        return entries;
+    std::size_t snapshot = StoreSize(store) - static_cast<std::size_t>(count);
+    for (int entry = first; entry < EntryCount(); ++entry, ++snapshot)
+    {
+        const auto at = static_cast<std::size_t>(entry);
+        if (!IsBeforeKind(m_undoKinds[at]) || StoreOfKind(m_undoKinds[at]) != store)
+            return {};
+        entries.push_back({m_undoIndexes[at], m_undoLayerIndexes[at], snapshot});
+    }
+    return entries;
+}
+
 void CUndoHistory::Clear()
 {
     m_undoEmitters.clear();

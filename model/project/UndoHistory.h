@@ -3,6 +3,7 @@
 // The undo history: snapshots of the objects that edits changed, in four stores by object kind,
 // and one entry per recording in history order. One user action is one group of entries.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,14 @@ bool IsAfterKind(int kind);
 bool IsAddedKind(int kind);
 bool IsDeletedKind(int kind);
 
+// An entry of a change under way: the object it names and its snapshot's place in the store.
+struct CPendingBeforeEntry
+{
+    int index;
+    int layerIndex;
+    std::size_t snapshot;
+};
+
 class CUndoHistory
 {
 public:
@@ -73,6 +82,9 @@ public:
     // Removes the newest group while its entries belong to that store (a dialog that recorded a
     // "before" entry was cancelled).
     void DropLastGroup(UndoStore store);
+    // The change under way in that store: the newest group, oldest entry first, when it is
+    // applied and made only of "before" entries of the store; empty otherwise.
+    std::vector<CPendingBeforeEntry> PendingChange(UndoStore store) const;
     void Clear();
 
     bool CanUndo() const { return m_undoPos >= 0; }

@@ -16,9 +16,7 @@ void CopyRecordedState(CEmitter& target, const CEmitter& source)
     target.m_y = source.m_y;
     target.m_prevX = source.m_prevX;
     target.m_prevY = source.m_prevY;
-    target.m_linePoints.clear();
-    for (const auto& point : source.m_linePoints)
-        target.m_linePoints.push_back(std::make_unique<CEPoint>(*point));
+    RestorePoints(target.m_linePoints, source.m_linePoints);
     target.m_positionKeys = CopyTrack(source.m_positionKeys);
 }
 
@@ -52,4 +50,13 @@ CRestoredEmitter RestoreFromRecord(const CEmitterUndoRecord& record)
         restored.m_emitterType = std::make_unique<CEmitterType>(*record.EmitterType(), 0);
     SetEmitterType(*restored.m_emitter, restored.m_emitterType.get());
     return restored;
+}
+
+void RestoreRecordedState(CEmitter& emitter, const CEmitterUndoRecord& record)
+{
+    const int selected = emitter.m_selected;
+    const int rebuildTreeItem = emitter.m_rebuildTreeItem;
+    CopyRecordedState(emitter, record.Emitter());
+    emitter.m_selected = selected;
+    emitter.m_rebuildTreeItem = rebuildTreeItem;
 }

@@ -39,3 +39,8 @@ struct CRestoredEmitter
     std::unique_ptr<CEmitter> m_emitter;
 };
 CRestoredEmitter RestoreFromRecord(const CEmitterUndoRecord& record);
+
+// The emitter takes back, in place, what the record holds: settings, tracks, line points,
+// position keys and position. Its emitter type, its particles, its selection and its tree
+// rebuild flag stay as they are.
+void RestoreRecordedState(CEmitter& emitter, const CEmitterUndoRecord& record);

@@ -24,6 +24,9 @@ public:
     virtual void InsertBlockerItem(int /*index*/) {}
     virtual void RebuildEmitterItem(int /*index*/) {}
     virtual void ApplyTreeSelection() {}
+    // A walk over objects is over: the tree chooses the object it left selected, which objects
+    // put back in place of others are.
+    virtual void ChooseWalkedSelection() {}
 
     // The stage redraws fully; the layers view too when the current layer changed.
     virtual void RedrawAfterUndo(bool /*layerChanged*/) {}

@@ -121,7 +121,6 @@ void CStageEditor::OnLButtonDown(unsigned flags, CStagePoint point)
             PushSelection(kAfter);
             // The selection stops following the mouse here, so nothing moves after its record.
             modes.moveMode = false;
-            m_moveKeysAdded.clear();
         }
         else
             SelectOrPlace(flags, point, layerPoint);
@@ -222,17 +221,7 @@ void CStageEditor::EndSizing()
     m_state.m_editModes.sizingRadiusX = false;
     m_state.m_editModes.sizingRadiusY = false;
     m_newObject = false;
-    m_savedRadiusXKeys.clear();
-    m_savedRadiusYKeys.clear();
     PushLead(kAfter);
-}
-
-void CStageEditor::SaveRadiusKeys(const CEmitter& emitter)
-{
-    m_savedX = emitter.m_radiusX;
-    m_savedY = emitter.m_radiusY;
-    m_savedRadiusXKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_X]);
-    m_savedRadiusYKeys = CopyTrack(emitter.m_tracks[PROP_RADIUS_Y]);
 }
 
 void CStageEditor::BeginMoveMode(CStagePoint client)
@@ -242,13 +231,8 @@ void CStageEditor::BeginMoveMode(CStagePoint client)
     if (!layer || kind == Kind::None)
         return;
     m_state.m_editModes.moveMode = true;
-    m_keyAdded = false;
-    m_moveKeysAdded.clear();
     const CStagePoint layerPoint = ToCurrentLayer(client);
     WithObject(*layer, kind, LeadIndex(), [&](auto& lead, int) {
-        m_moveKeysAdded.assign(Objects(*layer, &lead).size(), false);
-        m_savedX = lead.m_x;
-        m_savedY = lead.m_y;
         m_grabOffset = {layerPoint.x - TruncateToInt(lead.m_x), layerPoint.y - TruncateToInt(lead.m_y)};
     });
     m_window->ChooseCursor();

@@ -9,9 +9,7 @@
 // edit records undo entries through the host's undo operations.
 
 #include <string>
-#include <vector>
 
-#include "model/keys/KeyTracks.h"
 #include "stage/editing/StageEditorHost.h"
 #include "stage/editing/StageMouseEvent.h"
 #include "stage/editing/StageMouseMapping.h"
@@ -123,24 +121,11 @@ public:
     bool m_dragOutHandle = false;
     CKey* m_dragKey = nullptr;
     bool m_moveUndoPushed = false;
-    // The running point move or move mode created a key at the current frame, which a cancel
-    // deletes rather than restores.
-    bool m_keyAdded = false;
-    // For a cancel: the point's position, the lead's position or the emitter's two radii.
-    float m_savedX = 0.0f;
-    float m_savedY = 0.0f;
-    // For a sizing's cancel: both radius tracks as they were when the sizing started (an
-    // area's corner and a circle key both, a new emitter's sizing keys frame 0 too).
-    CDataTrack m_savedRadiusXKeys;
-    CDataTrack m_savedRadiusYKeys;
     // The object being shaped was placed by this click sequence: its edits key frame 0 too.
     bool m_newObject = false;
     // 0 nothing caught yet, 1 emitters, 2 deflectors, 3 blockers.
     int m_rubberBandKind = 0;
     CStagePoint m_rightClickPoint;
-    // By object index of the lead's kind: whether move mode created the object's key at the
-    // current frame, so that a cancel deletes exactly those keys.
-    std::vector<bool> m_moveKeysAdded;
     // The gesture under way recorded "before" entries that its "after" entries close.
     bool m_beforePushed = false;
 
@@ -184,7 +169,6 @@ private:
     void EndPointMove();
     void EndInsertingPoint();
     void EndSizing();
-    void SaveRadiusKeys(const CEmitter& emitter);
     void SelectOrPlace(unsigned flags, CStagePoint client, CStagePoint layerPoint);
     bool SelectInLayer(unsigned flags, int layerIndex, CStagePoint layerPoint);
     void DoHitAction(Kind kind, int index, int hit);
@@ -220,9 +204,10 @@ private:
     void EndAddingPoints(bool keepSelectedPoint);
     // A deflector or blocker left with too few points goes; the selection falls back.
     void DeleteUnfinished(Kind kind, int index);
-    // A move mode's restore of one object's key at the current frame.
-    template <class Object>
-    void RestoreMovedKey(Object& object, int index, float x, float y);
+    // The common end of the cancels: every object the running edit recorded in its "before"
+    // entries takes back what they hold, keys and handles exactly as they were, and the entries
+    // go, so nothing of the edit is left to undo.
+    void RevertToBeforeRecords(Kind kind);
 
     // Records.
     void PushLead(int offset);

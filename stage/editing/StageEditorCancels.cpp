@@ -1,34 +1,15 @@
 // The double click, which finishes a shape or opens an object's properties, and the right-click
 // cancels of the running edit.
 #include <algorithm>
-#include <utility>
+#include <cstddef>
 
 #include "model/geometry/HitCodes.h"
-#include "model/keys/PropertyIds.h"
 #include "model/project/GlintmoteApp.h"
 #include "stage/editing/StageEditor.h"
 #include "stage/editing/StageEditorObjects.h"
 #include "stage/view/StageViewState.h"
 
 using namespace stage_editing;
-
-namespace
-{
-
-// The position key at `frame` removed, whatever its place in the path; a single remaining key
-// then lies at frame 0. True when a key went.
-bool RemovePositionKeyAt(CKeyTrack& keys, int frame)
-{
-    const auto at = std::find_if(keys.begin(), keys.end(), [frame](const auto& key) { return key->m_frame == frame; });
-    if (at == keys.end())
-        return false;
-    keys.erase(at);
-    if (keys.size() == 1)
-        keys.front()->m_frame = 0;
-    return true;
-}
-
-} // namespace
 
 void CStageEditor::OnLButtonDblClk(unsigned, CStagePoint point)
 {
@@ -227,82 +208,14 @@ void CStageEditor::CancelAddingPoints()
 void CStageEditor::CancelPointMove()
 {
     m_state.m_editModes.movingPoint = false;
-    const int frame = m_app.m_currentFrame;
-    const Kind kind = LeadKind();
-    WithObject(*CurrentLayer(), kind, LeadIndex(), [&](auto& object, int) {
-        CEPoint* point = SelectedPoint(object);
-        if (!point)
-            return;
-        point->m_x = m_savedX;
-        point->m_y = m_savedY;
-        if (m_keyAdded)
-            point->DeleteKey(frame);
-        else
-            point->SetKey(frame, m_savedX, m_savedY);
-        AfterShapeChange(object);
-    });
-    DropLastGroup(kind);
-    m_host->RepaintGraph();
+    RevertToBeforeRecords(LeadKind());
     FullRedraw();
-    m_keyAdded = false;
-}
-
-template <class Object>
-void CStageEditor::RestoreMovedKey(Object& object, int index, float x, float y)
-{
-    const int frame = m_app.m_currentFrame;
-    const bool created = static_cast<std::size_t>(index) < m_moveKeysAdded.size() &&
-                         m_moveKeysAdded[static_cast<std::size_t>(index)];
-    if (created)
-    {
-        if (RemovePositionKeyAt(object.m_positionKeys, frame))
-            m_host->RepaintGraph();
-    }
-    else if (CKey* key = object.FindPositionKey(frame))
-    {
-        key->m_x = x;
-        key->m_y = y;
-    }
-    // The straight handles of the key before the restored place, the first key when none is.
-    CKey* before = object.m_positionKeys.empty() ? nullptr : object.m_positionKeys.front().get();
-    for (const auto& key : object.m_positionKeys)
-        if (key->m_frame < frame)
-            before = key.get();
-    if (before)
-    {
-        m_app.m_currentFrame = before->m_frame;
-        object.UpdateLinearHandles();
-        m_app.m_currentFrame = frame;
-    }
-    Evaluate(object, frame);
 }
 
 void CStageEditor::CancelMoveMode()
 {
     m_state.m_editModes.moveMode = false;
-    const int frame = m_app.m_currentFrame;
-    const Kind kind = LeadKind();
-    CLayer& layer = *CurrentLayer();
-    WithObject(layer, kind, LeadIndex(), [&](auto& lead, int leadIndex) {
-        // How far the lead's key moved, which every other selected key moves back.
-        float dx = 0.0f;
-        float dy = 0.0f;
-        if (const CKey* key = lead.FindPositionKey(frame))
-        {
-            dx = key->m_x - m_savedX;
-            dy = key->m_y - m_savedY;
-        }
-        RestoreMovedKey(lead, leadIndex, m_savedX, m_savedY);
-        ForEachSelected(layer, kind, [&](auto& other, int index) {
-            if (index == leadIndex)
-                return;
-            const CKey* key = other.FindPositionKey(frame);
-            RestoreMovedKey(other, index, key ? key->m_x - dx : 0.0f, key ? key->m_y - dy : 0.0f);
-        });
-    });
-    DropLastGroup(kind);
-    m_keyAdded = false;
-    m_moveKeysAdded.clear();
+    RevertToBeforeRecords(LeadKind());
     FullRedraw();
 }
 
@@ -312,39 +225,44 @@ void CStageEditor::CancelInsertingPoint()
     m_newObject = false;
     const Kind kind = LeadKind();
     const int index = LeadIndex();
-    WithObject(*CurrentLayer(), kind, index, [&](auto& object, int) {
-        auto& points = Points(object);
-        if (SelectedPoint(object))
-            points.erase(points.begin() + object.m_selectedPoint);
-        object.m_selectedPoint = -1;
-        AfterShapeChange(object);
-    });
-    DropLastGroup(kind);
-    CEmitter* emitter = kind == Kind::Emitter ? LeadEmitter() : nullptr;
-    if (emitter && emitter->m_linePoints.size() < 2)
-    {
-        emitter->m_shape = EMITTER_SHAPE_POINT;
-        m_host->UpdateEmitterShapeItems(index);
-    }
+    RevertToBeforeRecords(kind);
+    WithObject(*CurrentLayer(), kind, index, [](auto& object, int) { object.m_selectedPoint = -1; });
+    // The inserted point's item goes, and a Point emitter's line items with it.
+    UpdateShapeItems(kind, index);
     FullRedraw();
 }
 
 void CStageEditor::CancelSizing()
 {
     CObjectEditModes& modes = m_state.m_editModes;
-    if (CEmitter* emitter = LeadEmitter())
-    {
-        emitter->m_radiusX = m_savedX;
-        emitter->m_radiusY = m_savedY;
-        emitter->m_tracks[PROP_RADIUS_X] = std::move(m_savedRadiusXKeys);
-        emitter->m_tracks[PROP_RADIUS_Y] = std::move(m_savedRadiusYKeys);
-    }
-    m_savedRadiusXKeys.clear();
-    m_savedRadiusYKeys.clear();
     modes.sizingRadiusX = false;
     modes.sizingRadiusY = false;
     m_newObject = false;
-    DropLastGroup(Kind::Emitter);
+    RevertToBeforeRecords(Kind::Emitter);
     FullRedraw();
+}
+
+void CStageEditor::RevertToBeforeRecords(Kind kind)
+{
+    // Without undo operations the edit recorded nothing, and the history holds other edits.
+    if (kind != Kind::None && m_host->UndoOperations())
+    {
+        const CUndoHistory& history = m_app.m_undoHistory;
+        const UndoStore store = kind == Kind::Emitter     ? UndoStore::Emitters
+                                : kind == Kind::Deflector ? UndoStore::Deflectors
+                                                          : UndoStore::Blockers;
+        const int frame = m_app.m_currentFrame;
+        auto& layers = Content().m_layers;
+        for (const CPendingBeforeEntry& entry : history.PendingChange(store))
+        {
+            if (entry.layerIndex < 0 || static_cast<std::size_t>(entry.layerIndex) >= layers.size())
+                continue;
+            WithObject(*layers[static_cast<std::size_t>(entry.layerIndex)], kind, entry.index, [&](auto& object, int) {
+                RestoreFromSnapshot(object, history, entry.snapshot);
+                Evaluate(object, frame);
+            });
+        }
+    }
+    DropLastGroup(kind);
     m_host->RepaintGraph();
 }

@@ -150,11 +150,8 @@ void CStageEditor::MaybeStartPointMove()
         const CEPoint* point = SelectedPoint(object);
         if (!point)
             return;
-        m_savedX = point->m_x;
-        m_savedY = point->m_y;
         PushLead(kBefore);
         m_state.m_editModes.movingPoint = true;
-        m_keyAdded = false;
     });
 }
 
@@ -173,10 +170,7 @@ void CStageEditor::MoveSelectedPoint(CStagePoint layerPoint)
         if (m_newObject)
             point->SetKey(0, x, y);
         if (point->SetKey(frame, x, y))
-        {
             m_host->RepaintGraph();
-            m_keyAdded = true;
-        }
         AfterShapeChange(object);
         FullRedraw();
         Modified();
@@ -275,18 +269,10 @@ void CStageEditor::MoveSelection(unsigned flags, CStagePoint layerPoint)
     const float px = static_cast<float>(layerPoint.x - m_grabOffset.x);
     const float py = static_cast<float>(layerPoint.y - m_grabOffset.y);
     const bool wholePath = (flags & MOUSE_CONTROL) != 0;
-    const bool moveMode = m_state.m_editModes.moveMode;
 
-    auto keyAt = [&](auto& object, int index, float x, float y, bool lead) {
+    auto keyAt = [&](auto& object, float x, float y, bool lead) {
         object.m_x = x;
         object.m_y = y;
-        if (moveMode && !object.FindPositionKey(frame))
-        {
-            if (static_cast<std::size_t>(index) < m_moveKeysAdded.size())
-                m_moveKeysAdded[static_cast<std::size_t>(index)] = true;
-            if (lead)
-                m_keyAdded = true;
-        }
         if (object.SetPositionKey(frame, x, y))
             m_host->RepaintGraph();
         if (lead)
@@ -315,10 +301,10 @@ void CStageEditor::MoveSelection(unsigned flags, CStagePoint layerPoint)
             });
             return;
         }
-        keyAt(lead, leadIndex, px, py, true);
+        keyAt(lead, px, py, true);
         ForEachSelected(layer, kind, [&](auto& other, int index) {
             if (index != leadIndex)
-                keyAt(other, index, other.m_x + (px - oldX), other.m_y + (py - oldY), false);
+                keyAt(other, other.m_x + (px - oldX), other.m_y + (py - oldY), false);
         });
     });
     FullRedraw();

@@ -104,11 +104,8 @@ void CStageEditor::OnMovePoint()
         if (!point)
             return;
         m_state.m_editModes.movingPoint = true;
-        m_keyAdded = false;
         PushLead(kBefore);
         m_window->WarpCursor(m_rightClickPoint);
-        m_savedX = point->m_x;
-        m_savedY = point->m_y;
     });
 }
 
@@ -376,7 +373,6 @@ CEmitter* CStageEditor::BeginShapeChange()
 
 void CStageEditor::BeginShapeSizing(CEmitter& emitter, float handleX, float handleY)
 {
-    SaveRadiusKeys(emitter);
     m_newObject = true;
     m_state.m_editModes.sizingRadiusX = true;
     float turnedX = 0.0f;

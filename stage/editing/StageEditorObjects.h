@@ -70,6 +70,20 @@ inline int UndoBase(const CEmitter*) { return UNDO_EMITTER_ADDED; }
 inline int UndoBase(const CDeflector*) { return UNDO_DEFLECTOR_ADDED; }
 inline int UndoBase(const CBlocker*) { return UNDO_BLOCKER_ADDED; }
 
+// The object takes back what the snapshot at `snapshot` of its store holds.
+inline void RestoreFromSnapshot(CEmitter& emitter, const CUndoHistory& history, std::size_t snapshot)
+{
+    RestoreRecordedState(emitter, *history.m_undoEmitters[snapshot]);
+}
+inline void RestoreFromSnapshot(CDeflector& deflector, const CUndoHistory& history, std::size_t snapshot)
+{
+    deflector.RestoreKeysAndPoints(*history.m_undoDeflectors[snapshot]);
+}
+inline void RestoreFromSnapshot(CBlocker& blocker, const CUndoHistory& history, std::size_t snapshot)
+{
+    blocker.RestoreKeysAndPoints(*history.m_undoBlockers[snapshot]);
+}
+
 inline void Push(CUndoOperations& undo, const CEmitter& object, int kind, int index, int newGroup)
 {
     undo.PushEmitterUndo(object, kind, index, newGroup);

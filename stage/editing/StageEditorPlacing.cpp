@@ -107,7 +107,7 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
     }
     emitter->ShiftKeysLater(frame);
     StartActiveAt(emitter->m_tracks[PROP_ACTIVE], frame);
-    // The records and a cancelled first sizing keep the size the tracks give.
+    // The records, and so a cancelled first sizing, keep the size the tracks give.
     if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
         RadiiFromTracks(*emitter, frame, emitter->m_radiusX, emitter->m_radiusY);
     emitter->RebuildSingleParticleStates();
@@ -126,11 +126,9 @@ void CStageEditor::PlaceEmitter(CLayer& layer)
         PushLead(kAdded);
         if (shape == EMITTER_SHAPE_ELLIPSE || shape == EMITTER_SHAPE_AREA)
         {
-            CEmitter& placed = *layer.m_emitters.back();
-            SaveRadiusKeys(placed);
             PushLead(kBefore);
             // The sizing starts from the centre.
-            placed.m_radiusX = 1.0f;
+            layer.m_emitters.back()->m_radiusX = 1.0f;
         }
     }
     FullRedraw();

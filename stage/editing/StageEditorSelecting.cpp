@@ -166,7 +166,6 @@ void CStageEditor::DoHitAction(Kind kind, int index, int hit)
         const bool both = emitter.m_circle != 0;
         m_state.m_editModes.sizingRadiusX = x || both;
         m_state.m_editModes.sizingRadiusY = !x || both;
-        SaveRadiusKeys(emitter);
     };
     switch (hit)
     {

@@ -339,11 +339,9 @@ TEST_F(FrameObjectCommandsTest, MoveOfAPointStartsFromThePointAndARightClickRest
     deflector.m_app = &m_app;
     deflector.m_selectedPoint = 1;
     SelectDeflectors({0});
-    m_editor.m_keyAdded = true;
 
     m_commands.Move();
     EXPECT_TRUE(m_state.m_editModes.movingPoint);
-    EXPECT_FALSE(m_editor.m_keyAdded);
     EXPECT_EQ(m_commandViews.m_cursor.x, 320);
     EXPECT_EQ(m_commandViews.m_cursor.y, 200);
     Hover(130, 60);
