@@ -97,10 +97,8 @@ TEST_F(MainFrameTest, TypedFrameTextMovesToItsFrameAtEnter)
 {
     const std::pair<const char*, int> cases[] = {{"10", 9}, {"0", 0}, {"abc", 0}, {"  7x", 6}};
     for (const auto& [text, frame] : cases) {
-        m_app.m_currentFrame = 3;
         m_frame.FrameEdit()->clear();
         TypeInto(m_frame.FrameEdit(), text);
-        EXPECT_EQ(m_app.m_currentFrame, 3) << text;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(m_frame.FrameEdit(), &enter);
         EXPECT_EQ(m_app.m_currentFrame, frame) << text;

@@ -14,6 +14,7 @@
 
 #include "model/keys/PropertyIds.h"
 #include "model/layers/Deflector.h"
+#include "model/project/UndoController.h"
 #include "model/project/UndoViews.h"
 #include "res/defaultlibrary/DefaultLibrary.h"
 #include "tests/support/LibraryEmitters.h"
@@ -22,14 +23,16 @@
 namespace
 {
 
-// Deletes as the main frame does, without a project tree.
+// Deletes and records undo entries as the main frame does, without a project tree.
 class CDeletingHost : public CStageEditorHost
 {
 public:
-    explicit CDeletingHost(CUndoViews& views) : m_views(views) {}
+    CDeletingHost(CUndoViews& views, CUndoOperations& undo) : m_views(views), m_undo(undo) {}
     void DeleteCurrentEmitter(int updateTree) override { m_views.DeleteCurrentEmitter(updateTree); }
+    CUndoOperations* UndoOperations() override { return &m_undo; }
 
     CUndoViews& m_views;
+    CUndoOperations& m_undo;
 };
 
 class GlintmoteViewClipboardTest : public StageViewFixture
@@ -92,7 +95,8 @@ protected:
     }
 
     CModelUndoViews m_views{m_app, m_view.Content()};
-    CDeletingHost m_host{m_views};
+    CUndoController m_undo{m_app, m_view.Content(), m_views};
+    CDeletingHost m_host{m_views, m_undo};
 };
 
 TEST_F(GlintmoteViewClipboardTest, ARightClickOpensTheMenuOfWhatLiesUnderItAndItsPastePlacesTheCopyThere)
