@@ -1,7 +1,7 @@
 // The real binary with a project whose re-simulation takes minutes: while View > Show Particles
 // re-simulates it under its progress dialog, the menu bar stays drawn, and the window's close
 // box stops the work and closes the program as usual, asking first about unsaved changes. Once a
-// shorter re-simulation has ended, clicks on the menus and the stage do not start it again. Keys
+// shorter re-simulation has ended, clicks on the menus and the status bar do not start it again. Keys
 // typed while a re-simulation runs act once it has ended, and never on its dialog.
 #include <gtest/gtest.h>
 
@@ -229,7 +229,7 @@ TEST_F(CatchUpDialogTest, UnderTheViewMenusProgressDialogTheMenuBarStaysDrawnAnd
 
 // A catch-up that has ended by itself is not started again by a click on the File menu, whose
 // menu is drawn over the stage, nor by a click on the stage: only a frame jump re-simulates.
-TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoNotStartItAgain)
+TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStatusBarDoNotStartItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(WriteSlowCatchUpProject("Short catch-up.spf", kShortPreloadFrames));
     StartProgram({m_projectFile});
@@ -272,12 +272,16 @@ TEST_F(CatchUpDialogTest, AfterACatchUpHasEndedClicksOnTheFileMenuAndTheStageDoN
     std::optional<xcb_window_t> menu;
     for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
         m_x.Click(menuBar.x() + titles[0], menuBar.y() + menuBar.height() / 2);
-        WaitFor([&] { return (menu = OtherWindow(*frame)).has_value(); }, 5000);
+        // A busy machine can take seconds to draw the particles before the menu opens: a second
+        // click before then would close it again.
+        WaitFor([&] { return (menu = OtherWindow(*frame)).has_value(); }, kStepMs);
     }
     ASSERT_TRUE(menu) << "no File menu\n" << Output();
     ASSERT_TRUE(m_x.Key(XK_Escape));
     ASSERT_TRUE(WaitFor([&] { return !m_x.IsViewable(*menu); }, kStepMs)) << Output();
-    m_x.Click(window.x() + stage.left() + 10, window.y() + stage.top() + 10);
+    // With the tree on the layer's Offset, a click on the stage keys the offset, which the particles
+    // follow: a click that changes nothing goes to the status bar.
+    m_x.Click(window.x() + 10, window.bottom() - 5);
     EXPECT_FALSE(WaitFor([&] { return OtherDialog(*frame).has_value(); }, 3000)) << "the catch-up started again";
     EXPECT_TRUE(Running()) << Output();
 }
